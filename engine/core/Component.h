@@ -1,0 +1,73 @@
+#pragma once
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Sequence.h"
+
+namespace engine {
+
+class World;
+
+// Behaviour attached to a scene object. The hooks mirror the life of the object:
+//   Awake      when the component first exists in an active object (after its whole prefab is built)
+//   OnEnable   each time it becomes active and enabled
+//   Start      before its first Update
+//   Update     once per frame while active and enabled; FixedUpdate once per fixed step
+//   OnDisable  when it stops being active and enabled
+//   OnDestroy  when it is destroyed (at the end of the frame that asked for it)
+class Component {
+ public:
+  virtual ~Component();
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  GameObject& Object() const { return *object_; }
+  World& GetWorld() const;
+  ComponentHandle Handle() const { return handle_; }
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const;
+  bool IsDestroyed() const { return destroyed_; }
+
+  // Timed sequences owned by this component. The first segment runs at once, inside this call.
+  // They stop when the component is destroyed or its object deactivated.
+  SequenceId StartSequence(Sequence sequence, std::string name = {});
+  void StopSequence(SequenceId id);
+  void StopSequence(std::string_view name);
+  void StopAllSequences();
+  bool IsSequenceRunning(SequenceId id) const;
+
+  // Reads the component's settings from a prefab or scene file. Unknown keys are ignored; a bad
+  // value should be logged and the default kept.
+  virtual void Configure(const nlohmann::json& settings);
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ protected:
+  Component() = default;
+
+ private:
+  friend class World;
+  friend class GameObject;
+  GameObject* object_ = nullptr;
+  ComponentHandle handle_;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool liveEnabled_ = false;  // OnEnable delivered and OnDisable not yet
+  bool destroyed_ = false;
+};
+
+template <class T>
+Ref<T>::Ref(T* component) : handle_(component ? component->Handle() : ComponentHandle{}) {}
+
+}  // namespace engine

@@ -1,0 +1,214 @@
+#include "engine/core/Prefab.h"
+
+#include <set>
+#include <stdexcept>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+
+namespace engine {
+namespace {
+
+// A structural error in an object tree, with the JSON pointer where it sits.
+struct SpecError : std::runtime_error {
+  std::string where;
+  SpecError(std::string w, const std::string& what) : std::runtime_error(what), where(std::move(w)) {}
+};
+
+Vec3 ReadVec3(const nlohmann::json& j, const std::string& where, Vec3 fallback) {
+  if (!j.is_array() || j.size() < 2 || j.size() > 3)
+    throw SpecError(where, "expected an array of 2 or 3 numbers");
+  for (const auto& v : j)
+    if (!v.is_number()) throw SpecError(where, "expected an array of 2 or 3 numbers");
+  return {j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : fallback.z};
+}
+
+ObjectSpec ReadObject(const nlohmann::json& j, const std::string& where, std::set<std::string>& expanding);
+
+void ReadOverrides(const nlohmann::json& j, const std::string& where, ObjectSpec& spec,
+                   std::set<std::string>& expanding) {
+  if (j.contains("name")) {
+    if (!j["name"].is_string()) throw SpecError(where + "/name", "expected a string");
+    spec.name = j["name"].get<std::string>();
+  }
+  if (j.contains("active")) {
+    if (!j["active"].is_boolean()) throw SpecError(where + "/active", "expected true or false");
+    spec.active = j["active"].get<bool>();
+  }
+  if (j.contains("layer")) {
+    if (!j["layer"].is_number_integer()) throw SpecError(where + "/layer", "expected an integer");
+    spec.layer = j["layer"].get<int>();
+  }
+  if (j.contains("position")) spec.position = ReadVec3(j["position"], where + "/position", {});
+  if (j.contains("rotation")) {
+    if (!j["rotation"].is_number()) throw SpecError(where + "/rotation", "expected a number");
+    spec.rotation = j["rotation"].get<float>();
+  }
+  if (j.contains("scale")) spec.scale = ReadVec3(j["scale"], where + "/scale", {1, 1, 1});
+  if (j.contains("components")) {
+    const auto& list = j["components"];
+    if (!list.is_array()) throw SpecError(where + "/components", "expected an array");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const std::string at = where + "/components/" + std::to_string(i);
+      const auto& c = list[i];
+      if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+        throw SpecError(at, "a component needs a \"type\" string");
+      std::string type = c["type"].get<std::string>();
+      if (!ComponentRegistry::Has(type)) throw SpecError(at, "unknown component type '" + type + "'");
+      nlohmann::json settings = c;
+      settings.erase("type");
+      spec.components.push_back({std::move(type), std::move(settings)});
+    }
+  }
+  if (j.contains("children")) {
+    const auto& list = j["children"];
+    if (!list.is_array()) throw SpecError(where + "/children", "expected an array");
+    for (std::size_t i = 0; i < list.size(); ++i)
+      spec.children.push_back(ReadObject(list[i], where + "/children/" + std::to_string(i), expanding));
+  }
+}
+
+ObjectSpec ReadObject(const nlohmann::json& j, const std::string& where, std::set<std::string>& expanding) {
+  if (!j.is_object()) throw SpecError(where.empty() ? "/" : where, "expected an object");
+  ObjectSpec spec;
+  if (j.contains("prefab")) {
+    if (!j["prefab"].is_string()) throw SpecError(where + "/prefab", "expected a resource path");
+    const std::string path = j["prefab"].get<std::string>();
+    if (expanding.count(path)) throw SpecError(where + "/prefab", "prefab '" + path + "' contains itself");
+    auto text = Resources::LoadText(path);
+    if (!text) throw SpecError(where + "/prefab", "no prefab '" + path + "'");
+    nlohmann::json inner;
+    try {
+      inner = nlohmann::json::parse(*text);
+    } catch (const nlohmann::json::parse_error& e) {
+      throw SpecError(where + "/prefab", "prefab '" + path + "' does not parse: " + e.what());
+    }
+    expanding.insert(path);
+    spec = ReadObject(inner, "", expanding);
+    expanding.erase(path);
+  }
+  ReadOverrides(j, where, spec, expanding);
+  return spec;
+}
+
+// Parses a file into JSON, logging one line with the file and line:column on failure.
+std::optional<nlohmann::json> ParseJson(std::string_view text, std::string_view source) {
+  try {
+    return nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    const std::size_t at = e.byte > 0 ? e.byte - 1 : 0;
+    auto [line, column] = LineAndColumn(text, at);
+    std::string what = e.what();
+    if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
+    Log::Error(std::string(source) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what);
+    return std::nullopt;
+  }
+}
+
+void LogSpecError(std::string_view source, const SpecError& e) {
+  Log::Error(std::string(source) + ": at " + (e.where.empty() ? "/" : e.where) + ": " + e.what());
+}
+
+std::map<std::string, std::optional<Prefab>, std::less<>>& Cache() {
+  static std::map<std::string, std::optional<Prefab>, std::less<>> cache;
+  return cache;
+}
+
+}  // namespace
+
+std::optional<Prefab> Prefab::Parse(std::string_view text, std::string_view source) {
+  auto json = ParseJson(text, source);
+  if (!json) return std::nullopt;
+  try {
+    std::set<std::string> expanding{std::string(source)};
+    Prefab p;
+    p.root_ = ReadObject(*json, "", expanding);
+    return p;
+  } catch (const SpecError& e) {
+    LogSpecError(source, e);
+    return std::nullopt;
+  }
+}
+
+std::optional<Prefab> Prefab::Load(std::string_view resourcePath) {
+  auto text = Resources::LoadText(resourcePath);
+  if (!text) {
+    Log::Error("no prefab '" + std::string(resourcePath) + "'");
+    return std::nullopt;
+  }
+  return Parse(*text, resourcePath);
+}
+
+const Prefab* Prefab::Get(std::string_view resourcePath) {
+  auto& cache = Cache();
+  auto it = cache.find(resourcePath);
+  if (it == cache.end()) it = cache.emplace(std::string(resourcePath), Load(resourcePath)).first;
+  return it->second ? &*it->second : nullptr;
+}
+
+void Prefab::ClearCache() { Cache().clear(); }
+
+GameObject* Prefab::Instantiate(World& world, GameObject* parent) const { return InstantiateSpec(world, root_, parent); }
+
+std::optional<SceneFile> SceneFile::Parse(std::string_view text, std::string_view source) {
+  auto json = ParseJson(text, source);
+  if (!json) return std::nullopt;
+  try {
+    if (!json->is_object() || !json->contains("objects") || !(*json)["objects"].is_array())
+      throw SpecError("/objects", "a scene file needs an \"objects\" array");
+    SceneFile scene;
+    std::set<std::string> expanding;
+    const auto& list = (*json)["objects"];
+    for (std::size_t i = 0; i < list.size(); ++i)
+      scene.objects_.push_back(ReadObject(list[i], "/objects/" + std::to_string(i), expanding));
+    return scene;
+  } catch (const SpecError& e) {
+    LogSpecError(source, e);
+    return std::nullopt;
+  }
+}
+
+std::optional<SceneFile> SceneFile::Load(std::string_view resourcePath) {
+  auto text = Resources::LoadText(resourcePath);
+  if (!text) {
+    Log::Error("no scene file '" + std::string(resourcePath) + "'");
+    return std::nullopt;
+  }
+  return Parse(*text, resourcePath);
+}
+
+void SceneFile::Instantiate(World& world) const {
+  // One batch for the whole scene: every Awake sees every object of the scene.
+  world.BeginBatch();
+  for (const auto& spec : objects_) InstantiateSpec(world, spec, nullptr);
+  world.EndBatch();
+}
+
+namespace {
+GameObject* Build(World& world, const ObjectSpec& spec, GameObject* parent) {
+  GameObject* o = world.CreateObject(spec.name, parent);
+  o->SetActive(spec.active);
+  o->SetLayer(spec.layer);
+  o->SetLocalPosition(spec.position);
+  o->SetLocalRotation(spec.rotation);
+  o->SetLocalScale(spec.scale);
+  for (const auto& c : spec.components) {
+    Component* comp = o->AddComponent(ComponentRegistry::Create(c.type));
+    comp->Configure(c.settings);
+  }
+  for (const auto& child : spec.children) Build(world, child, o);
+  return o;
+}
+}  // namespace
+
+GameObject* InstantiateSpec(World& world, const ObjectSpec& spec, GameObject* parent) {
+  world.BeginBatch();
+  GameObject* o = Build(world, spec, parent);
+  world.EndBatch();
+  return o;
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class World;
+class GameObject;
+
+// One object of a prefab or scene file:
+//   { "name": "Board", "active": true, "layer": 0,
+//     "position": [x, y, z], "rotation": degrees, "scale": [x, y, z],
+//     "components": [ { "type": "SpriteRenderer", ...settings } ],
+//     "children": [ ... ] }
+// or { "prefab": "Prefabs/Cookie", ...overrides of name, active, transform, extra components }.
+struct ObjectSpec {
+  std::string name = "GameObject";
+  bool active = true;
+  int layer = 0;
+  Vec3 position;
+  float rotation = 0;
+  Vec3 scale = Vec3::One();
+  struct ComponentSpec {
+    std::string type;
+    nlohmann::json settings;
+  };
+  std::vector<ComponentSpec> components;
+  std::vector<ObjectSpec> children;
+};
+
+// A tree of objects read from "Prefabs/…" (one root object). The whole file is checked before
+// anything is created: a file that does not parse, or names an unknown component, is logged in
+// one line (file and position) and yields nothing.
+class Prefab {
+ public:
+  static std::optional<Prefab> Parse(std::string_view text, std::string_view source);
+  static std::optional<Prefab> Load(std::string_view resourcePath);
+  // A prefab read once and kept for the life of the program; null (logged once) when broken.
+  static const Prefab* Get(std::string_view resourcePath);
+  static void ClearCache();
+
+  const ObjectSpec& Root() const { return root_; }
+  GameObject* Instantiate(World& world, GameObject* parent = nullptr) const;
+
+ private:
+  ObjectSpec root_;
+};
+
+// A scene file, "Scenes/…": { "objects": [ object specs ] }.
+class SceneFile {
+ public:
+  static std::optional<SceneFile> Parse(std::string_view text, std::string_view source);
+  static std::optional<SceneFile> Load(std::string_view resourcePath);
+  void Instantiate(World& world) const;
+  const std::vector<ObjectSpec>& Objects() const { return objects_; }
+
+ private:
+  std::vector<ObjectSpec> objects_;
+};
+
+// Builds one object tree from a spec; components are configured, then woken together.
+GameObject* InstantiateSpec(World& world, const ObjectSpec& spec, GameObject* parent);
+
+}  // namespace engine

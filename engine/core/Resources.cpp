@@ -1,0 +1,105 @@
+#include "engine/core/Resources.h"
+
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+std::filesystem::path& RootStorage() {
+  static std::filesystem::path root;
+  return root;
+}
+
+std::filesystem::path ExecutableDir() {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::path{} : exe.parent_path();
+}
+
+std::filesystem::path FindDefaultRoot() {
+  if (const char* env = std::getenv("TELLIMOOR_RESOURCES"); env && *env) return env;
+  const auto exe = ExecutableDir();
+  for (const auto& candidate : {exe / "resources", exe / ".." / "share" / "tellimoor" / "resources"}) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(candidate / "Prefabs", ec)) return candidate;
+  }
+#ifdef TELLIMOOR_SOURCE_RESOURCES
+  return TELLIMOOR_SOURCE_RESOURCES;
+#else
+  return "resources";
+#endif
+}
+
+bool SafeRelative(std::string_view path) {
+  if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
+  for (const auto& part : std::filesystem::path(path))
+    if (part == "..") return false;
+  return true;
+}
+
+}  // namespace
+
+void Resources::SetRoot(std::filesystem::path root) { RootStorage() = std::move(root); }
+
+const std::filesystem::path& Resources::Root() {
+  auto& root = RootStorage();
+  if (root.empty()) root = FindDefaultRoot();
+  return root;
+}
+
+std::optional<std::filesystem::path> Resources::Locate(std::string_view path,
+                                                       std::initializer_list<std::string_view> extensions) {
+  if (!SafeRelative(path)) return std::nullopt;
+  std::error_code ec;
+  for (std::string_view ext : extensions) {
+    std::filesystem::path file = Root() / (std::string(path) + std::string(ext));
+    if (std::filesystem::is_regular_file(file, ec)) return file;
+  }
+  return std::nullopt;
+}
+
+bool Resources::Exists(std::string_view path) {
+  return Locate(path, {".json", ".txt", ".xml", ".bytes", ".csv", ".svg", ".png", ".ogg", ".wav"}).has_value();
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path) {
+  auto file = Locate(path, {".json", ".txt", ".xml", ".bytes", ".csv"});
+  if (!file) return std::nullopt;
+  return ReadFile(*file);
+}
+
+std::optional<std::vector<uint8_t>> Resources::LoadBytes(std::string_view path,
+                                                         std::initializer_list<std::string_view> extensions) {
+  auto file = Locate(path, extensions);
+  if (!file) return std::nullopt;
+  auto text = ReadFile(*file);
+  if (!text) return std::nullopt;
+  return std::vector<uint8_t>(text->begin(), text->end());
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return std::move(ss).str();
+}
+
+std::pair<int, int> LineAndColumn(std::string_view text, std::size_t offset) {
+  int line = 1, column = 1;
+  for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return {line, column};
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Game resources by path relative to the resource folder, without extension ("Levels/12",
+// "Prefabs/Board"). The folder is, in order: the one set by SetRoot, $TELLIMOOR_RESOURCES,
+// "resources" beside the executable or in ../share/tellimoor, then the source tree's.
+class Resources {
+ public:
+  static void SetRoot(std::filesystem::path root);
+  static const std::filesystem::path& Root();
+
+  // The file for a resource path, trying the extensions in order. Paths that leave the resource
+  // folder (absolute, or with "..") are refused.
+  static std::optional<std::filesystem::path> Locate(std::string_view path,
+                                                     std::initializer_list<std::string_view> extensions);
+  static bool Exists(std::string_view path);
+  // A text resource (.json, .txt, .xml, .bytes, .csv).
+  static std::optional<std::string> LoadText(std::string_view path);
+  static std::optional<std::vector<uint8_t>> LoadBytes(std::string_view path,
+                                                       std::initializer_list<std::string_view> extensions);
+};
+
+// Whole-file helpers used by the resource loader and the platform layer.
+std::optional<std::string> ReadFile(const std::filesystem::path& file);
+// 1-based line and column of a byte offset in a text.
+std::pair<int, int> LineAndColumn(std::string_view text, std::size_t offset);
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#include "engine/core/SceneManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+void SceneManager::Register(std::string name, SceneBuilder builder) { builders_[std::move(name)] = std::move(builder); }
+
+bool SceneManager::Exists(const std::string& name) const {
+  return builders_.count(name) > 0 || Resources::Exists("Scenes/" + name);
+}
+
+void SceneManager::Load(const std::string& name) {
+  if (!Exists(name)) {
+    Log::Error("scene '" + name + "' is not registered and has no scene file");
+    return;
+  }
+  pending_ = name;
+}
+
+void SceneManager::AddLoadedListener(std::function<void(const std::string&)> listener) {
+  listeners_.push_back(std::move(listener));
+}
+
+bool SceneManager::LoadNow(const std::string& name) {
+  auto builder = builders_.find(name);
+  std::optional<SceneFile> file;
+  if (builder == builders_.end()) {
+    // Parse before anything is torn down: a broken scene file leaves the current scene running.
+    file = SceneFile::Load("Scenes/" + name);
+    if (!file) return false;
+  }
+  for (GameObject* root : world_.Roots())
+    if (!root->IsPersistent()) world_.Destroy(root);
+  active_ = name;
+  if (builder != builders_.end()) {
+    builder->second(world_);
+  } else {
+    file->Instantiate(world_);
+  }
+  Log::Info("scene loaded: " + name);
+  for (auto& l : listeners_) l(name);
+  return true;
+}
+
+void SceneManager::ApplyPending() {
+  if (!pending_) return;
+  std::string name = std::move(*pending_);
+  pending_.reset();
+  LoadNow(name);
+}
+
+}  // namespace engine

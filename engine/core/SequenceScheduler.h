@@ -1,0 +1,72 @@
+#pragma once
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Sequence.h"
+
+namespace engine {
+
+struct Time;
+
+class SequenceScheduler;
+
+struct SequenceTask {
+  SequenceScheduler* scheduler = nullptr;
+  SequenceId id = 0;
+  std::string name;
+  Component* owner = nullptr;
+  std::coroutine_handle<> root;
+  std::coroutine_handle<> current;  // the innermost running sequence of the task
+  WaitKind wait = WaitKind::None;
+  double wakeTime = 0;
+  uint64_t suspendFrame = 0;
+  uint64_t suspendFixedStep = 0;
+  std::function<bool()> condition;
+  bool running = false;
+  bool cancelled = false;
+  bool failed = false;
+};
+
+// Owns every suspended sequence of a world and resumes them in the frame phases.
+class SequenceScheduler {
+ public:
+  explicit SequenceScheduler(const Time& time) : time_(time) {}
+  ~SequenceScheduler();
+
+  SequenceId Start(Component* owner, Sequence sequence, std::string name);
+  void Stop(SequenceId id);
+  void StopNamed(const Component* owner, std::string_view name);
+  void StopOwnedBy(const Component* owner);
+  bool IsRunning(SequenceId id) const;
+  std::size_t Count() const;
+
+  void ResumeFixedStep();
+  void ResumeFrame();
+  void ResumeEndOfFrame();
+  // Destroys the frames of stopped sequences; they are suspended by now.
+  void Collect();
+
+  // Earliest game time at which a suspended sequence may need resuming; infinity when none waits
+  // on time, and the current time when one waits for a frame or the end of a frame.
+  double NextWakeTime() const;
+
+  const Time& time() const { return time_; }
+  static SequenceTask* Running();
+
+ private:
+  void Resume(SequenceTask& task);
+  bool Due(const SequenceTask& task) const;
+
+  const Time& time_;
+  std::vector<std::unique_ptr<SequenceTask>> tasks_;
+  SequenceId nextId_ = 1;
+  bool dirty_ = false;
+};
+
+}  // namespace engine

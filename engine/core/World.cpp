@@ -1,0 +1,344 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+thread_local World* g_current = nullptr;
+// Generations come from one counter for every world of the thread, so a handle kept from a world
+// that has gone never matches an object of a later world.
+thread_local uint32_t g_generation = 0;
+}  // namespace
+
+World::World() : sequences_(time_), tweens_(time_), scenes_(*this) {
+  previous_ = g_current;
+  g_current = this;
+}
+
+World::~World() {
+  for (GameObject* root : Roots()) Destroy(root);
+  FlushDestroyed();
+  services_.clear();
+  g_current = previous_;
+}
+
+World& World::Current() {
+  assert(g_current && "no world on this thread");
+  return *g_current;
+}
+
+World* World::CurrentOrNull() { return g_current; }
+
+uint32_t World::NextGeneration() {
+  if (++g_generation == 0) ++g_generation;
+  return g_generation;
+}
+
+GameObject* World::CreateObject(std::string name, GameObject* parent) {
+  uint32_t index;
+  if (!freeObjects_.empty()) {
+    index = freeObjects_.back();
+    freeObjects_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(objects_.size());
+    objects_.emplace_back();
+  }
+  ObjectSlot& slot = objects_[index];
+  slot.generation = NextGeneration();
+  slot.object.reset(new GameObject(this, std::move(name)));
+  GameObject* o = slot.object.get();
+  o->handle_ = ObjectHandle{index, slot.generation};
+  ++liveObjects_;
+  roots_.push_back(o);
+  if (parent) o->SetParent(parent, false);
+  return o;
+}
+
+GameObject* World::Resolve(ObjectHandle h) const {
+  if (h.index >= objects_.size()) return nullptr;
+  const ObjectSlot& s = objects_[h.index];
+  if (s.generation != h.generation || !s.object || s.object->pendingDestroy_) return nullptr;
+  return s.object.get();
+}
+
+Component* World::Resolve(ComponentHandle h) const {
+  if (h.index >= componentSlots_.size()) return nullptr;
+  const ComponentSlot& s = componentSlots_[h.index];
+  if (s.generation != h.generation || !s.component || s.component->destroyed_ ||
+      s.component->object_->pendingDestroy_)
+    return nullptr;
+  return s.component;
+}
+
+void World::RegisterComponent(Component* c) {
+  uint32_t index;
+  if (!freeComponents_.empty()) {
+    index = freeComponents_.back();
+    freeComponents_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(componentSlots_.size());
+    componentSlots_.emplace_back();
+  }
+  componentSlots_[index] = {c, NextGeneration()};
+  c->handle_ = ComponentHandle{index, componentSlots_[index].generation};
+  components_.push_back(c);
+  if (batchDepth_ > 0) pendingAwake_.push_back(c);
+  else if (c->object_->ActiveInHierarchy()) DeliverAwake(c);
+}
+
+void World::EndBatch() {
+  if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+  std::vector<Component*> pending;
+  pending.swap(pendingAwake_);
+  for (Component* c : pending)
+    if (!c->destroyed_ && !c->object_->pendingDestroy_ && c->object_->ActiveInHierarchy()) DeliverAwake(c);
+}
+
+void World::DeliverAwake(Component* c) {
+  if (batchDepth_ > 0) {
+    if (std::find(pendingAwake_.begin(), pendingAwake_.end(), c) == pendingAwake_.end()) pendingAwake_.push_back(c);
+    return;
+  }
+  if (!c->awoken_) {
+    c->awoken_ = true;
+    c->Awake();
+  }
+  // Awake may have destroyed the object (a second copy of a singleton does).
+  if (c->enabled_ && !c->destroyed_ && !c->object_->pendingDestroy_ && c->object_->ActiveInHierarchy())
+    SetLiveEnabled(c, true);
+}
+
+void World::SetLiveEnabled(Component* c, bool live) {
+  if (c->liveEnabled_ == live) return;
+  c->liveEnabled_ = live;
+  if (live) c->OnEnable();
+  else c->OnDisable();
+}
+
+void World::Destroy(GameObject* object) {
+  if (!object || object->pendingDestroy_) return;
+  MarkDestroyed(object);
+  destroyQueue_.push_back(object);
+}
+
+void World::MarkDestroyed(GameObject* o) {
+  o->pendingDestroy_ = true;
+  for (auto& c : o->components_) sequences_.StopOwnedBy(c.get());
+  tweens_.Stop(o);
+  for (GameObject* child : o->children_) MarkDestroyed(child);
+}
+
+void World::Destroy(Component* component) {
+  if (!component || component->destroyed_) return;
+  component->destroyed_ = true;
+  sequences_.StopOwnedBy(component);
+  componentDestroyQueue_.push_back(component);
+}
+
+void World::MarkPersistent(GameObject* object) {
+  if (!object) return;
+  // Only a root object can outlive its scene; like the engines this mirrors, take it out of its parent.
+  if (object->parent_) object->SetParent(nullptr, true);
+  object->persistent_ = true;
+}
+
+GameObject* World::Find(std::string_view path) const {
+  if (path.empty()) return nullptr;
+  const auto slash = path.find('/');
+  const std::string_view first = path.substr(0, slash);
+  const bool nested = slash != std::string_view::npos;
+  auto activeChild = [](const GameObject* parent, std::string_view name) -> GameObject* {
+    for (GameObject* c : parent->children_)
+      if (!c->pendingDestroy_ && c->activeInHierarchy_ && c->name_ == name) return c;
+    return nullptr;
+  };
+  for (GameObject* root : roots_) {
+    if (root->pendingDestroy_ || !root->activeInHierarchy_) continue;
+    if (nested) {
+      if (root->name_ != first) continue;
+      GameObject* cur = root;
+      std::string_view rest = path.substr(slash + 1);
+      while (cur && !rest.empty()) {
+        const auto s = rest.find('/');
+        cur = activeChild(cur, rest.substr(0, s));
+        rest = s == std::string_view::npos ? std::string_view{} : rest.substr(s + 1);
+      }
+      if (cur) return cur;
+      continue;
+    }
+    // A bare name matches any active object, searched depth first from each root.
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+      GameObject* o = stack.back();
+      stack.pop_back();
+      if (o->name_ == path) return o;
+      for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+        if (!(*it)->pendingDestroy_ && (*it)->activeInHierarchy_) stack.push_back(*it);
+    }
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> World::Roots() const {
+  std::vector<GameObject*> out;
+  for (GameObject* r : roots_)
+    if (!r->pendingDestroy_) out.push_back(r);
+  return out;
+}
+
+void World::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
+  (phase == FramePhase::Input ? inputHooks_ : endOfFrameHooks_).push_back(std::move(hook));
+}
+
+void World::RunFixedSteps(float dt) {
+  fixedAccumulator_ += dt;
+  const double step = time_.fixedDeltaTime;
+  while (fixedAccumulator_ + 1e-9 >= step) {
+    fixedAccumulator_ -= step;
+    ++time_.fixedStepCount;
+    time_.fixedTime += step;
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Component* c = components_[i];
+      if (c->liveEnabled_ && c->started_ && !c->object_->pendingDestroy_) c->FixedUpdate();
+    }
+    sequences_.ResumeFixedStep();
+  }
+}
+
+void World::RunUpdates() {
+  // Components added during the traversal are not visited: they start next frame.
+  const std::size_t n = components_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (!c->liveEnabled_ || c->destroyed_ || c->object_->pendingDestroy_) continue;
+    if (!c->started_) {
+      c->started_ = true;
+      c->Start();
+      if (!c->liveEnabled_ || c->destroyed_ || c->object_->pendingDestroy_) continue;
+    }
+    c->Update();
+  }
+}
+
+void World::Step(float dt, double realDt) {
+  ++time_.frameCount;
+  time_.deltaTime = dt;
+  time_.time += dt;
+  time_.realtimeSinceStartup += realDt < 0 ? dt : realDt;
+
+  for (std::size_t i = 0; i < inputHooks_.size(); ++i) inputHooks_[i]();
+  RunFixedSteps(dt);
+  RunUpdates();
+  sequences_.ResumeFrame();
+  tweens_.Update(dt);
+  sequences_.ResumeEndOfFrame();
+  scenes_.ApplyPending();
+  for (std::size_t i = 0; i < endOfFrameHooks_.size(); ++i) endOfFrameHooks_[i]();
+  FlushDestroyed();
+}
+
+void World::FlushDestroyed() {
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    std::vector<GameObject*> objects;
+    objects.swap(destroyQueue_);
+    std::vector<Component*> comps;
+    comps.swap(componentDestroyQueue_);
+
+    // Hooks first, while everything is still in memory; they may destroy more (next round).
+    for (Component* c : comps) {
+      if (c->liveEnabled_) SetLiveEnabled(c, false);
+      if (c->awoken_) c->OnDestroy();
+    }
+    std::vector<GameObject*> subtree;
+    for (GameObject* root : objects) {
+      subtree.clear();
+      subtree.push_back(root);
+      for (std::size_t k = 0; k < subtree.size(); ++k)
+        for (GameObject* ch : subtree[k]->children_) subtree.push_back(ch);
+      for (GameObject* o : subtree)
+        for (auto& c : o->components_) {
+          Component* comp = c.get();
+          comp->destroyed_ = true;
+          sequences_.StopOwnedBy(comp);
+          if (comp->liveEnabled_) SetLiveEnabled(comp, false);
+          if (comp->awoken_) {
+            comp->awoken_ = false;
+            comp->OnDestroy();
+          }
+        }
+    }
+    // No sequence frame may outlive the component whose `this` it holds.
+    sequences_.Collect();
+    tweens_.DropDead();
+
+    std::vector<std::unique_ptr<Component>> freed;
+    for (Component* c : comps) {
+      componentSlots_[c->handle_.index] = {nullptr, 0};
+      freeComponents_.push_back(c->handle_.index);
+      auto& list = c->object_->components_;
+      auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+      if (it != list.end()) {
+        freed.push_back(std::move(*it));
+        list.erase(it);
+      }
+    }
+    if (!freed.empty()) PruneComponents();
+    freed.clear();
+    for (GameObject* root : objects) FreeObject(root);
+  }
+  sequences_.Collect();
+}
+
+void World::FreeObject(GameObject* root) {
+  // Detach from the tree, then release the subtree's slots and memory.
+  if (root->parent_) {
+    auto& sib = root->parent_->children_;
+    auto it = std::find(sib.begin(), sib.end(), root);
+    if (it != sib.end()) sib.erase(it);
+    root->parent_ = nullptr;
+  } else {
+    auto it = std::find(roots_.begin(), roots_.end(), root);
+    if (it != roots_.end()) roots_.erase(it);
+  }
+  std::vector<GameObject*> order{root};
+  for (std::size_t k = 0; k < order.size(); ++k)
+    for (GameObject* ch : order[k]->children_) order.push_back(ch);
+  for (GameObject* o : order)
+    for (auto& c : o->components_) {
+      componentSlots_[c->handle_.index] = {nullptr, 0};
+      freeComponents_.push_back(c->handle_.index);
+    }
+  // Prune while the components are still in memory.
+  PruneComponents();
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    const uint32_t index = (*it)->handle_.index;
+    objects_[index].object.reset();
+    objects_[index].generation = 0;
+    freeObjects_.push_back(index);
+    --liveObjects_;
+  }
+}
+
+void World::PruneComponents() {
+  components_.erase(std::remove_if(components_.begin(), components_.end(),
+                                   [this](Component* c) { return componentSlots_[c->handle_.index].component != c; }),
+                    components_.end());
+  pendingAwake_.erase(std::remove_if(pendingAwake_.begin(), pendingAwake_.end(),
+                                     [this](Component* c) { return componentSlots_[c->handle_.index].component != c; }),
+                      pendingAwake_.end());
+}
+
+double World::NextActivityTime() const {
+  if (scenes_.HasPending() || !destroyQueue_.empty()) return time_.time;
+  double next = sequences_.NextWakeTime();
+  if (tweens_.Count() > 0) next = std::min(next, time_.time);
+  return next;
+}
+
+}  // namespace engine

@@ -1,0 +1,137 @@
+#pragma once
+#include <any>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SequenceScheduler.h"
+#include "engine/core/Time.h"
+#include "engine/core/Tween.h"
+
+namespace engine {
+
+// Places in the frame where services outside the core (input, network, preferences, drawing)
+// hook their work. The frame runs, in this order:
+//   Input hooks, fixed steps (FixedUpdate, then fixed-step sequences), Start/Update of components,
+//   due sequences, tweens, end-of-frame sequences, the pending scene change, EndOfFrame hooks,
+//   then the destruction of everything destroyed during the frame.
+enum class FramePhase { Input, EndOfFrame };
+
+// One running game: the scene objects, their components, sequences, tweens and scenes.
+// A world makes itself the thread's current world while it exists (handles resolve against it).
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World& Current();
+  static World* CurrentOrNull();
+
+  // Objects.
+  GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+  void Destroy(GameObject* object);
+  void Destroy(Component* component);
+  void MarkPersistent(GameObject* object);
+  GameObject* Resolve(ObjectHandle handle) const;
+  Component* Resolve(ComponentHandle handle) const;
+  // An active object by name or by path from a root object ("CanvasUITop/Booster/Single Booster").
+  // A path through an inactive or missing object yields nothing.
+  GameObject* Find(std::string_view path) const;
+  std::vector<GameObject*> Roots() const;
+  std::size_t ObjectCount() const { return liveObjects_; }
+  template <class T>
+  T* FindComponent() const {
+    for (auto* c : components_)
+      if (!c->IsDestroyed() && c->IsActiveAndEnabled())
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+  }
+
+  // Components created while a batch is open get Awake and OnEnable when it closes, so a prefab's
+  // components all see the finished tree.
+  void BeginBatch() { ++batchDepth_; }
+  void EndBatch();
+
+  // One frame of `dt` seconds of game time (`realDt` of wall-clock time, default the same).
+  void Step(float dt, double realDt = -1);
+
+  const Time& GetTime() const { return time_; }
+  Time& MutableTime() { return time_; }
+  SequenceScheduler& Sequences() { return sequences_; }
+  TweenSystem& Tweens() { return tweens_; }
+  SceneManager& Scenes() { return scenes_; }
+
+  void AddPhaseHook(FramePhase phase, std::function<void()> hook);
+
+  // Engine services that live as long as the world (pointer input, device services...), one per type.
+  template <class T>
+  T& Service() {
+    auto it = services_.find(typeid(T));
+    if (it == services_.end()) {
+      auto holder = std::make_shared<T>(*this);
+      it = services_.emplace(typeid(T), std::shared_ptr<void>(holder)).first;
+    }
+    return *static_cast<T*>(it->second.get());
+  }
+
+  // Earliest game time at which anything scheduled may change (a sequence's wake-up, a running
+  // tween means the next frame). Lets a headless clock jump over idle frames.
+  double NextActivityTime() const;
+  bool HasPendingSceneChange() const { return scenes_.HasPending(); }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class SceneManager;
+
+  struct ObjectSlot {
+    std::unique_ptr<GameObject> object;
+    uint32_t generation = 0;
+  };
+  struct ComponentSlot {
+    Component* component = nullptr;
+    uint32_t generation = 0;
+  };
+
+  void RegisterComponent(Component* component);
+  void DeliverAwake(Component* component);
+  void SetLiveEnabled(Component* component, bool live);
+  void MarkDestroyed(GameObject* object);
+  void FlushDestroyed();
+  void FreeObject(GameObject* object);
+  void PruneComponents();
+  void RunFixedSteps(float dt);
+  void RunUpdates();
+  uint32_t NextGeneration();
+
+  Time time_;
+  double fixedAccumulator_ = 0;
+  std::vector<ObjectSlot> objects_;
+  std::vector<uint32_t> freeObjects_;
+  std::vector<ComponentSlot> componentSlots_;
+  std::vector<uint32_t> freeComponents_;
+  std::vector<Component*> components_;  // creation order; the Update traversal
+  std::vector<GameObject*> roots_;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  std::vector<Component*> pendingAwake_;
+  std::size_t liveObjects_ = 0;
+  int batchDepth_ = 0;
+  SequenceScheduler sequences_;
+  TweenSystem tweens_;
+  SceneManager scenes_;
+  std::vector<std::function<void()>> inputHooks_;
+  std::vector<std::function<void()>> endOfFrameHooks_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+  World* previous_ = nullptr;
+};
+
+}  // namespace engine
