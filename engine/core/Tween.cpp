@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "engine/core/GameObject.h"
@@ -173,6 +174,23 @@ int TweenSystem::Count() const {
     for (const auto& t : *list)
       if (!t.dead && t.target.Get()) ++n;
   return n;
+}
+
+double TweenSystem::NextEventTime() const {
+  double next = std::numeric_limits<double>::infinity();
+  for (const auto* list : {&tweens_, &added_})
+    for (const auto& t : *list) {
+      if (t.dead || !t.target.Get()) continue;
+      if (!t.started) {
+        // Its first step (and start callback) come with the next frame; the lead time is the delay.
+        next = std::min(next, time_.time + (t.createdFrame == time_.frameCount ? 0.0 : std::max(0.0f, t.options.delay - t.elapsed)));
+        continue;
+      }
+      // Value tweens report every step to game code; let them run frame by frame.
+      if (t.kind == TweenKind::Value) return time_.time;
+      next = std::min(next, time_.time + std::max(0.0f, t.options.delay + t.options.time - t.elapsed));
+    }
+  return next;
 }
 
 void TweenSystem::Begin(Tween& t, GameObject& o) {

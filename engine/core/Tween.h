@@ -62,6 +62,9 @@ class TweenSystem {
   bool IsRunning(TweenId id) const;
   int Count(const GameObject* target) const;
   int Count() const;
+  // Game time of the next step that matters: a tween not yet started needs the next frame; a running
+  // one needs the frame of its end (positions in between are only looks).
+  double NextEventTime() const;
 
   void Update(float dt);
   void DropDead();

@@ -335,10 +335,8 @@ void World::PruneComponents() {
 }
 
 double World::NextActivityTime() const {
-  if (scenes_.HasPending() || !destroyQueue_.empty()) return time_.time;
-  double next = sequences_.NextWakeTime();
-  if (tweens_.Count() > 0) next = std::min(next, time_.time);
-  return next;
+  if (scenes_.HasPending() || !destroyQueue_.empty() || keepAwakeFrame_ == time_.frameCount) return time_.time;
+  return std::min(sequences_.NextWakeTime(), tweens_.NextEventTime());
 }
 
 }  // namespace engine

@@ -86,6 +86,8 @@ class World {
   // tween means the next frame). Lets a headless clock jump over idle frames.
   double NextActivityTime() const;
   bool HasPendingSceneChange() const { return scenes_.HasPending(); }
+  // Called during a frame by code that needs the very next frame (an animation driven by Update).
+  void KeepAwake() { keepAwakeFrame_ = time_.frameCount; }
 
  private:
   friend class GameObject;
@@ -132,6 +134,7 @@ class World {
   std::vector<std::function<void()>> endOfFrameHooks_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   World* previous_ = nullptr;
+  uint64_t keepAwakeFrame_ = 0;
 };
 
 }  // namespace engine
