@@ -253,7 +253,12 @@ void World::FlushDestroyed() {
     // Hooks first, while everything is still in memory; they may destroy more (next round).
     for (Component* c : comps) {
       if (c->liveEnabled_) SetLiveEnabled(c, false);
-      if (c->awoken_) c->OnDestroy();
+      // Cleared so that the object's pass below does not end it a second time when the object
+      // was destroyed in the same frame.
+      if (c->awoken_) {
+        c->awoken_ = false;
+        c->OnDestroy();
+      }
     }
     std::vector<GameObject*> subtree;
     for (GameObject* root : objects) {

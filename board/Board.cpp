@@ -1,0 +1,226 @@
+#include "board/Board.h"
+
+#include <nlohmann/json.hpp>
+
+#include "board/BoardObserver.h"
+#include "board/Item.h"
+#include "board/LevelLoader.h"
+#include "board/Node.h"
+#include "config/ConfigGameManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/JsonSettings.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/World.h"
+#include "engine/input/Camera.h"
+#include "engine/input/Collider2D.h"
+#include "engine/input/Physics2D.h"
+#include "engine/input/PointerInput.h"
+
+using engine::Vec3;
+
+void Board::Configure(const nlohmann::json& s) {
+  engine::ReadSetting(s, "boomEffects", boomEffects);
+  engine::ReadSetting(s, "collumEffects", collumEffects);
+  engine::ReadSetting(s, "rowEffects", rowEffects);
+  engine::ReadSetting(s, "xEffects", xEffects);
+  engine::ReadSetting(s, "rainbowEffect", rainbowEffect);
+}
+
+void Board::Awake() {
+  LevelLoader* loader = LevelLoader::instance;
+  if (loader && loader->level == 0) loader->LoadLevel();
+}
+
+void Board::Start() {
+  engine::Log::Info("-------------- Start Board");
+  LevelLoader* loader = LevelLoader::instance;
+  if (!loader || !ConfigGameManager::instance || loader->column <= 0 || loader->row <= 0) {
+    engine::Log::Error("board: no level loaded or no configuration; the board stays empty");
+    return;
+  }
+  SetState(GAME_STATE::PREPARING_LEVEL);
+  LevelName = loader->level;
+  SetMoveLeft(loader->moves);
+  target1Left = loader->target1Amount;
+  target2Left = loader->target2Amount;
+  target3Left = loader->target3Amount;
+  target4Left = loader->target4Amount;
+  m_iCurBestScore = StoredBestScore(LevelName);
+  GenerateBoard();
+  BeginBooster();
+  GenerateNoMatches();
+  StartSequence(TargetPopupFallback(), "TargetPopupFallback");
+  if (engine::GameObject* canvas = GetWorld().Find("CanvasUITop")) m_canvas = canvas->Handle();
+}
+
+bool Board::AcceptsInput() const {
+  return state == GAME_STATE::WAITING_USER_SWAP && !lockSwap && moveLeft > 0 && IsIdle();
+}
+
+void Board::Update() {
+  engine::World& w = GetWorld();
+  if (state == GAME_STATE::WAITING_USER_SWAP && !lockSwap && moveLeft > 0) {
+    bool swallowed = false;
+    if (ConfigGameManager::instance->touchIsSwallowed) {
+      for (const char* name : {"HelpPanel", "Help"})
+        if (w.Find(name)) swallowed = true;
+    }
+    auto& pointer = w.Service<engine::PointerInput>();
+    if (!swallowed && (pointer.Pressed() || pointer.Released())) {
+      engine::Camera* cam = engine::Camera::Main(w);
+      const Vec3 p = cam ? cam->ScreenToWorldPoint(pointer.Position()) : Vec3{pointer.Position().x, pointer.Position().y, 0};
+      Item* under = nullptr;
+      for (engine::Collider2D* c : w.Service<engine::Physics2D>().OverlapPointAll({p.x, p.y}))
+        if (Item* it = c->Object().GetComponent<Item>(); it && it->board == this) {
+          under = it;
+          break;
+        }
+      if (booster == BOOSTER_TYPE::NONE) {
+        if (pointer.Pressed() && under && under->Movable()) {
+          under->drag = true;
+          under->mousePostion = p;
+          under->deltaPosition = {};
+          movingGingerbread = generatingGingerbread = skipGenerateGingerbread = false;
+        }
+        if (pointer.Released() && under) {
+          under->drag = false;
+          under->swapDirection = {};
+        }
+      } else if (pointer.Pressed() && under) {
+        DestroyBoosterItems(under);
+      }
+    }
+  }
+  if (state == GAME_STATE::DESTROYING_ITEMS && !lockSwap && IsIdle()) SetState(GAME_STATE::WAITING_USER_SWAP);
+}
+
+// ---- Geometry ----
+
+Vec3 Board::CalculateFirstNodePosition() const {
+  return {(columns_ - 1) * kNodeSize * -0.5f, (rows_ - 1) * kNodeSize * 0.5f + 0.21f, 0};
+}
+
+Vec3 Board::NodeLocalPosition(int i, int j) {
+  if (firstNodePosition == Vec3{}) firstNodePosition = CalculateFirstNodePosition();
+  return {firstNodePosition.x + j * kNodeSize, firstNodePosition.y - i * kNodeSize, 0};
+}
+
+Vec3 Board::NodeLocalPosition(int order) {
+  auto [i, j] = NodeRowColumn(order);
+  return NodeLocalPosition(i, j);
+}
+
+Vec3 Board::ColumnFirstItemPosition(int i, int j) const {
+  for (int r = i; r < rows_; ++r) {
+    const Node* n = GetNode(r, j);
+    if (!n) break;
+    if (const Item* it = n->GetItem()) return it->Object().Position();
+  }
+  return {};
+}
+
+Node* Board::GetNode(int row, int column) const {
+  if (row < 0 || column < 0 || row >= rows_ || column >= columns_) return nullptr;
+  const std::size_t order = static_cast<std::size_t>(column + row * columns_);
+  return order < nodes.size() ? nodes[order] : nullptr;
+}
+
+std::pair<int, int> Board::NodeRowColumn(int order) const {
+  if (columns_ == 0) return {0, order};
+  return {order / columns_, order % columns_};
+}
+
+std::vector<Item*> Board::GetListItems() const {
+  std::vector<Item*> out;
+  out.reserve(nodes.size());
+  for (const Node* n : nodes) out.push_back(n ? n->GetItem() : nullptr);
+  return out;
+}
+
+// ---- Trace ----
+
+void Board::SetState(GAME_STATE s) {
+  state = s;
+  if (observer) observer->OnState(s);
+}
+
+void Board::SetMoveLeft(int moves) {
+  moveLeft = moves;
+  if (observer) observer->OnMoves(moves);
+}
+
+void Board::SetScore(int value) {
+  score = value;
+  if (observer) observer->OnScore(value);
+}
+
+void Board::NotifyDestroy(const Item* it) {
+  if (observer && it->node) observer->OnDestroy(it->node->i, it->node->j, it->type);
+}
+void Board::NotifySpawn(const Item* it, const char* cause) {
+  if (observer && it->node) observer->OnSpawn(it->node->i, it->node->j, it->type, cause);
+}
+void Board::NotifyChange(const Item* it) {
+  if (observer && it->node) observer->OnChange(it->node->i, it->node->j, it->type);
+}
+void Board::NotifyNext(const Item* it) {
+  if (observer && it->node) observer->OnNext(it->node->i, it->node->j, it->next);
+}
+void Board::NotifyMove(const Node* from, const Node* to) {
+  if (observer) observer->OnMove(from->i, from->j, to->i, to->j);
+}
+void Board::NotifySwap(const Node* from, const Node* to, bool valid) {
+  if (observer) observer->OnSwap(from->i, from->j, to->i, to->j, valid);
+}
+void Board::NotifyCage(const Node* n) {
+  if (observer) observer->OnCage(n->i, n->j);
+}
+void Board::NotifyWaffle(const Node* n, int layersLeft) {
+  if (observer) observer->OnWaffle(n->i, n->j, layersLeft);
+}
+
+// ---- Effects ----
+
+engine::GameObject* Board::InstantiateEffect(const std::vector<std::string>& list, int color) {
+  if (color < 1 || color > static_cast<int>(list.size())) return nullptr;
+  const engine::Prefab* prefab = engine::Prefab::Get(list[static_cast<std::size_t>(color - 1)]);
+  return prefab ? prefab->Instantiate(GetWorld(), nullptr) : nullptr;
+}
+
+void Board::PlayEffect(const std::string& resource, Vec3 position, float rotation, float lifetime) {
+  if (resource.empty()) return;
+  const engine::Prefab* prefab = engine::Prefab::Get(resource);
+  if (!prefab) return;
+  engine::GameObject* fx = prefab->Instantiate(GetWorld(), &Object());
+  fx->SetPosition(position);
+  fx->SetLocalRotation(rotation);
+  StartSequence(DestroyLater(fx->Handle(), lifetime < 0 ? 2.0f : lifetime));
+}
+
+engine::Sequence Board::DestroyLater(engine::ObjectHandle object, float seconds) {
+  co_await engine::Seconds(seconds);
+  if (engine::GameObject* o = object.Get()) GetWorld().Destroy(o);
+}
+
+std::string Board::StripeEffect(int color) const {
+  using C = ConfigGameManager;
+  static std::string (*const f[6])() = {C::ColumnBreakerAnimation1, C::ColumnBreakerAnimation2, C::ColumnBreakerAnimation3,
+                                        C::ColumnBreakerAnimation4, C::ColumnBreakerAnimation5, C::ColumnBreakerAnimation6};
+  return color >= 1 && color <= 6 ? f[color - 1]() : std::string{};
+}
+
+std::string Board::BigStripeEffect(int color) const {
+  using C = ConfigGameManager;
+  static std::string (*const f[6])() = {C::BigColumnBreakerAnimation1, C::BigColumnBreakerAnimation2,
+                                        C::BigColumnBreakerAnimation3, C::BigColumnBreakerAnimation4,
+                                        C::BigColumnBreakerAnimation5, C::BigColumnBreakerAnimation6};
+  return color >= 1 && color <= 6 ? f[color - 1]() : std::string{};
+}
+
+std::string Board::BreakerExplosionEffect(int color) const {
+  using C = ConfigGameManager;
+  static std::string (*const f[6])() = {C::BreakerExplosion1, C::BreakerExplosion2, C::BreakerExplosion3,
+                                        C::BreakerExplosion4, C::BreakerExplosion5, C::BreakerExplosion6};
+  return color >= 1 && color <= 6 ? f[color - 1]() : std::string{};
+}

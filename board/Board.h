@@ -1,0 +1,201 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/BoardTypes.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Sequence.h"
+
+class Node;
+class Item;
+class BoardObserver;
+namespace engine {
+class GameObject;
+}
+
+using MatchList = std::vector<Item*>;
+
+// The controller of one level: the grid of nodes, the turn loop and the move resolution.
+class Board : public engine::Component {
+ public:
+  static constexpr float kNodeSize = 0.96f;
+
+  std::vector<Node*> nodes;
+  GAME_STATE state = GAME_STATE::PREPARING_LEVEL;
+  bool lockSwap = false;
+  int moveLeft = 0;
+  int dropTime = 0;
+  int score = 0;
+  int star = 0;
+  int target1Left = 0, target2Left = 0, target3Left = 0, target4Left = 0;
+  bool m_bIsOpenTargetPopup = false;
+  BOOSTER_TYPE booster = BOOSTER_TYPE::NONE;
+  std::vector<engine::Ref<Item>> boosterItems;
+  engine::Ref<Item> ovenTouchItem;
+  int destroyingItems = 0;
+  int droppingItems = 0;
+  int flyingItems = 0;
+  int matching = 0;
+  bool movingGingerbread = false, generatingGingerbread = false, skipGenerateGingerbread = false;
+  bool showingInspiringPopup = false;
+  int skipGingerbreadCount = 0;
+  std::vector<engine::Ref<Item>> changingList, sameColorList;
+  engine::Ref<Item> touchedItem, swappedItem;
+  int checkHintCall = 0, showHintCall = 0, checkHintPress = 0;
+  std::vector<engine::Ref<Item>> hintItems;
+  int LevelName = 0;
+  engine::Vec3 firstNodePosition;
+  int m_iHintCount = 2;
+  int m_iHintReward = 10;
+  int m_iBonusStatus = -1;
+  int m_iMark1PosColRowBreak = -1, m_iMark2PosColRowBreak = -1;
+  int m_iCurBestScore = 0;
+  bool m_bSkipedLevelCompleteProgress = false;
+  int m_iLevelScoreIfSkip = 0;
+  engine::ObjectHandle objTapToSkip, m_canvas;
+
+  // Effect prefabs attached to new breakers, one per colour (scene settings).
+  std::vector<std::string> boomEffects, collumEffects, rowEffects, xEffects;
+  std::string rainbowEffect;
+
+  // Set by the simulator and tests; the game itself observes nothing.
+  BoardObserver* observer = nullptr;
+
+  void Configure(const nlohmann::json& settings) override;
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  // Geometry.
+  engine::Vec3 CalculateFirstNodePosition() const;
+  float NodeSize() const { return kNodeSize; }
+  engine::Vec3 NodeLocalPosition(int i, int j);
+  engine::Vec3 NodeLocalPosition(int order);
+  engine::Vec3 ColumnFirstItemPosition(int i, int j) const;
+
+  // Cells.
+  int Rows() const { return rows_; }
+  int Columns() const { return columns_; }
+  Node* GetNode(int row, int column) const;
+  int NodeOrder(int i, int j) const { return i * columns_ + j; }
+  std::pair<int, int> NodeRowColumn(int order) const;
+  std::vector<Item*> GetListItems() const;
+
+  // Construction.
+  void GenerateBoard();
+  void GenerateTileLayer();
+  void GenerateTileBorder();
+  void GenerateWaffleLayer();
+  void GenerateItemLayer();
+  void GenerateCageLayer();
+  void GenerateCollectibleBoxByColumn();
+  void GenerateCollectibleBoxByNode();
+  void GenerateNoMatches();
+  void DisableMaskItems();
+  void EnableMaskItems();
+  bool IsShowingTutorial() const;
+
+  // Matches and breaker rules.
+  std::vector<MatchList> GetMatches(FIND_DIRECTION direction, int matches) const;
+  void SetBombBreakerOrXBreakerCombine(const std::vector<MatchList>& lists);
+  void SetColRowBreakerCombine(const MatchList& combine);
+  void SetRainbowCombine(const MatchList& combine);
+
+  // Move resolution.
+  void FindMatches();
+  engine::Sequence DestroyMatches();
+  void Drop();
+  void SetDropTargets();
+  void GenerateNewItems(bool IsDrop, engine::Vec3 pos);
+  void Move();
+  void DropItems();
+  bool IsIdle() const { return destroyingItems == 0 && droppingItems == 0 && flyingItems == 0 && matching == 0; }
+  // The board takes a player's swap now.
+  bool AcceptsInput() const;
+
+  // Breaker areas.
+  std::vector<Item*> ItemAround(const Node* node) const;
+  std::vector<Item*> XCrossItems(const Node* node) const;
+  std::vector<Item*> ColumnItems(int column) const;
+  std::vector<Item*> RowItems(int row) const;
+
+  // Combinations of two special pieces, each acting only on its own pair.
+  void RainbowDestroy(Item* a, Item* b);
+  void TwoColRowBreakerDestroy(Item* a, Item* b);
+  void TwoBombBreakerDestroy(Item* a, Item* b);
+  void TwoXBreakerDestory(Item* a, Item* b);
+  void ColRowBreakerAndBombBreakerDestroy(Item* a, Item* b);
+  void ColRowBreakerAndXBreakerDestroy(Item* a, Item* b);
+  void BombBreakerAndXBreakerDestroy(Item* a, Item* b);
+  engine::Sequence DestroySameColorList();
+
+  // Obstacles, collectibles and targets, called from the flow above.
+  void CollectItem(Item* item);
+  void CollectCage(Item* item);
+  void DestroyNeighborItems(Item* item);
+  bool CollectCollectible();
+  std::vector<ITEM_TYPE> CheckGenerateCollectible();
+  bool CheckGenerateMarshmallow();
+  bool MoveGingerbread();
+  bool GenerateGingerbread();
+  void AddScore(Item* item);
+
+  // Level start and the end of a move.
+  void TargetPopup();
+  engine::Sequence StartTargetPopup();
+  engine::Sequence TargetPopupFallback();
+  void EndOfMove();
+  bool IsLevelCompleted() const;
+  void PreWinAutoPlay();
+  void ShowInspiringPopup();
+  void ShowTutorialStep();
+  void OpenPopup(const std::string& templateName);
+  void ClosePopup(const std::string& templateName);
+  int StoredBestScore(int level) const;
+
+  // Hints and the no-move check.
+  void CheckNoMatch();
+  void ShowHint();
+  void HideHint();
+
+  // Booster armed on the board, applied to a pressed piece.
+  void DestroyBoosterItems(Item* item);
+  void BeginBooster();
+
+  // Observer helpers: every change the trace shows goes through these.
+  void SetState(GAME_STATE s);
+  void SetMoveLeft(int moves);
+  void SetScore(int value);
+  void NotifyDestroy(const Item* item);
+  void NotifySpawn(const Item* item, const char* cause);
+  void NotifyChange(const Item* item);
+  void NotifyNext(const Item* item);
+  void NotifyMove(const Node* from, const Node* to);
+  void NotifySwap(const Node* from, const Node* to, bool valid);
+
+  void NotifyCage(const Node* node);
+  void NotifyWaffle(const Node* node, int layersLeft);
+
+  // Effects: an instance of the colour's entry (1-based) of a list, or a played effect that removes
+  // itself after `lifetime` seconds (default 2).
+  engine::GameObject* InstantiateEffect(const std::vector<std::string>& list, int color);
+  void PlayEffect(const std::string& resource, engine::Vec3 position, float rotation = 0, float lifetime = -1);
+  std::string StripeEffect(int color) const;
+  std::string BigStripeEffect(int color) const;
+  std::string BreakerExplosionEffect(int color) const;
+  engine::Sequence DestroyLater(engine::ObjectHandle object, float seconds);
+
+  // Polling conditions of the sequences.
+  bool IsDestroying() const { return destroyingItems > 0; }
+  bool IsDropping() const { return droppingItems > 0; }
+  bool IsFlying() const { return flyingItems > 0; }
+
+ private:
+  void MoveItem(Node* from, Node* to);
+  engine::GameObject* CreateFromResource(const std::string& path, engine::GameObject* parent, const char* name);
+  int rows_ = 0;
+  int columns_ = 0;
+};

@@ -1,0 +1,152 @@
+#include <cmath>
+
+#include "board/Board.h"
+#include "board/Cage.h"
+#include "board/Item.h"
+#include "board/ItemResources.h"
+#include "board/LevelLoader.h"
+#include "board/Node.h"
+#include "config/ConfigGameManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+// Every removal of a piece goes through Destroy: protection (collectibles, cages), the shrink
+// animation whose start sets off the piece's effects, and whose end scores and replaces it.
+
+void Item::Destroy(bool forced) {
+  if (IsCollectible() && !forced) return;
+  if (destroying) return;
+  destroying = true;
+  if (Cage* cage = node ? node->GetCage() : nullptr) {
+    // The cage takes the hit; the piece stays and can be hit again after destroyTime.
+    board->PlayEffect(CookieExplosionResource(ColorOf(GetCookie(type))), Object().Position());
+    board->CollectCage(this);
+    board->NotifyCage(node);
+    node->cage = {};
+    GetWorld().Destroy(&cage->Object());
+    StartSequence(ResetDestroying(), "ResetDestroying");
+    return;
+  }
+  ++board->destroyingItems;
+  board->NotifyDestroy(this);
+  GetWorld().Tweens().ScaleTo(&Object(), {0, 0, 0},
+                              {.time = ConfigGameManager::instance->destroyTime, .ease = engine::Ease::Linear,
+                               .onStart = [this] { OnStartDestroy(); }, .onComplete = [this] { OnCompleteDestroy(); }});
+}
+
+engine::Sequence Item::ResetDestroying() {
+  co_await engine::Seconds(ConfigGameManager::instance->destroyTime);
+  destroying = false;
+}
+
+void Item::OnStartDestroy() {
+  if (node) node->WaffleExplode();
+  board->CollectItem(this);
+  board->DestroyNeighborItems(this);
+  Explode();
+}
+
+void Item::PlayEffect(const std::string& resource, float rotation, float lifetime) {
+  board->PlayEffect(resource, Object().Position(), rotation, lifetime);
+}
+
+void Item::Explode() {
+  using C = ConfigGameManager;
+  switch (effect) {
+    case BREAKER_EFFECT::NONE: return;
+    case BREAKER_EFFECT::BIG_ROW_BREAKER:
+      PlayEffect(C::ColRowBreaker1());
+      PlayEffect(board->BigStripeEffect(color), 90, 1);
+      for (int r = node->i - 1; r <= node->i + 1; ++r)
+        if (r >= 0 && r < board->Rows()) RowDestroy(r);
+      return;
+    case BREAKER_EFFECT::BIG_COLUMN_BREAKER:
+      PlayEffect(C::ColRowBreaker1());
+      PlayEffect(board->BigStripeEffect(color), 0, 1);
+      for (int c = node->j - 1; c <= node->j + 1; ++c)
+        if (c >= 0 && c < board->Columns()) ColumnDestroy(c);
+      return;
+    case BREAKER_EFFECT::CROSS:
+    case BREAKER_EFFECT::CROSS_X_BREAKER:
+      PlayEffect(board->StripeEffect(color), 0, 1);
+      PlayEffect(board->StripeEffect(color), 90, 1);
+      RowDestroy();
+      ColumnDestroy();
+      if (effect == BREAKER_EFFECT::CROSS_X_BREAKER) XBreakerDestroy();
+      return;
+    case BREAKER_EFFECT::BOMB_X_BREAKER:
+      BombBreakerDestroy();
+      XBreakerDestroy();
+      return;
+    case BREAKER_EFFECT::NORMAL: break;
+  }
+  if (IsCookie() || IsGingerbread() || IsRockCandy()) {
+    PlayEffect(CookieExplosionResource(color));
+  } else if (IsMarshmallow()) {
+    PlayEffect(C::MarshmallowExplosion());
+  } else if (IsChocolate()) {
+    PlayEffect(C::ChocolateExplosion());
+  } else if (IsBombBreaker(type)) {
+    PlayEffect(board->BreakerExplosionEffect(color));
+    BombBreakerDestroy();
+  } else if (IsXBreaker(type)) {
+    PlayEffect(C::ColRowBreaker1());
+    PlayEffect(C::XBreakerAnimation1(), 45, 1);
+    PlayEffect(C::XBreakerAnimation2(), -45, 1);
+    XBreakerDestroy();
+  } else if (IsColumnBreaker(type)) {
+    PlayEffect(C::ColRowBreaker1());
+    PlayEffect(board->StripeEffect(color), 0, 1);
+    ColumnDestroy();
+  } else if (IsRowBreaker(type)) {
+    PlayEffect(C::ColRowBreaker1());
+    PlayEffect(board->StripeEffect(color), 90, 1);
+    RowDestroy();
+  } else if (type == ITEM_TYPE::COOKIE_RAINBOW) {
+    PlayEffect(C::RainbowExplosion());
+  }
+}
+
+void Item::DestroyArea(const std::vector<Item*>& items) {
+  // Hold handles: destroying one piece can set off effects that remove another from the list.
+  std::vector<engine::Ref<Item>> refs(items.begin(), items.end());
+  for (auto& ref : refs) {
+    Item* it = ref.Get();
+    if (!it) continue;
+    if (it->type == ITEM_TYPE::COOKIE_RAINBOW) it->DestroyItemsSameColor(LevelLoader::instance->RandomColor());
+    it->Destroy(false);
+  }
+}
+
+void Item::BombBreakerDestroy() { DestroyArea(board->ItemAround(node)); }
+void Item::XBreakerDestroy() { DestroyArea(board->XCrossItems(node)); }
+void Item::ColumnDestroy(int col) { DestroyArea(board->ColumnItems(col < 0 ? node->j : col)); }
+void Item::RowDestroy(int row) { DestroyArea(board->RowItems(row < 0 ? node->i : row)); }
+
+void Item::DestroyItemsSameColor(int itemColor) {
+  for (Item* it : board->GetListItems())
+    if (it && it->color == itemColor) board->sameColorList.push_back(it);
+  board->StartSequence(board->DestroySameColorList(), "DestroySameColorList");
+}
+
+void Item::OnCompleteDestroy() {
+  board->AddScore(this);
+  Node* cell = node;
+  if (cell && cell->item.Get() == this) cell->item = {};
+  if (cell) {
+    if (next == ITEM_TYPE::NONE) {
+      if (IsChocolate() && type != ITEM_TYPE::CHOCOLATE_1_LAYER) {
+        if (Item* thinner = cell->GenerateItem(static_cast<ITEM_TYPE>(static_cast<int>(type) - 1))) {
+          thinner->Object().SetLocalPosition(board->NodeLocalPosition(cell->i, cell->j));
+          board->NotifySpawn(thinner, "layer");
+        }
+      }
+    } else {
+      if (Item* replacement = cell->GenerateItem(next)) board->NotifySpawn(replacement, "next");
+    }
+  }
+  if (destroying) --board->destroyingItems;
+  if (dropping) --board->droppingItems;
+  destroying = dropping = false;
+  GetWorld().Destroy(&Object());
+}

@@ -1,0 +1,57 @@
+#pragma once
+// What a piece type is and what it turns into. These look at the type alone; the Item component
+// answers the same questions for its own type, and adds what needs the cell (a cage stops a move).
+#include <string_view>
+
+#include "board/BoardTypes.h"
+#include "engine/core/Math.h"
+
+// Plain cookies COOKIE_1..COOKIE_6 only (breakers are not cookies here).
+bool IsCookie(ITEM_TYPE type);
+bool IsCollectible(ITEM_TYPE type);
+// The coloured kinds, not their random placeholders.
+bool IsGingerbread(ITEM_TYPE type);
+bool IsMarshmallow(ITEM_TYPE type);
+bool IsChocolate(ITEM_TYPE type);
+bool IsRockCandy(ITEM_TYPE type);
+bool IsColumnBreaker(ITEM_TYPE type);
+bool IsRowBreaker(ITEM_TYPE type);
+bool IsBombBreaker(ITEM_TYPE type);
+bool IsXBreaker(ITEM_TYPE type);
+// Column, row, bomb or X breaker; the rainbow does not count.
+bool IsBreaker(ITEM_TYPE type);
+// Everything but collectibles, which leave the board only when collected or forced out.
+bool Destroyable(ITEM_TYPE type);
+// Whether a piece of this type can be part of a line (gingerbread matches by its colour).
+bool Matchable(ITEM_TYPE type);
+// Chocolate and rock candy never move; whether a cage holds the piece is the cell's business.
+bool MovableType(ITEM_TYPE type);
+
+// Conversions within one colour. Each gives NONE for a type outside the cookie, breaker and X-breaker
+// families (gingerbread, chocolate, marshmallow, rock candy, collectibles, rainbow, placeholders).
+ITEM_TYPE GetCookie(ITEM_TYPE check);
+ITEM_TYPE GetColumnBreaker(ITEM_TYPE check);
+ITEM_TYPE GetRowBreaker(ITEM_TYPE check);
+ITEM_TYPE GetBombBreaker(ITEM_TYPE check);
+ITEM_TYPE GetXBreaker(ITEM_TYPE check);
+// The breaker a swap of four makes: a row breaker for a mostly horizontal swap, else a column
+// breaker (a diagonal tie goes to the column).
+ITEM_TYPE GetColRowBreaker(ITEM_TYPE check, engine::Vec3 direction);
+
+// The colour code a piece of this type carries: 1..6 for the coloured families, the number 1..20
+// of a collectible, 0 for colourless pieces and placeholders.
+int ColorOf(ITEM_TYPE type);
+
+// Typed pieces of one colour k = 1..6 (NONE for any other k), and chocolate of 1..6 layers and
+// collectible 1..20 (NONE outside those).
+ITEM_TYPE CookieOfColor(int color);
+ITEM_TYPE GingerbreadOfColor(int color);
+ITEM_TYPE RockCandyOfColor(int color);
+ITEM_TYPE ChocolateOfLayers(int layers);
+ITEM_TYPE CollectibleOf(int number);
+
+// "blue", "green", "orange", "purple", "red", "yellow" for codes 1..6, "" otherwise; and back
+// (0 for a word that is not a colour).
+inline constexpr int kColorCount = 6;
+std::string_view ColorName(int color);
+int ColorFromName(std::string_view name);

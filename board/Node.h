@@ -1,0 +1,68 @@
+#pragma once
+#include <optional>
+#include <vector>
+
+#include "board/BoardTypes.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+
+class Board;
+class Item;
+class Tile;
+class Waffle;
+class Cage;
+
+// One cell of the board. Its object sits at the board origin; its tile, waffle, piece and cage
+// are child objects placed at the cell position.
+class Node : public engine::Component {
+ public:
+  Board* board = nullptr;
+  engine::Ref<Tile> tile;
+  engine::Ref<Waffle> waffle;
+  engine::Ref<Item> item;
+  engine::Ref<Cage> cage;
+  engine::ObjectHandle ovenActive;
+  int i = 0;
+  int j = 0;
+  engine::ObjectHandle objMask;
+
+  Item* GetItem() const;
+  Tile* GetTile() const;
+  Cage* GetCage() const;
+  Waffle* GetWaffle() const;
+  bool HasItem() const { return GetItem() != nullptr; }
+
+  Node* LeftNeighbor() const;
+  Node* RightNeighbor() const;
+  Node* TopNeighbor() const;
+  Node* BottomNeighbor() const;
+  Node* TopLeftNeighbor() const;
+  Node* TopRightNeighbor() const;
+  Node* BottomLeftNeighbor() const;
+  Node* BottomRightNeighbor() const;
+  int OrderOnBoard() const;
+
+  bool CanStoreItem() const;
+  bool CanGoThrough() const;
+  bool CanGenerateNewItem() const;
+  Node* GetSourceNode() const;
+  std::vector<engine::Vec3> GetMovePath() const;
+
+  // Piece creation for a layer value; null when the value makes no piece here.
+  Item* GenerateItem(ITEM_TYPE type);
+  Item* GenerateRandomCookie();
+  Item* GenerateRandomGingerbread();
+  Item* GenerateRandomRockCandy();
+  Item* InstantiateItem(ITEM_TYPE type);
+
+  // The line of matching pieces through this cell, in scan order; nullopt when the cell has no
+  // matchable piece, empty when no line is long enough.
+  std::optional<std::vector<Item*>> FindMatches(FIND_DIRECTION direction, int matches) const;
+
+  // Obstacle reactions of this cell (floor layer under a destroyed piece).
+  void WaffleExplode();
+
+ private:
+  void FindMoreMatches(int color, std::vector<Item*>& counted, FIND_DIRECTION direction) const;
+};

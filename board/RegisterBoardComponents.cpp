@@ -1,0 +1,24 @@
+#include "board/RegisterBoardComponents.h"
+
+#include "board/Board.h"
+#include "board/Cage.h"
+#include "board/Item.h"
+#include "board/LevelLoader.h"
+#include "board/Node.h"
+#include "board/Tile.h"
+#include "board/Waffle.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/render/SortingLayers.h"
+
+void RegisterBoardComponents() {
+  using engine::ComponentRegistry;
+  ComponentRegistry::Register<Board>("Board");
+  ComponentRegistry::Register<Node>("Node");
+  ComponentRegistry::Register<Item>("Item");
+  ComponentRegistry::Register<Tile>("Tile");
+  ComponentRegistry::Register<Waffle>("Waffle");
+  ComponentRegistry::Register<Cage>("Cage");
+  ComponentRegistry::Register<LevelLoader>("LevelLoader");
+  engine::SortingLayers::Set(
+      {"Background", "Default", "Tile", "Border", "Waffle", "Item", "Cage", "Effect", "ItemFly", "UI"});
+}

@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "board/BoardTypes.h"
+
+// One player action of a scenario, applied through the real input path.
+struct ScenarioAction {
+  enum class Kind { Swap, Tap, Wait };
+  Kind kind = Kind::Wait;
+  int i = 0, j = 0;
+  SWAP_DIRECTION direction = SWAP_DIRECTION::NONE;
+  double seconds = 0;
+};
+
+// Parses the actions file: a JSON array of {"swap": [i, j, "LEFT"|"RIGHT"|"TOP"|"BOTTOM"]},
+// {"tap": [i, j]} and {"wait": seconds}. On failure returns nullopt and sets `error`.
+std::optional<std::vector<ScenarioAction>> ParseScenarioActions(const std::string& text, std::string& error);
+
+struct ScenarioOptions {
+  std::filesystem::path level;
+  uint64_t seed = 1;
+  std::vector<ScenarioAction> actions;
+  std::string configJson;      // overrides of configuration values, a JSON object (may be empty)
+  int number = -1;             // level number the file is played as; -1: from the file name, else 1
+  double maxGameSeconds = 3600;  // a run still going after this much game time is stuck
+  bool trace = true;           // write the JSON Lines trace
+};
+
+struct ScenarioResult {
+  int exitStatus = 0;  // 0 done, 1 stuck (time cap), 2 bad input
+  std::string error;   // one line, for standard error
+  double gameSeconds = 0;
+  uint64_t frames = 0;
+  int swapsApplied = 0;
+  int score = 0;
+  int moveLeft = 0;
+  std::string finalState;
+};
+
+// Plays the play scene headless on a level file: applies each action as soon as the board takes
+// input, then runs until the board is idle again or the level has ended; writes the event trace
+// (one JSON object per line) and a last `final` line to `out`.
+ScenarioResult RunScenario(const ScenarioOptions& options, std::ostream& out);
+
+// The level number a file name carries ("12.json" -> 12), else 1.
+int LevelNumberFromFileName(const std::filesystem::path& file);
