@@ -81,7 +81,7 @@ template <class E, std::size_t N>
 constexpr std::string_view NameOf(E value, const std::array<std::string_view, N>& names) {
   const int index = static_cast<int>(value);
   return index >= 0 && static_cast<std::size_t>(index) < N ? names[static_cast<std::size_t>(index)]
-                                                             : std::string_view{};
+                                                           : std::string_view{};
 }
 
 template <class E, std::size_t N>
@@ -102,25 +102,25 @@ constexpr std::optional<E> FromInt(int value) {
 // For each enumeration E: the enum class, kECount, ENameTable, EName(value) ("" for a number
 // outside the enumeration), EFromName(text) and EFromInt(number) (nullopt when unknown), and
 // operator<< printing the name, so logs and test failures read "COOKIE_3" rather than 11.
-#define TM_DECLARE_BOARD_ENUM(Enum, Prefix, VALUES)                                                    \
-  enum class Enum : int { VALUES(TM_ENUM_VALUE) };                                                     \
-  inline constexpr std::array<std::string_view, std::array{VALUES(TM_ENUM_NUMBER)}.size()>             \
-      Prefix##NameTable{VALUES(TM_ENUM_NAME)};                                                         \
-  inline constexpr int k##Prefix##Count = static_cast<int>(Prefix##NameTable.size());                  \
-  static_assert(board_types_detail::Contiguous(std::array{VALUES(TM_ENUM_NUMBER)}));                   \
-  constexpr std::string_view Prefix##Name(Enum value) {                                                \
-    return board_types_detail::NameOf(value, Prefix##NameTable);                                       \
-  }                                                                                                    \
-  constexpr std::optional<Enum> Prefix##FromName(std::string_view name) {                              \
-    return board_types_detail::FromName<Enum>(name, Prefix##NameTable);                                \
-  }                                                                                                    \
-  constexpr std::optional<Enum> Prefix##FromInt(int value) {                                           \
-    return board_types_detail::FromInt<Enum, Prefix##NameTable.size()>(value);                         \
-  }                                                                                                    \
-  inline std::ostream& operator<<(std::ostream& out, Enum value) {                                     \
-    const std::string_view name = Prefix##Name(value);                                                 \
-    if (name.empty()) return out << #Enum "(" << static_cast<int>(value) << ")";                       \
-    return out << name;                                                                                \
+#define TM_DECLARE_BOARD_ENUM(Enum, Prefix, VALUES)                                        \
+  enum class Enum : int { VALUES(TM_ENUM_VALUE) };                                         \
+  inline constexpr std::array<std::string_view, std::array{VALUES(TM_ENUM_NUMBER)}.size()> \
+      Prefix##NameTable{VALUES(TM_ENUM_NAME)};                                             \
+  inline constexpr int k##Prefix##Count = static_cast<int>(Prefix##NameTable.size());      \
+  static_assert(board_types_detail::Contiguous(std::array{VALUES(TM_ENUM_NUMBER)}));       \
+  constexpr std::string_view Prefix##Name(Enum value) {                                    \
+    return board_types_detail::NameOf(value, Prefix##NameTable);                           \
+  }                                                                                        \
+  constexpr std::optional<Enum> Prefix##FromName(std::string_view name) {                  \
+    return board_types_detail::FromName<Enum>(name, Prefix##NameTable);                    \
+  }                                                                                        \
+  constexpr std::optional<Enum> Prefix##FromInt(int value) {                               \
+    return board_types_detail::FromInt<Enum, Prefix##NameTable.size()>(value);             \
+  }                                                                                        \
+  inline std::ostream& operator<<(std::ostream& out, Enum value) {                         \
+    const std::string_view name = Prefix##Name(value);                                     \
+    if (name.empty()) return out << #Enum "(" << static_cast<int>(value) << ")";           \
+    return out << name;                                                                    \
   }
 
 TM_DECLARE_BOARD_ENUM(ITEM_TYPE, ItemType, TM_ITEM_TYPE_VALUES)

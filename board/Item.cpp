@@ -167,6 +167,8 @@ void Item::OnCompleteSwap(bool forced) {
   }
   if (!forced) board->SetMoveLeft(board->moveLeft - 1);
   if (special) {
+    const int matchingBefore = board->matching, destroyingBefore = board->destroyingItems;
+    const GAME_STATE stateBefore = board->state;
     board->RainbowDestroy(this, other);
     board->TwoColRowBreakerDestroy(this, other);
     board->TwoBombBreakerDestroy(this, other);
@@ -174,6 +176,9 @@ void Item::OnCompleteSwap(bool forced) {
     board->ColRowBreakerAndBombBreakerDestroy(this, other);
     board->ColRowBreakerAndXBreakerDestroy(this, other);
     board->BombBreakerAndXBreakerDestroy(this, other);
+    // A pair no handler took (none acted) still ends as a move, so the board never stays locked.
+    if (board->matching == matchingBefore && board->destroyingItems == destroyingBefore && board->state == stateBefore)
+      board->FindMatches();
     Reset();
     return;
   }

@@ -5,15 +5,21 @@
 
 namespace {
 
-constexpr int V(ITEM_TYPE type) { return static_cast<int>(type); }
-constexpr ITEM_TYPE T(int value) { return static_cast<ITEM_TYPE>(value); }
+constexpr int V(ITEM_TYPE type) {
+  return static_cast<int>(type);
+}
+constexpr ITEM_TYPE T(int value) {
+  return static_cast<ITEM_TYPE>(value);
+}
 
-constexpr int kFirstCookie = V(ITEM_TYPE::COOKIE_1);                // 3
+constexpr int kFirstCookie = V(ITEM_TYPE::COOKIE_1);                    // 3
 constexpr int kLastCookieFamily = V(ITEM_TYPE::COOKIE_6_BOMB_BREAKER);  // 26
-constexpr int kFirstX = V(ITEM_TYPE::COOKIE_1_X_BREAKER);           // 48
-constexpr int kLastX = V(ITEM_TYPE::COOKIE_6_X_BREAKER);            // 53
+constexpr int kFirstX = V(ITEM_TYPE::COOKIE_1_X_BREAKER);               // 48
+constexpr int kLastX = V(ITEM_TYPE::COOKIE_6_X_BREAKER);                // 53
 
-constexpr bool Between(int v, ITEM_TYPE first, ITEM_TYPE last) { return v >= V(first) && v <= V(last); }
+constexpr bool Between(int v, ITEM_TYPE first, ITEM_TYPE last) {
+  return v >= V(first) && v <= V(last);
+}
 
 // Place of a type within its colour's group of four (0 cookie, 1 column, 2 row, 3 bomb), or -1
 // outside the interleaved cookie families.
@@ -34,41 +40,71 @@ ITEM_TYPE InColorGroup(ITEM_TYPE check, int slot) {
   return k == 0 ? ITEM_TYPE::NONE : T(kFirstCookie + 4 * (k - 1) + slot);
 }
 
-constexpr std::array<std::string_view, kColorCount> kColorNames{"blue", "green", "orange",
-                                                                "purple", "red", "yellow"};
+constexpr std::array<std::string_view, kColorCount> kColorNames{"blue",   "green", "orange",
+                                                                "purple", "red",   "yellow"};
 
 }  // namespace
 
-bool IsCookie(ITEM_TYPE type) { return SlotInColor(V(type)) == 0; }
-bool IsColumnBreaker(ITEM_TYPE type) { return SlotInColor(V(type)) == 1; }
-bool IsRowBreaker(ITEM_TYPE type) { return SlotInColor(V(type)) == 2; }
-bool IsBombBreaker(ITEM_TYPE type) { return SlotInColor(V(type)) == 3; }
-bool IsXBreaker(ITEM_TYPE type) { return Between(V(type), ITEM_TYPE::COOKIE_1_X_BREAKER, ITEM_TYPE::COOKIE_6_X_BREAKER); }
+bool IsCookie(ITEM_TYPE type) {
+  return SlotInColor(V(type)) == 0;
+}
+bool IsColumnBreaker(ITEM_TYPE type) {
+  return SlotInColor(V(type)) == 1;
+}
+bool IsRowBreaker(ITEM_TYPE type) {
+  return SlotInColor(V(type)) == 2;
+}
+bool IsBombBreaker(ITEM_TYPE type) {
+  return SlotInColor(V(type)) == 3;
+}
+bool IsXBreaker(ITEM_TYPE type) {
+  return Between(V(type), ITEM_TYPE::COOKIE_1_X_BREAKER, ITEM_TYPE::COOKIE_6_X_BREAKER);
+}
 bool IsBreaker(ITEM_TYPE type) {
   return IsColumnBreaker(type) || IsRowBreaker(type) || IsBombBreaker(type) || IsXBreaker(type);
 }
 
-bool IsCollectible(ITEM_TYPE type) { return Between(V(type), ITEM_TYPE::COLLECTIBLE_1, ITEM_TYPE::COLLECTIBLE_20); }
-bool IsGingerbread(ITEM_TYPE type) { return Between(V(type), ITEM_TYPE::GINGERBREAD_1, ITEM_TYPE::GINGERBREAD_6); }
-bool IsMarshmallow(ITEM_TYPE type) { return type == ITEM_TYPE::MARSHMALLOW; }
+bool IsCollectible(ITEM_TYPE type) {
+  return Between(V(type), ITEM_TYPE::COLLECTIBLE_1, ITEM_TYPE::COLLECTIBLE_20);
+}
+bool IsGingerbread(ITEM_TYPE type) {
+  return Between(V(type), ITEM_TYPE::GINGERBREAD_1, ITEM_TYPE::GINGERBREAD_6);
+}
+bool IsMarshmallow(ITEM_TYPE type) {
+  return type == ITEM_TYPE::MARSHMALLOW;
+}
 bool IsChocolate(ITEM_TYPE type) {
   return Between(V(type), ITEM_TYPE::CHOCOLATE_1_LAYER, ITEM_TYPE::CHOCOLATE_6_LAYER);
 }
-bool IsRockCandy(ITEM_TYPE type) { return Between(V(type), ITEM_TYPE::ROCK_CANDY_1, ITEM_TYPE::ROCK_CANDY_6); }
-
-bool Destroyable(ITEM_TYPE type) { return !IsCollectible(type); }
-
-bool Matchable(ITEM_TYPE type) {
-  return type != ITEM_TYPE::COOKIE_RAINBOW && !IsMarshmallow(type) && !IsChocolate(type) && !IsRockCandy(type) &&
-         !IsCollectible(type);
+bool IsRockCandy(ITEM_TYPE type) {
+  return Between(V(type), ITEM_TYPE::ROCK_CANDY_1, ITEM_TYPE::ROCK_CANDY_6);
 }
 
-bool MovableType(ITEM_TYPE type) { return !IsChocolate(type) && !IsRockCandy(type); }
+bool Destroyable(ITEM_TYPE type) {
+  return !IsCollectible(type);
+}
 
-ITEM_TYPE GetCookie(ITEM_TYPE check) { return InColorGroup(check, 0); }
-ITEM_TYPE GetColumnBreaker(ITEM_TYPE check) { return InColorGroup(check, 1); }
-ITEM_TYPE GetRowBreaker(ITEM_TYPE check) { return InColorGroup(check, 2); }
-ITEM_TYPE GetBombBreaker(ITEM_TYPE check) { return InColorGroup(check, 3); }
+bool Matchable(ITEM_TYPE type) {
+  return type != ITEM_TYPE::COOKIE_RAINBOW && !IsMarshmallow(type) && !IsChocolate(type) &&
+         !IsRockCandy(type) && !IsCollectible(type);
+}
+
+bool MovableType(ITEM_TYPE type) {
+  return !IsChocolate(type) && !IsRockCandy(type);
+}
+
+ITEM_TYPE GetCookie(ITEM_TYPE check) {
+  return InColorGroup(check, 0);
+}
+ITEM_TYPE GetColumnBreaker(ITEM_TYPE check) {
+  return InColorGroup(check, 1);
+}
+ITEM_TYPE GetRowBreaker(ITEM_TYPE check) {
+  return InColorGroup(check, 2);
+}
+ITEM_TYPE GetBombBreaker(ITEM_TYPE check) {
+  return InColorGroup(check, 3);
+}
 ITEM_TYPE GetXBreaker(ITEM_TYPE check) {
   const int k = CookieFamilyColor(V(check));
   return k == 0 ? ITEM_TYPE::NONE : T(kFirstX + k - 1);
@@ -104,7 +140,8 @@ ITEM_TYPE CollectibleOf(int number) {
 }
 
 std::string_view ColorName(int color) {
-  return color >= 1 && color <= kColorCount ? kColorNames[static_cast<std::size_t>(color - 1)] : std::string_view{};
+  return color >= 1 && color <= kColorCount ? kColorNames[static_cast<std::size_t>(color - 1)]
+                                            : std::string_view{};
 }
 
 int ColorFromName(std::string_view name) {

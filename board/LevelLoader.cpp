@@ -1,11 +1,10 @@
 #include "board/LevelLoader.h"
 
-#include <nlohmann/json.hpp>
-
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "board/ItemTypes.h"
@@ -30,9 +29,13 @@ struct LevelFormatError {
   std::string message;
 };
 
-[[noreturn]] void Fail(std::string message) { throw LevelFormatError{std::move(message)}; }
+[[noreturn]] void Fail(std::string message) {
+  throw LevelFormatError{std::move(message)};
+}
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
 
 std::string_view Trim(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r\n");
@@ -46,7 +49,8 @@ std::vector<std::string_view> Split(std::string_view text) {
   std::size_t start = 0;
   while (true) {
     const auto comma = text.find(',', start);
-    parts.push_back(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+    parts.push_back(
+        text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }
@@ -67,7 +71,8 @@ std::optional<int> ParseInt(std::string_view text) {
 // An integer from a JSON number or from numeric text.
 std::optional<int> JsonInt(const json& value) {
   if (value.is_number_integer() || value.is_number_unsigned()) {
-    if (value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max()))
+    if (value.is_number_unsigned() &&
+        value.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max()))
       return std::nullopt;
     const auto v = value.get<int64_t>();
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
@@ -176,16 +181,16 @@ struct ColourChoice {
   std::vector<int> weights;
 };
 
-ColourChoice ReadColourFlags(const std::string& flagKey, std::string_view flagText, const std::string& weightKey,
-                             std::string_view weightText) {
+ColourChoice ReadColourFlags(const std::string& flagKey, std::string_view flagText,
+                             const std::string& weightKey, std::string_view weightText) {
   const auto flags = Properties::IntList(flagKey, flagText, false);
   if (flags.size() > static_cast<std::size_t>(kColorCount))
     Fail("property " + Quoted(flagKey) + " has " + std::to_string(flags.size()) + " entries; there are " +
          std::to_string(kColorCount) + " colours");
   const auto weights = Properties::IntList(weightKey, weightText, false);
   if (weights.size() < flags.size())
-    Fail("property " + Quoted(weightKey) + " has " + std::to_string(weights.size()) + " entries, fewer than the " +
-         std::to_string(flags.size()) + " of " + Quoted(flagKey));
+    Fail("property " + Quoted(weightKey) + " has " + std::to_string(weights.size()) +
+         " entries, fewer than the " + std::to_string(flags.size()) + " of " + Quoted(flagKey));
   ColourChoice choice;
   for (std::size_t p = 0; p < flags.size(); ++p) {
     if (weights[p] < 0 || weights[p] > kMaxWeight)
@@ -228,7 +233,8 @@ void ReadTileset(const json& root, LevelData& level) {
     Fail("the tileset is kept in a separate file (" + source->dump() + "); embed it in the level");
   if (const auto first = set.find("firstgid"); first != set.end()) {
     const auto gid = JsonInt(*first);
-    if (!gid || *gid < 1) Fail("the tileset's \"firstgid\" is not a positive integer (" + first->dump() + ")");
+    if (!gid || *gid < 1)
+      Fail("the tileset's \"firstgid\" is not a positive integer (" + first->dump() + ")");
     level.firstGid = *gid;
   }
   const auto tiles = set.find("tiles");
@@ -292,7 +298,8 @@ void ReadLayer(const json& layer, const std::string& name, LevelData& level, std
   }
   if (data->size() != cells)
     Fail("layer " + Quoted(name) + " has " + std::to_string(data->size()) + " cells; a " +
-         std::to_string(level.column) + " x " + std::to_string(level.row) + " level needs " + std::to_string(cells));
+         std::to_string(level.column) + " x " + std::to_string(level.row) + " level needs " +
+         std::to_string(cells));
   if (!out.empty()) Fail("layer " + Quoted(name) + " appears twice");
   out.reserve(cells);
   int order = 0;
@@ -346,7 +353,8 @@ void ReadProperties(const json& root, LevelData& level) {
       }
     } else if (!props.Has("gingerbread_weight")) {
       for (int flag : Properties::IntList("gingerbread", *flags, false))
-        if (flag == 1) Fail("property \"gingerbread\" puts gingerbread in play but \"gingerbread_weight\" is missing");
+        if (flag == 1)
+          Fail("property \"gingerbread\" puts gingerbread in play but \"gingerbread_weight\" is missing");
     }
   }
 
@@ -379,11 +387,13 @@ std::string JsonMessage(const json::exception& e) {
 
 template <class E>
 E At(const std::vector<E>& layer, int order) {
-  return order >= 0 && static_cast<std::size_t>(order) < layer.size() ? layer[static_cast<std::size_t>(order)] : E{};
+  return order >= 0 && static_cast<std::size_t>(order) < layer.size() ? layer[static_cast<std::size_t>(order)]
+                                                                      : E{};
 }
 
 // Uniform pick from a pool holding types[i] weights[i] times, for the types `keep` accepts.
-ITEM_TYPE WeightedDraw(const std::vector<ITEM_TYPE>& types, const std::vector<int>& weights, bool (*keep)(ITEM_TYPE)) {
+ITEM_TYPE WeightedDraw(const std::vector<ITEM_TYPE>& types, const std::vector<int>& weights,
+                       bool (*keep)(ITEM_TYPE)) {
   const std::size_t n = std::min(types.size(), weights.size());
   int64_t total = 0;
   for (std::size_t i = 0; i < n; ++i)
@@ -402,36 +412,59 @@ ITEM_TYPE WeightedDraw(const std::vector<ITEM_TYPE>& types, const std::vector<in
 
 // ---- LevelData ------------------------------------------------------------------------------
 
-TILE_TYPE LevelData::TileAt(int order) const { return At(tileLayerData, order); }
-WAFFLE_TYPE LevelData::WaffleAt(int order) const { return At(waffleLayerData, order); }
-ITEM_TYPE LevelData::ItemAt(int order) const { return At(itemLayerData, order); }
-CAGE_TYPE LevelData::CageAt(int order) const { return At(cageLayerData, order); }
+TILE_TYPE LevelData::TileAt(int order) const {
+  return At(tileLayerData, order);
+}
+WAFFLE_TYPE LevelData::WaffleAt(int order) const {
+  return At(waffleLayerData, order);
+}
+ITEM_TYPE LevelData::ItemAt(int order) const {
+  return At(itemLayerData, order);
+}
+CAGE_TYPE LevelData::CageAt(int order) const {
+  return At(cageLayerData, order);
+}
 
 TARGET_TYPE LevelData::TargetType(int slot) const {
   switch (slot) {
-    case 1: return target1Type;
-    case 2: return target2Type;
-    case 3: return target3Type;
-    case 4: return target4Type;
-    default: return TARGET_TYPE::NONE;
+    case 1:
+      return target1Type;
+    case 2:
+      return target2Type;
+    case 3:
+      return target3Type;
+    case 4:
+      return target4Type;
+    default:
+      return TARGET_TYPE::NONE;
   }
 }
 int LevelData::TargetAmount(int slot) const {
   switch (slot) {
-    case 1: return target1Amount;
-    case 2: return target2Amount;
-    case 3: return target3Amount;
-    case 4: return target4Amount;
-    default: return 0;
+    case 1:
+      return target1Amount;
+    case 2:
+      return target2Amount;
+    case 3:
+      return target3Amount;
+    case 4:
+      return target4Amount;
+    default:
+      return 0;
   }
 }
 int LevelData::TargetColor(int slot) const {
   switch (slot) {
-    case 1: return target1Color;
-    case 2: return target2Color;
-    case 3: return target3Color;
-    case 4: return target4Color;
-    default: return 0;
+    case 1:
+      return target1Color;
+    case 2:
+      return target2Color;
+    case 3:
+      return target3Color;
+    case 4:
+      return target4Color;
+    default:
+      return 0;
   }
 }
 
@@ -486,7 +519,8 @@ TARGET_TYPE LevelData::DataToTargetType(int data) {
 
 ITEM_TYPE LevelData::RandomCookie() const {
   const ITEM_TYPE type = WeightedDraw(usingCookies, cookieWeight, &IsCookie);
-  if (type == ITEM_TYPE::NONE) engine::Log::Error("RandomCookie: no cookie colour is in play with a positive weight");
+  if (type == ITEM_TYPE::NONE)
+    engine::Log::Error("RandomCookie: no cookie colour is in play with a positive weight");
   return type;
 }
 
@@ -497,7 +531,8 @@ int LevelData::RandomColor() const {
 
 ITEM_TYPE LevelData::RandomGingerbread() const {
   const ITEM_TYPE type = WeightedDraw(usingGingerbreads, gingerbreadWeight, &IsGingerbread);
-  if (type == ITEM_TYPE::NONE) engine::Log::Error("RandomGingerbread: no gingerbread is in play with a positive weight");
+  if (type == ITEM_TYPE::NONE)
+    engine::Log::Error("RandomGingerbread: no gingerbread is in play with a positive weight");
   return type;
 }
 
@@ -513,7 +548,8 @@ void LevelData::SetFull_CookieAndCookieWeight() {
 // ---- Image names ----------------------------------------------------------------------------
 
 std::string ImageBaseName(std::string_view imagePath) {
-  if (const auto slash = imagePath.rfind('/'); slash != std::string_view::npos) imagePath.remove_prefix(slash + 1);
+  if (const auto slash = imagePath.rfind('/'); slash != std::string_view::npos)
+    imagePath.remove_prefix(slash + 1);
   return std::string(imagePath.substr(0, imagePath.find('.')));
 }
 
@@ -532,7 +568,9 @@ WAFFLE_TYPE WaffleTypeOfImage(std::string_view name) {
   return WAFFLE_TYPE::NONE;
 }
 
-CAGE_TYPE CageTypeOfImage(std::string_view name) { return name == "cage_1" ? CAGE_TYPE::CAGE_1 : CAGE_TYPE::NONE; }
+CAGE_TYPE CageTypeOfImage(std::string_view name) {
+  return name == "cage_1" ? CAGE_TYPE::CAGE_1 : CAGE_TYPE::NONE;
+}
 
 ITEM_TYPE ItemTypeOfImage(std::string_view name) {
   if (name == "random_item") return ITEM_TYPE::COOKIE_RAMDOM;
@@ -545,7 +583,8 @@ ITEM_TYPE ItemTypeOfImage(std::string_view name) {
   auto numbered = [&](std::string_view prefix, int last) -> int {
     if (name.substr(0, prefix.size()) != prefix) return 0;
     const auto rest = name.substr(prefix.size());
-    if (rest.empty() || rest.front() == '0' || rest.find_first_not_of("0123456789") != std::string_view::npos) return 0;
+    if (rest.empty() || rest.front() == '0' || rest.find_first_not_of("0123456789") != std::string_view::npos)
+      return 0;
     const auto n = ParseInt(rest);
     return n && *n >= 1 && *n <= last ? *n : 0;
   };
@@ -598,9 +637,13 @@ LevelParseResult ParseLevel(std::string_view text, std::string_view source) {
 
 // ---- LevelLoader --------------------------------------------------------------------------------
 
-void LevelLoader::Awake() { ClaimInstance(); }
+void LevelLoader::Awake() {
+  ClaimInstance();
+}
 
-void LevelLoader::Configure(const nlohmann::json& settings) { engine::ReadSetting(settings, "level", level); }
+void LevelLoader::Configure(const nlohmann::json& settings) {
+  engine::ReadSetting(settings, "level", level);
+}
 
 LevelLoadResult LevelLoader::LoadLevel(bool /*debug*/) {
   const std::string resource = "Levels/" + std::to_string(level);

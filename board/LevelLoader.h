@@ -56,6 +56,8 @@ struct LevelData {
   // The number layer cells use for the tileset's first tile (Tiled's "firstgid").
   int firstGid = 1;
 
+  bool operator==(const LevelData&) const = default;
+
   // Layer entries by cell order; NONE for an order outside the layer (or a missing layer).
   TILE_TYPE TileAt(int order) const;
   WAFFLE_TYPE WaffleAt(int order) const;

@@ -1,6 +1,7 @@
 #include "board/scenario/ScenarioRunner.h"
 
 #include <cctype>
+#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "board/Board.h"
@@ -107,133 +108,155 @@ json Grid(const Board& board, int (*value)(const Node&)) {
   return rows;
 }
 
-bool LevelEnded(const Board& b, bool opened) {
-  if (!opened || b.lockSwap || b.matching > 0) return false;
-  return b.state == GAME_STATE::OPENING_POPUP || b.state == GAME_STATE::PRE_WIN_AUTO_PLAYING;
-}
-
 }  // namespace
 
-ScenarioResult RunScenario(const ScenarioOptions& options, std::ostream& out) {
-  ScenarioResult result;
+PlaySession::PlaySession() = default;
+PlaySession::~PlaySession() = default;
+
+bool PlaySession::Start(const ScenarioOptions& options, std::ostream* out, std::string& error) {
   RegisterAll();
   engine::HeadlessRuntime::Options ro;
   ro.seed = options.seed;
   ro.skipIdleFrames = true;
-  engine::HeadlessRuntime rt(ro);
-  engine::World& world = rt.GetWorld();
-
+  runtime_ = std::make_unique<engine::HeadlessRuntime>(ro);
+  engine::World& world = runtime_->GetWorld();
   auto services = engine::SceneFile::Load("Scenes/Config");
   if (!services) {
-    result = {2, "no start-up configuration scene (Scenes/Config)"};
-    return result;
+    error = "no start-up configuration scene (Scenes/Config)";
+    return false;
   }
   services->Instantiate(world);
   if (!ConfigGameManager::instance) {
-    result = {2, "the start-up scene holds no ConfigGameManager"};
-    return result;
+    error = "the start-up scene holds no ConfigGameManager";
+    return false;
   }
   if (!options.configJson.empty()) {
     json overrides;
     try {
       overrides = json::parse(options.configJson);
     } catch (const json::parse_error& e) {
-      result = {2, std::string("config: ") + e.what()};
-      return result;
+      error = std::string("config: ") + e.what();
+      return false;
     }
     if (!overrides.is_object()) {
-      result = {2, "config: expected a JSON object"};
-      return result;
+      error = "config: expected a JSON object";
+      return false;
     }
     ConfigGameManager::instance->Configure(overrides);
   }
-  engine::GameObject* loaderObject = world.CreateObject("LevelLoader");
-  LevelLoader* loader = loaderObject->AddComponent<LevelLoader>();
+  LevelLoader* loader = world.CreateObject("LevelLoader")->AddComponent<LevelLoader>();
   if (auto loaded = loader->LoadLevelFile(options.level); !loaded) {
-    result = {2, loaded.error};
-    return result;
+    error = loaded.error;
+    return false;
   }
   loader->level = options.number > 0 ? options.number : LevelNumberFromFileName(options.level);
-
-  TraceWriter trace(out, world, options.trace);
+  static std::ostringstream discard;
+  trace_ = std::make_unique<TraceWriter>(out ? *out : discard, world, out != nullptr && options.trace);
   if (!world.Scenes().LoadNow("3.PlayScene")) {
-    result = {2, "the play scene (Scenes/3.PlayScene) does not load"};
-    return result;
+    error = "the play scene (Scenes/3.PlayScene) does not load";
+    return false;
   }
-  Board* board = world.FindComponent<Board>();
-  if (!board) {
-    result = {2, "the play scene has no Board"};
-    return result;
+  board_ = world.FindComponent<Board>();
+  if (!board_) {
+    error = "the play scene has no Board";
+    return false;
   }
-  board->observer = &trace;
+  board_->observer = trace_.get();
+  runtime_->Frame();  // the board starts
+  return true;
+}
 
+bool PlaySession::LevelEnded() const {
+  const Board& b = *board_;
+  if (!opened_ || b.lockSwap || b.matching > 0) return false;
+  return b.state == GAME_STATE::OPENING_POPUP || b.state == GAME_STATE::PRE_WIN_AUTO_PLAYING;
+}
+
+bool PlaySession::Ready() {
+  if (board_->state == GAME_STATE::WAITING_USER_SWAP) opened_ = true;
+  return board_->AcceptsInput() || LevelEnded();
+}
+
+bool PlaySession::WaitReady(double seconds) {
+  return runtime_->RunUntil([this] { return Ready(); }, seconds);
+}
+
+bool PlaySession::Apply(const ScenarioAction& a) {
+  engine::HeadlessRuntime& rt = *runtime_;
+  if (a.kind == ScenarioAction::Kind::Wait) {
+    rt.RunFor(a.seconds);
+    return true;
+  }
+  if (!board_->GetNode(a.i, a.j)) return false;
+  const engine::Vec3 from = board_->NodeLocalPosition(a.i, a.j) + board_->Object().Position();
+  rt.PointerDownAt(from);
+  rt.Frame();
+  if (a.kind == ScenarioAction::Kind::Swap) {
+    engine::Vec3 step;
+    switch (a.direction) {
+      case SWAP_DIRECTION::LEFT: step = {-Board::kNodeSize, 0, 0}; break;
+      case SWAP_DIRECTION::RIGHT: step = {Board::kNodeSize, 0, 0}; break;
+      case SWAP_DIRECTION::TOP: step = {0, Board::kNodeSize, 0}; break;
+      default: step = {0, -Board::kNodeSize, 0}; break;
+    }
+    rt.PointerMoveTo(from + step);
+    rt.Frame();
+    rt.PointerUpAt(from + step);
+  } else {
+    rt.PointerUpAt(from);
+  }
+  rt.Frame();
+  // A swap animates for a while before the board locks: let it get under way.
+  rt.RunFor(0.05);
+  return true;
+}
+
+void PlaySession::WriteFinal() {
+  const Board& b = *board_;
+  nlohmann::ordered_json fin = trace_->Event("final");
+  fin["grid"] = Grid(b, [](const Node& n) { return n.GetItem() ? static_cast<int>(n.GetItem()->type) : 0; });
+  fin["waffle"] = Grid(b, [](const Node& n) { return n.GetWaffle() ? static_cast<int>(n.GetWaffle()->type) : 0; });
+  fin["cage"] = Grid(b, [](const Node& n) { return n.GetCage() ? static_cast<int>(n.GetCage()->type) : 0; });
+  fin["score"] = b.score;
+  fin["moveLeft"] = b.moveLeft;
+  fin["targetLeft"] = {b.target1Left, b.target2Left, b.target3Left, b.target4Left};
+  fin["state"] = std::string(GameStateName(b.state));
+  trace_->Write(std::move(fin));
+}
+
+ScenarioResult RunScenario(const ScenarioOptions& options, std::ostream& out) {
+  ScenarioResult result;
+  PlaySession session;
+  std::string error;
+  if (!session.Start(options, &out, error)) return {2, error};
+  engine::HeadlessRuntime& rt = session.Runtime();
   const double cap = options.maxGameSeconds;
-  bool opened = false;
-  auto ready = [&] {
-    if (board->state == GAME_STATE::WAITING_USER_SWAP) opened = true;
-    return board->AcceptsInput() || LevelEnded(*board, opened);
-  };
   auto stuck = [&](const char* what) {
     result.exitStatus = 1;
     result.error = std::string("stuck: ") + what + " after " + std::to_string(rt.Now()) + " s of game time";
   };
-
-  rt.Frame();  // the board starts
   for (const ScenarioAction& a : options.actions) {
-    if (a.kind == ScenarioAction::Kind::Wait) {
-      rt.RunFor(a.seconds);
-      continue;
-    }
-    if (!rt.RunUntil(ready, cap - rt.Now())) {
-      stuck("waiting for the board to take input");
-      break;
-    }
-    if (LevelEnded(*board, opened) && !board->AcceptsInput()) break;
-    Node* n = board->GetNode(a.i, a.j);
-    if (!n) {
-      result = {2, "action on a cell outside the board: [" + std::to_string(a.i) + ", " + std::to_string(a.j) + "]"};
-      break;
-    }
-    const engine::Vec3 from = board->NodeLocalPosition(a.i, a.j) + board->Object().Position();
-    rt.PointerDownAt(from);
-    rt.Frame();
-    if (a.kind == ScenarioAction::Kind::Swap) {
-      engine::Vec3 step;
-      switch (a.direction) {
-        case SWAP_DIRECTION::LEFT: step = {-Board::kNodeSize, 0, 0}; break;
-        case SWAP_DIRECTION::RIGHT: step = {Board::kNodeSize, 0, 0}; break;
-        case SWAP_DIRECTION::TOP: step = {0, Board::kNodeSize, 0}; break;
-        default: step = {0, -Board::kNodeSize, 0}; break;
+    if (a.kind != ScenarioAction::Kind::Wait) {
+      if (!session.WaitReady(cap - rt.Now())) {
+        stuck("waiting for the board to take input");
+        break;
       }
-      rt.PointerMoveTo(from + step);
-      rt.Frame();
-      rt.PointerUpAt(from + step);
-      ++result.swapsApplied;
-    } else {
-      rt.PointerUpAt(from);
+      if (!session.GetBoard().AcceptsInput()) break;  // the level has ended
     }
-    rt.Frame();
+    if (!session.Apply(a)) {
+      result.exitStatus = 2;
+      result.error = "action on a cell outside the board: [" + std::to_string(a.i) + ", " + std::to_string(a.j) + "]";
+      break;
+    }
+    if (a.kind == ScenarioAction::Kind::Swap) ++result.swapsApplied;
   }
-  if (result.exitStatus == 0) {
-    // Let the last move finish: a swap animates for a while before the board locks.
-    rt.RunFor(0.1);
-    if (!rt.RunUntil(ready, cap - rt.Now())) stuck("the last move did not come to rest");
-  }
-
-  nlohmann::ordered_json fin = trace.Event("final");
-  fin["grid"] = Grid(*board, [](const Node& n) { return n.GetItem() ? static_cast<int>(n.GetItem()->type) : 0; });
-  fin["waffle"] = Grid(*board, [](const Node& n) { return n.GetWaffle() ? static_cast<int>(n.GetWaffle()->type) : 0; });
-  fin["cage"] = Grid(*board, [](const Node& n) { return n.GetCage() ? static_cast<int>(n.GetCage()->type) : 0; });
-  fin["score"] = board->score;
-  fin["moveLeft"] = board->moveLeft;
-  fin["targetLeft"] = {board->target1Left, board->target2Left, board->target3Left, board->target4Left};
-  fin["state"] = std::string(GameStateName(board->state));
-  trace.Write(std::move(fin));
-
+  if (result.exitStatus == 0 && !session.WaitReady(cap - rt.Now())) stuck("the last move did not come to rest");
+  session.WriteFinal();
+  const Board& b = session.GetBoard();
   result.gameSeconds = rt.Now();
   result.frames = rt.Frames();
-  result.score = board->score;
-  result.moveLeft = board->moveLeft;
-  result.finalState = std::string(GameStateName(board->state));
+  result.score = b.score;
+  result.moveLeft = b.moveLeft;
+  result.finalState = std::string(GameStateName(b.state));
   return result;
 }

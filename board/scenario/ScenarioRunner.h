@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -40,6 +41,37 @@ struct ScenarioResult {
   int score = 0;
   int moveLeft = 0;
   std::string finalState;
+};
+
+class Board;
+class TraceWriter;
+namespace engine {
+class HeadlessRuntime;
+}
+
+// The play scene running headless on one level, driven through the real pointer input.
+class PlaySession {
+ public:
+  PlaySession();
+  ~PlaySession();
+  // Sets the scene up; false with `error` set on bad input. Trace lines go to `out` when given.
+  bool Start(const ScenarioOptions& options, std::ostream* out, std::string& error);
+  Board& GetBoard() { return *board_; }
+  engine::HeadlessRuntime& Runtime() { return *runtime_; }
+  // True once the board takes a swap, or the level has ended.
+  bool Ready();
+  bool LevelEnded() const;
+  // Runs until Ready(); false when `seconds` of game time pass first.
+  bool WaitReady(double seconds);
+  // Applies one action as a player would; false when the cell is outside the board.
+  bool Apply(const ScenarioAction& action);
+  void WriteFinal();
+
+ private:
+  std::unique_ptr<engine::HeadlessRuntime> runtime_;
+  std::unique_ptr<TraceWriter> trace_;
+  Board* board_ = nullptr;
+  bool opened_ = false;
 };
 
 // Plays the play scene headless on a level file: applies each action as soon as the board takes

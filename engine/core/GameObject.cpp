@@ -61,7 +61,12 @@ void GameObject::RefreshActive(bool parentActive) {
       }
     }
   }
-  for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive(activeInHierarchy_);
+  // A child's Awake or OnEnable may move it out (a singleton goes to the root): walk a copy so
+  // the siblings after it are not skipped; one that left was refreshed by its own SetParent.
+  if (children_.empty()) return;
+  const std::vector<GameObject*> children = children_;
+  for (GameObject* child : children)
+    if (child->parent_ == this) child->RefreshActive(activeInHierarchy_);
 }
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,7 +46,8 @@ class GameObject {
   int SiblingIndex() const;
   void SetSiblingIndex(int index);
   void SetAsFirstSibling() { SetSiblingIndex(0); }
-  void SetAsLastSibling() { SetSiblingIndex(static_cast<int>(parent_ ? parent_->children_.size() : 0) - 1); }
+  // Roots have an order too; SetSiblingIndex clamps to the end of whichever list holds the object.
+  void SetAsLastSibling() { SetSiblingIndex(std::numeric_limits<int>::max()); }
   bool IsChildOf(const GameObject* ancestor) const;
   // A descendant by name or by a path of names ("Booster/Single Booster"); inactive ones too.
   GameObject* FindChild(std::string_view path) const;

@@ -300,8 +300,10 @@ void TweenSystem::Update(float dt) {
     const float u = duration <= 0 ? 1.0f : std::min(1.0f, run / duration + 1e-6f >= 1 ? 1.0f : run / duration);
     Apply(cur, *o, u);
     if (u >= 1) {
+      // A tween stopped from its own onUpdate (or whose object died there) ends without completing.
+      const bool stopped = cur.dead;
       cur.dead = true;
-      if (cur.options.onComplete) {
+      if (!stopped && cur.options.onComplete) {
         auto cb = std::move(cur.options.onComplete);
         cb();
       }

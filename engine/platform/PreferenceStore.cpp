@@ -43,7 +43,8 @@ ReadResult ReadWhole(const std::filesystem::path& file, std::string& out, int& e
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     err = errno;
-    return err == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    // ENOTDIR: a folder on the way is a file, so the preferences file cannot exist either.
+    return err == ENOENT || err == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
   }
   char buffer[65536];
   for (;;) {

@@ -95,30 +95,41 @@ TEST(Lifecycle, AComponentOfAnInactiveObjectWakesWhenTheObjectIsActivated) {
   EXPECT_EQ(read.Next(), (Lines{"c:Start@2", "c:Update@2"}));
 }
 
-// Destroying a component and its object in one frame, in either order, ends it once.
-class DestroyBoth : public ::testing::TestWithParam<bool> {};
+// A destroyed component gets its last two calls once, whether or not its object goes with it.
+enum class Doomed { Component, ComponentThenObject, ObjectThenComponent };
 
-TEST_P(DestroyBoth, OnDestroyRunsOnce) {
-  const bool componentFirst = GetParam();
+class DestroyComponent : public ::testing::TestWithParam<Doomed> {};
+
+TEST_P(DestroyComponent, EndsItOnceAndCallsNothingElse) {
   Lines journal;
   World w;
   GameObject* o = w.CreateObject("o");
   auto* j = o->AddComponent<Journal>(&journal, "j");
-  w.Step(0.1f);
+  w.Step(0.02f);
   journal.clear();
-  if (componentFirst) {
-    w.Destroy(j);
-    w.Destroy(o);
-  } else {
-    w.Destroy(o);
-    w.Destroy(j);
+  switch (GetParam()) {
+    case Doomed::Component: w.Destroy(j); break;
+    case Doomed::ComponentThenObject:
+      w.Destroy(j);
+      w.Destroy(o);
+      break;
+    case Doomed::ObjectThenComponent:
+      w.Destroy(o);
+      w.Destroy(j);
+      break;
   }
-  w.Step(0.1f);
+  w.Step(0.02f);  // with a fixed step: no FixedUpdate either
   EXPECT_EQ(journal, (Lines{"j:OnDisable@2", "j:OnDestroy@2"}));
-  EXPECT_EQ(w.ObjectCount(), 0u);
+  EXPECT_EQ(w.ObjectCount(), GetParam() == Doomed::Component ? 1u : 0u);
+  if (GetParam() == Doomed::Component) {
+    EXPECT_EQ(o->GetComponent<Journal>(), nullptr);
+    EXPECT_TRUE(o->Components().empty());
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, DestroyBoth, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Orders, DestroyComponent,
+                         ::testing::Values(Doomed::Component, Doomed::ComponentThenObject,
+                                           Doomed::ObjectThenComponent));
 
 // On the frame it is told, adds a journaled component to a new object and to its own.
 class Spawner : public Component {
