@@ -47,8 +47,10 @@ class Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
+  // The base versions note that the component does not use them, so the world stops calling them
+  // (an override must therefore not call Component::Update or Component::FixedUpdate).
+  virtual void Update() { noUpdate_ = true; }
+  virtual void FixedUpdate() { noFixedUpdate_ = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -65,6 +67,8 @@ class Component {
   bool started_ = false;
   bool liveEnabled_ = false;  // OnEnable delivered and OnDisable not yet
   bool destroyed_ = false;
+  bool noUpdate_ = false;
+  bool noFixedUpdate_ = false;
 };
 
 template <class T>

@@ -102,6 +102,9 @@ bool SequenceScheduler::Due(const SequenceTask& t) const {
 }
 
 void SequenceScheduler::ResumeFixedStep() {
+  // Most frames have no sequence on the fixed step; a headless jump runs many fixed steps.
+  if (std::none_of(tasks_.begin(), tasks_.end(), [](const auto& t) { return t->wait == WaitKind::FixedStep && !t->cancelled; }))
+    return;
   // Only tasks that exist now: a sequence started by a resumed one waits for its own turn.
   const std::size_t n = tasks_.size();
   for (std::size_t i = 0; i < n; ++i) {

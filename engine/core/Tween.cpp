@@ -19,18 +19,18 @@ float PunchCurve(float t) {
 
 namespace {
 
-bool Replaces(TweenKind a, TweenKind b) {
-  auto family = [](TweenKind k) {
-    switch (k) {
-      case TweenKind::Move:
-      case TweenKind::MovePath: return 1;
-      case TweenKind::Scale: return 2;
-      case TweenKind::Rotate: return 3;
-      default: return 0;
-    }
-  };
-  return family(a) != 0 && family(a) == family(b);
+// Tweens of one family set the same value; 0 is the family of those that never replace another.
+int Family(TweenKind k) {
+  switch (k) {
+    case TweenKind::Move:
+    case TweenKind::MovePath: return 1;
+    case TweenKind::Scale: return 2;
+    case TweenKind::Rotate: return 3;
+    default: return 0;
+  }
 }
+
+bool Replaces(TweenKind a, TweenKind b) { return Family(a) != 0 && Family(a) == Family(b); }
 
 Vec3 CatmullRom(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float t) {
   float t2 = t * t, t3 = t2 * t;
@@ -48,9 +48,10 @@ TweenId TweenSystem::Add(Tween tween) {
   if (!o) return 0;
   tween.id = nextId_++;
   tween.createdFrame = time_.frameCount;
-  for (auto* list : {&tweens_, &added_})
-    for (auto& t : *list)
-      if (!t.dead && t.target == tween.target && Replaces(t.kind, tween.kind)) t.dead = true;
+  if (Family(tween.kind) != 0)  // punches, shakes and values add without the scan
+    for (auto* list : {&tweens_, &added_})
+      for (auto& t : *list)
+        if (!t.dead && t.target == tween.target && Replaces(t.kind, tween.kind)) t.dead = true;
   TweenId id = tween.id;
   (updating_ ? added_ : tweens_).push_back(std::move(tween));
   return id;

@@ -87,6 +87,7 @@ void World::RegisterComponent(Component* c) {
   componentSlots_[index] = {c, NextGeneration()};
   c->handle_ = ComponentHandle{index, componentSlots_[index].generation};
   components_.push_back(c);
+  fixedUsers_.push_back(c);
   if (batchDepth_ > 0) pendingAwake_.push_back(c);
   else if (c->object_->ActiveInHierarchy()) DeliverAwake(c);
 }
@@ -205,7 +206,7 @@ void World::RunFixedSteps(float dt) {
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
       Component* c = components_[i];
-      if (c->liveEnabled_ && c->started_ && !c->object_->pendingDestroy_) c->FixedUpdate();
+      if (c->liveEnabled_ && c->started_ && !c->destroyed_ && !c->object_->pendingDestroy_) c->FixedUpdate();
     }
     sequences_.ResumeFixedStep();
   }
@@ -222,7 +223,7 @@ void World::RunUpdates() {
       c->Start();
       if (!c->liveEnabled_ || c->destroyed_ || c->object_->pendingDestroy_) continue;
     }
-    c->Update();
+    if (!c->noUpdate_) c->Update();
   }
 }
 
@@ -334,6 +335,9 @@ void World::PruneComponents() {
   components_.erase(std::remove_if(components_.begin(), components_.end(),
                                    [this](Component* c) { return componentSlots_[c->handle_.index].component != c; }),
                     components_.end());
+  fixedUsers_.erase(std::remove_if(fixedUsers_.begin(), fixedUsers_.end(),
+                                   [this](Component* c) { return componentSlots_[c->handle_.index].component != c; }),
+                    fixedUsers_.end());
   pendingAwake_.erase(std::remove_if(pendingAwake_.begin(), pendingAwake_.end(),
                                      [this](Component* c) { return componentSlots_[c->handle_.index].component != c; }),
                       pendingAwake_.end());

@@ -121,6 +121,7 @@ class World {
   std::vector<ComponentSlot> componentSlots_;
   std::vector<uint32_t> freeComponents_;
   std::vector<Component*> components_;  // creation order; the Update traversal
+  std::vector<Component*> fixedUsers_;  // components not yet known to leave FixedUpdate alone
   std::vector<GameObject*> roots_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;

@@ -64,7 +64,8 @@ std::filesystem::path DataDirectory::Path() {
   std::error_code ec;
   std::filesystem::path folder = std::filesystem::absolute(Choose(s.override), ec).lexically_normal();
   if (ec) folder = Choose(s.override);
-  if (folder.filename().empty() && folder.has_relative_path()) folder = folder.parent_path();  // "a/b/" -> "a/b"
+  if (folder.filename().empty() && folder.has_relative_path())
+    folder = folder.parent_path();  // "a/b/" -> "a/b"
   if (folder != s.lastHandedOut) {
     s.lastHandedOut = folder;
     std::filesystem::create_directories(folder, ec);

@@ -107,7 +107,8 @@ std::string LoadOrCreateIdentifier(const std::filesystem::path& folder) {
   std::string id = NewIdentifier();
   std::string error;
   // Without the file the identifier still holds for this run; the next run tries to save again.
-  if (!AtomicWriteFile(file, id + "\n", &error)) Log::Error("device: cannot keep the device identifier: " + error);
+  if (!AtomicWriteFile(file, id + "\n", &error))
+    Log::Error("device: cannot keep the device identifier: " + error);
   return id;
 }
 
@@ -175,8 +176,12 @@ NetworkReachability DeviceInfo::Reachability() {
   return found ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
 }
 
-void DeviceInfo::SetOfflineMode(bool offline) { GetState().offline = offline; }
-bool DeviceInfo::OfflineMode() { return GetState().offline || OfflineByEnvironment(); }
+void DeviceInfo::SetOfflineMode(bool offline) {
+  GetState().offline = offline;
+}
+bool DeviceInfo::OfflineMode() {
+  return GetState().offline || OfflineByEnvironment();
+}
 
 int DeviceInfo::ScreenWidth() {
   if (World* w = World::CurrentOrNull()) return w->Service<Screen>().width;

@@ -23,11 +23,14 @@ void InitCurlOnce() {
 
 // The address without its query: queries can carry hashes over shared secrets, which do not
 // belong in a log that players may send in.
-std::string ForLog(const std::string& url) { return url.substr(0, url.find('?')); }
+std::string ForLog(const std::string& url) {
+  return url.substr(0, url.find('?'));
+}
 
 bool IsPicture(const std::string& contentType) {
   std::string lower;
-  for (char c : contentType.substr(0, 6)) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char c : contentType.substr(0, 6))
+    lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return lower == "image/";
 }
 
@@ -175,7 +178,8 @@ struct HttpClient::Impl {
     for (auto& t : finished) {
       if (cancelled) break;  // a callback destroyed the client
       if (!t->response.ok)
-        Log::Warning(std::string("http: ") + t->method + " " + ForLog(t->url) + " failed: " + t->response.error);
+        Log::Warning(std::string("http: ") + t->method + " " + ForLog(t->url) +
+                     " failed: " + t->response.error);
       if (t->done) t->done(t->response);
     }
   }
@@ -183,7 +187,9 @@ struct HttpClient::Impl {
 
 HttpClient::HttpClient() : impl_(std::make_shared<Impl>()) {}
 
-HttpClient::HttpClient(World& world) : HttpClient() { Attach(world); }
+HttpClient::HttpClient(World& world) : HttpClient() {
+  Attach(world);
+}
 
 HttpClient::~HttpClient() {
   // The Impl may outlive this object for the rest of a Poll that is running the callback which
@@ -225,7 +231,9 @@ void HttpClient::Wait(std::chrono::milliseconds max) {
   curl_multi_poll(impl_->multi, nullptr, 0, static_cast<int>(max.count()), nullptr);
 }
 
-std::size_t HttpClient::InFlight() const { return impl_->active.size() + impl_->ended.size(); }
+std::size_t HttpClient::InFlight() const {
+  return impl_->active.size() + impl_->ended.size();
+}
 
 void HttpClient::SetTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total) {
   impl_->connectMs = static_cast<long>(connect.count());
@@ -244,8 +252,8 @@ std::string HttpClient::EncodeForm(const HttpFields& fields) {
   std::string out;
   auto encode = [&](const std::string& text) {
     for (unsigned char c : text) {
-      const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                         c == '.' || c == '_' || c == '~';
+      const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                         c == '-' || c == '.' || c == '_' || c == '~';
       if (plain) {
         out += static_cast<char>(c);
       } else {

@@ -12,11 +12,11 @@ namespace engine {
 class World;
 
 struct HttpResponse {
-  long status = 0;           // HTTP status code; 0 when no reply arrived
-  std::string body;          // raw bytes of the reply (a picture for GetPicture)
-  std::string contentType;   // "image/png", "application/json; charset=utf-8", or empty
-  std::string error;         // empty on success; the transfer's error, or "HTTP 404"
-  bool ok = false;           // a complete reply with a 2xx status (and a picture for GetPicture)
+  long status = 0;          // HTTP status code; 0 when no reply arrived
+  std::string body;         // raw bytes of the reply (a picture for GetPicture)
+  std::string contentType;  // "image/png", "application/json; charset=utf-8", or empty
+  std::string error;        // empty on success; the transfer's error, or "HTTP 404"
+  bool ok = false;          // a complete reply with a 2xx status (and a picture for GetPicture)
 };
 
 // Ordered: the server reads some forms by position (the key code goes first).

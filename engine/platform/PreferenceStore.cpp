@@ -76,13 +76,15 @@ void PreferenceStore::Load() {
   std::string text;
   int err = 0;
   switch (ReadWhole(file, text, err)) {
-    case ReadResult::Missing: return;
+    case ReadResult::Missing:
+      return;
     case ReadResult::Failed:
       unreadable_ = true;
       Log::Error("preferences: cannot read " + file.string() + " (" + std::strerror(err) +
                  "); running without saved preferences, the file is left untouched");
       return;
-    case ReadResult::Ok: break;
+    case ReadResult::Ok:
+      break;
   }
   std::string problem;
   try {
@@ -154,7 +156,9 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
   Changed();
 }
 
-bool PreferenceStore::HasKey(std::string_view key) const { return values_.contains(key); }
+bool PreferenceStore::HasKey(std::string_view key) const {
+  return values_.contains(key);
+}
 
 void PreferenceStore::DeleteKey(std::string_view key) {
   auto it = values_.find(key);

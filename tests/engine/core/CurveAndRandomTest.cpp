@@ -22,7 +22,9 @@ AnimationCurve Flight() {
   return c;
 }
 
-float Slope(const AnimationCurve& c, float a, float b) { return (c.Evaluate(b) - c.Evaluate(a)) / (b - a); }
+float Slope(const AnimationCurve& c, float a, float b) {
+  return (c.Evaluate(b) - c.Evaluate(a)) / (b - a);
+}
 
 TEST(AnimationCurve, PassesThroughItsKeysAndHoldsTheEndsOutside) {
   const AnimationCurve c = Flight();
@@ -149,7 +151,8 @@ TEST(Random, FloatRangeReachesBothBoundsExactly) {
   Random::InitState(kHighestFirst);
   ASSERT_EQ(Random::Value(), 1.0f);
   // Bounds whose difference does not round back onto the maximum.
-  const float bounds[][2] = {{-1.38f, 1.23f}, {1.72f, 7.36f}, {-4.6f, 4.26f}, {0.1f, 0.7f}, {-0.7f, -0.1f}, {3, 3}};
+  const float bounds[][2] = {{-1.38f, 1.23f}, {1.72f, 7.36f}, {-4.6f, 4.26f},
+                             {0.1f, 0.7f},    {-0.7f, -0.1f}, {3, 3}};
   for (const auto& [lo, hi] : bounds) {
     Random::InitState(kLowestFirst);
     EXPECT_EQ(Random::Range(lo, hi), lo) << lo << " .. " << hi;

@@ -40,7 +40,8 @@ TEST_F(Lookup, FindsActiveObjectsByNameAndByPathFromARoot) {
     GameObject* expected;
   };
   const Case cases[] = {
-      {"CanvasUITop/Booster/Single Booster", single},  // the decoy root has no Booster: the next root is tried
+      {"CanvasUITop/Booster/Single Booster",
+       single},  // the decoy root has no Booster: the next root is tried
       {"CanvasUITop/Booster/Row Booster", row},
       {"CanvasUITop/Booster", booster},
       {"Single Booster", single},

@@ -108,7 +108,9 @@ TEST_P(DestroyComponent, EndsItOnceAndCallsNothingElse) {
   w.Step(0.02f);
   journal.clear();
   switch (GetParam()) {
-    case Doomed::Component: w.Destroy(j); break;
+    case Doomed::Component:
+      w.Destroy(j);
+      break;
     case Doomed::ComponentThenObject:
       w.Destroy(j);
       w.Destroy(o);
@@ -129,7 +131,18 @@ TEST_P(DestroyComponent, EndsItOnceAndCallsNothingElse) {
 
 INSTANTIATE_TEST_SUITE_P(Orders, DestroyComponent,
                          ::testing::Values(Doomed::Component, Doomed::ComponentThenObject,
-                                           Doomed::ObjectThenComponent));
+                                           Doomed::ObjectThenComponent),
+                         [](const auto& info) {
+                           switch (info.param) {
+                             case Doomed::Component:
+                               return "ComponentOnly";
+                             case Doomed::ComponentThenObject:
+                               return "ComponentThenObject";
+                             case Doomed::ObjectThenComponent:
+                               return "ObjectThenComponent";
+                           }
+                           return "";
+                         });
 
 // On the frame it is told, adds a journaled component to a new object and to its own.
 class Spawner : public Component {
@@ -154,8 +167,8 @@ TEST(Lifecycle, ComponentsAddedDuringUpdateStartOnTheNextFrame) {
   later->AddComponent<Journal>(&journal, "later");
   journal.clear();
   w.Step(0.01f);  // no fixed step yet
-  EXPECT_EQ(journal, (Lines{"new:Awake@1", "new:OnEnable@1", "own:Awake@1", "own:OnEnable@1",
-                            "later:Start@1", "later:Update@1"}));
+  EXPECT_EQ(journal, (Lines{"new:Awake@1", "new:OnEnable@1", "own:Awake@1", "own:OnEnable@1", "later:Start@1",
+                            "later:Update@1"}));
   journal.clear();
   w.Step(0.01f);  // the first fixed step, which skips the components not started
   EXPECT_EQ(journal, (Lines{"later:FixedUpdate@2", "later:Update@2", "new:Start@2", "new:Update@2",
@@ -296,7 +309,8 @@ TEST_P(DestroyFromUpdate, EndsItsSequencesAndTweensAndNothingTouchesItAfter) {
   GameObject* freshChild = w.CreateObject("fresh child");
   auto* freshComponent = fresh->AddComponent<Victim>(&parentStats);
   ASSERT_TRUE(fresh->Handle().index == victimHandle.index || fresh->Handle().index == childHandle.index);
-  ASSERT_TRUE(freshChild->Handle().index == victimHandle.index || freshChild->Handle().index == childHandle.index);
+  ASSERT_TRUE(freshChild->Handle().index == victimHandle.index ||
+              freshChild->Handle().index == childHandle.index);
   EXPECT_EQ(victimHandle.Get(), nullptr);
   EXPECT_EQ(childHandle.Get(), nullptr);
   EXPECT_EQ(fresh->Handle().Get(), fresh);
@@ -323,7 +337,7 @@ TEST(Lifecycle, AnObjectDestroyedFromItsOwnSequenceIsNeverResumedAgain) {
   EXPECT_EQ(stats.afterDestroyCall, 1);
   EXPECT_EQ(stats.onDestroy, 1);
   EXPECT_EQ(stats.framesDestroyed, 3);
-  EXPECT_EQ(stats.resumes, 2);  // Tick on frames 1 and 2 (it runs before the self-destruction)
+  EXPECT_EQ(stats.resumes, 2);     // Tick on frames 1 and 2 (it runs before the self-destruction)
   EXPECT_EQ(stats.tweenCalls, 1);  // the value tween's step of frame 1 only
   EXPECT_FALSE(h.Get());
   const VictimStats after = stats;

@@ -57,7 +57,8 @@ constexpr const char* kButton = R"({"name": "Button", "scale": [0.5, 0.5],
   "children": [{"name": "Label"}]})";
 
 // Line 4, column 18 is the '}' after the trailing comma.
-constexpr const char* kBroken = "{\n  \"name\": \"Panel\",\n  \"children\": [\n    {\"name\": \"A\",}\n  ]\n}\n";
+constexpr const char* kBroken =
+    "{\n  \"name\": \"Panel\",\n  \"children\": [\n    {\"name\": \"A\",}\n  ]\n}\n";
 
 struct PrefabFiles : ::testing::Test {
   testsupport::TempDir dir;
@@ -75,6 +76,8 @@ struct PrefabFiles : ::testing::Test {
     dir.Write("Prefabs/Unknown.json", R"({"name": "P", "children": [{"name": "C",
         "components": [{"type": "Settings"}, {"type": "NoSuchThing"}]}]})");
     dir.Write("Prefabs/Loop.json", R"({"name": "Loop", "children": [{"prefab": "Prefabs/Loop"}]})");
+    dir.Write("Prefabs/Outer.json",
+              R"({"name": "Outer", "children": [{"name": "Fine"}, {"prefab": "Prefabs/Unknown"}]})");
     w.CreateObject("Existing");
   }
   void TearDown() override {
@@ -93,7 +96,8 @@ TEST_F(PrefabFiles, AFileThatDoesNotParseIsOneLineWithItsPositionAndCreatesNothi
 
   // The same prefab used by a scene: the whole scene is refused, its valid objects too.
   LogSince sceneLog;
-  EXPECT_FALSE(SceneFile::Parse(R"({"objects": [{"name": "Fine"}, {"prefab": "Prefabs/Broken"}]})", "Scenes/Inline"));
+  EXPECT_FALSE(
+      SceneFile::Parse(R"({"objects": [{"name": "Fine"}, {"prefab": "Prefabs/Broken"}]})", "Scenes/Inline"));
   ASSERT_EQ(sceneLog.Lines().size(), 1u);
   EXPECT_NE(sceneLog.Lines()[0].find("Scenes/Inline"), std::string::npos);
   EXPECT_NE(sceneLog.Lines()[0].find("Prefabs/Broken"), std::string::npos);
@@ -113,6 +117,10 @@ TEST_F(PrefabFiles, StructuralErrorsAreOneLineWithTheirPlaceInTheTree) {
   const Case cases[] = {
       {"Prefabs/Unknown", {"Prefabs/Unknown", "/children/0/components/1", "NoSuchThing"}},
       {"Prefabs/Loop", {"Prefabs/Loop", "/children/0/prefab", "contains itself"}},
+      // An error inside a nested prefab names both places.
+      {"Prefabs/Outer",
+       {"Prefabs/Outer", "at /children/1/prefab", "'Prefabs/Unknown' at /children/0/components/1",
+        "NoSuchThing"}},
       {"Prefabs/Missing", {"Prefabs/Missing"}},
   };
   for (const auto& c : cases) {

@@ -104,8 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
     Steps, SecondsWait,
     ::testing::Values(SecondsCase{1 / 60.0f, 0.5, {30, 60, 90}},  // 60 fps
                       SecondsCase{0.07f, 0.5, {8, 16, 24}},       // 0.5 s falls between frames
-                      SecondsCase{0.3f, 0.5, {2, 4, 6}},
-                      SecondsCase{0.5f, 0.5, {1, 2, 3}},
+                      SecondsCase{0.3f, 0.5, {2, 4, 6}}, SecondsCase{0.5f, 0.5, {1, 2, 3}},
                       // Two float steps of 0.35 sum to a hair under 0.7: rounding must not cost a frame.
                       SecondsCase{0.35f, 0.7, {2, 4, 6}},
                       // A zero wait still waits for the next frame.
@@ -333,11 +332,19 @@ TEST(Sequences, NestedSequencesRunInOrderInsideTheirParent) {
   auto* n = w.CreateObject("n")->AddComponent<Nester>();
   const SequenceId id = n->StartSequence(n->Outer());
   RunFrames(w, 8, 0.05f);
-  const std::vector<std::string> expected = {
-      "outer@0",      "middle1@0",        "leaf1@2",         "middle1 after leaf@2",
-      "middle1 end@3", "outer after 1@3", "quick@3",         "outer after quick@3",
-      "middle2@3",    "leaf2@5",          "middle2 after leaf@5", "middle2 end@6",
-      "outer end@6"};
+  const std::vector<std::string> expected = {"outer@0",
+                                             "middle1@0",
+                                             "leaf1@2",
+                                             "middle1 after leaf@2",
+                                             "middle1 end@3",
+                                             "outer after 1@3",
+                                             "quick@3",
+                                             "outer after quick@3",
+                                             "middle2@3",
+                                             "leaf2@5",
+                                             "middle2 after leaf@5",
+                                             "middle2 end@6",
+                                             "outer end@6"};
   EXPECT_EQ(n->trace, expected);
   EXPECT_FALSE(n->IsSequenceRunning(id));
 }

@@ -74,10 +74,11 @@ TEST_P(MoveToTarget, EndsExactlyOnTheTargetBeforeTheCompletionCallback) {
   o->SetPosition(c.from);
   std::vector<Vec3> atComplete;
   int completeFrame = 0;
-  const TweenId id = w.Tweens().MoveTo(o, c.to, {.time = c.time, .ease = Ease::EaseOutExpo, .onComplete = [&] {
-                                                   atComplete.push_back(o->Position());
-                                                   completeFrame = static_cast<int>(w.GetTime().frameCount);
-                                                 }});
+  const TweenId id =
+      w.Tweens().MoveTo(o, c.to, {.time = c.time, .ease = Ease::EaseOutExpo, .onComplete = [&] {
+                                    atComplete.push_back(o->Position());
+                                    completeFrame = static_cast<int>(w.GetTime().frameCount);
+                                  }});
   RunFrames(w, static_cast<int>(std::ceil(c.time / c.dt)) + 5, c.dt);
   ASSERT_EQ(atComplete.size(), 1u);
   EXPECT_EQ(atComplete[0], c.to);  // exactly, not nearly
@@ -167,12 +168,26 @@ struct WobbleCase {
 };
 
 const WobbleCase kWobbles[] = {
-    {"PunchPosition", [](TweenSystem& t, GameObject* o, TweenOptions opt) { return t.PunchPosition(o, {1, 2, 0}, opt); }},
-    {"PunchScale", [](TweenSystem& t, GameObject* o, TweenOptions opt) { return t.PunchScale(o, {0.5f, 0.5f, 0}, opt); }},
-    {"PunchRotation", [](TweenSystem& t, GameObject* o, TweenOptions opt) { return t.PunchRotation(o, 30, opt); }},
-    {"ShakePosition", [](TweenSystem& t, GameObject* o, TweenOptions opt) { return t.ShakePosition(o, {1, 1, 0}, opt); }},
-    {"ShakeScale", [](TweenSystem& t, GameObject* o, TweenOptions opt) { return t.ShakeScale(o, {0.3f, 0.3f, 0}, opt); }},
-    {"ShakeRotation", [](TweenSystem& t, GameObject* o, TweenOptions opt) { return t.ShakeRotation(o, 15, opt); }},
+    {"PunchPosition",
+     [](TweenSystem& t, GameObject* o, TweenOptions opt) {
+       return t.PunchPosition(o, {1, 2, 0}, opt);
+     }},
+    {"PunchScale",
+     [](TweenSystem& t, GameObject* o, TweenOptions opt) {
+       return t.PunchScale(o, {0.5f, 0.5f, 0}, opt);
+     }},
+    {"PunchRotation",
+     [](TweenSystem& t, GameObject* o, TweenOptions opt) { return t.PunchRotation(o, 30, opt); }},
+    {"ShakePosition",
+     [](TweenSystem& t, GameObject* o, TweenOptions opt) {
+       return t.ShakePosition(o, {1, 1, 0}, opt);
+     }},
+    {"ShakeScale",
+     [](TweenSystem& t, GameObject* o, TweenOptions opt) {
+       return t.ShakeScale(o, {0.3f, 0.3f, 0}, opt);
+     }},
+    {"ShakeRotation",
+     [](TweenSystem& t, GameObject* o, TweenOptions opt) { return t.ShakeRotation(o, 15, opt); }},
 };
 
 class Wobble : public ::testing::TestWithParam<WobbleCase> {};
@@ -211,7 +226,8 @@ TEST(Tweens, MovePathWithoutSplineRunsStraightSegmentsAtConstantSpeed) {
   GameObject* o = w.CreateObject("o");
   o->SetPosition({-0.5f, 0, 0});
   // From the object (-0.5, 0) through (0, 0), (3, 0), (3, 4): 7.5 units in 1 s, the corner on the way.
-  w.Tweens().MovePath(o, {{0, 0, 0}, {3, 0, 0}, {3, 4, 0}}, {.time = 1, .ease = Ease::Linear, .pathSpline = false});
+  w.Tweens().MovePath(o, {{0, 0, 0}, {3, 0, 0}, {3, 4, 0}},
+                      {.time = 1, .ease = Ease::Linear, .pathSpline = false});
   float travelled = 0;
   Vec3 previous = o->Position();
   for (int i = 1; i <= 10; ++i) {
@@ -233,9 +249,12 @@ TEST(Tweens, ADelayHoldsTheTweenBackThenItRunsItsFullTime) {
   World w;
   GameObject* o = w.CreateObject("o");
   uint64_t startFrame = 0, completeFrame = 0;
-  w.Tweens().MoveTo(o, {1, 0, 0}, {.time = 0.5f, .delay = 0.5f, .ease = Ease::Linear,
-                                   .onStart = [&] { startFrame = w.GetTime().frameCount; },
-                                   .onComplete = [&] { completeFrame = w.GetTime().frameCount; }});
+  w.Tweens().MoveTo(o, {1, 0, 0},
+                    {.time = 0.5f,
+                     .delay = 0.5f,
+                     .ease = Ease::Linear,
+                     .onStart = [&] { startFrame = w.GetTime().frameCount; },
+                     .onComplete = [&] { completeFrame = w.GetTime().frameCount; }});
   for (int i = 1; i <= 5; ++i) {
     w.Step(0.1f);
     EXPECT_EQ(o->Position().x, 0) << "frame " << i;
@@ -253,10 +272,14 @@ TEST(Tweens, StoppingAValueTweenFromItsOwnUpdateSkipsItsCompletion) {
   GameObject* o = w.CreateObject("o");
   int updates = 0, completed = 0;
   TweenId id = 0;
-  id = w.Tweens().ValueTo(o, 0, 1, {.time = 0.2f, .onComplete = [&] { ++completed; }, .onUpdate = [&](float v) {
-                                      ++updates;
-                                      if (v >= 1) w.Tweens().Stop(id);
-                                    }});
+  id = w.Tweens().ValueTo(o, 0, 1,
+                          {.time = 0.2f,
+                           .onComplete = [&] { ++completed; },
+                           .onUpdate =
+                               [&](float v) {
+                                 ++updates;
+                                 if (v >= 1) w.Tweens().Stop(id);
+                               }});
   RunFrames(w, 5, 0.1f);
   EXPECT_EQ(updates, 2);
   EXPECT_EQ(completed, 0);

@@ -1,5 +1,3 @@
-#include "engine/platform/HttpClient.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/HttpClient.h"
 #include "tests/engine/platform/LoopbackHttpServer.h"
 
 using engine::HttpClient;
@@ -48,12 +47,9 @@ class HttpClientTest : public ::testing::Test {
 TEST_F(HttpClientTest, PostSendsFieldsInOrderUrlEncoded) {
   LoopbackHttpServer server(Answer({200, "application/json", R"({"result":"OK"})"}));
   const HttpFields fields = {
-      {"keycode", "Y29tLnRlbGxpbW9vcg"},
-      {"name", "Anna Maria & Co = 1"},
-      {"city", "Z\xC3\xBCrich \xE2\x9C\x93"},
-      {"empty", ""},
-      {"literal", "a+b%20c/d?e#f"},
-      {"a key", "last"},
+      {"keycode", "Y29tLnRlbGxpbW9vcg"},      {"name", "Anna Maria & Co = 1"},
+      {"city", "Z\xC3\xBCrich \xE2\x9C\x93"}, {"empty", ""},
+      {"literal", "a+b%20c/d?e#f"},           {"a key", "last"},
   };
   HttpClient client;
   std::optional<HttpResponse> got;
@@ -152,7 +148,8 @@ TEST_F(HttpClientTest, SeveralRequestsAreInFlightAtOnce) {
       ++done;
     });
   EXPECT_EQ(client.InFlight(), kRequests);
-  ASSERT_TRUE(Pump(client, [&] { return done == kRequests; }, 15s));
+  ASSERT_TRUE(Pump(
+      client, [&] { return done == kRequests; }, 15s));
   for (std::size_t i = 0; i < kRequests; ++i) EXPECT_EQ(bodies[i], "echo id=" + std::to_string(i));
 }
 
@@ -222,7 +219,8 @@ TEST_F(HttpClientTest, RefusedConnectionGivesAClearError) {
 
 TEST_F(HttpClientTest, AddressesOtherThanHttpAreRefused) {
   HttpClient client;
-  const std::vector<std::string> urls = {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://x", "not an address"};
+  const std::vector<std::string> urls = {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://x",
+                                         "not an address"};
   std::size_t done = 0;
   for (const auto& url : urls)
     client.Get(url, [&, url](const HttpResponse& r) {
@@ -248,7 +246,8 @@ TEST_F(HttpClientTest, SilentServerTimesOut) {
   EXPECT_EQ(got->status, 0);
   EXPECT_NE(got->error.find("timed out"), std::string::npos) << got->error;
   EXPECT_EQ(Log::Count("http: POST"), 1u);
-  EXPECT_TRUE(server.WaitFor([&] { return server.HungUpByClient() == 1; }, 5s)) << "the timed-out connection is closed";
+  EXPECT_TRUE(server.WaitFor([&] { return server.HungUpByClient() == 1; }, 5s))
+      << "the timed-out connection is closed";
 }
 
 TEST_F(HttpClientTest, DestroyingTheClientCancelsWithoutCallbacks) {

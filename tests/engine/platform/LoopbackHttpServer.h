@@ -15,7 +15,7 @@ namespace testsupport {
 
 struct ReceivedRequest {
   std::string method;
-  std::string target;                         // "/path?query"
+  std::string target;                          // "/path?query"
   std::map<std::string, std::string> headers;  // names in lower case
   std::string body;
 };

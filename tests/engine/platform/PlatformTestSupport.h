@@ -48,7 +48,8 @@ class ScopedDataDirectory {
 };
 
 // Names of the entries in `folder` that start with `prefix`, sorted.
-inline std::vector<std::string> EntriesStartingWith(const std::filesystem::path& folder, const std::string& prefix) {
+inline std::vector<std::string> EntriesStartingWith(const std::filesystem::path& folder,
+                                                    const std::string& prefix) {
   std::vector<std::string> out;
   for (const auto& e : std::filesystem::directory_iterator(folder)) {
     const std::string name = e.path().filename().string();

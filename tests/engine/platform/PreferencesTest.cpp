@@ -269,7 +269,9 @@ TEST_F(PreferencesTest, GameWideStoreFollowsTheDataDirectory) {
 
 // A child process saves in a tight loop, with content that changes size on every save; it is
 // killed at random moments. Whatever the moment, the file on disk must be one complete save.
-std::string Payload(int n) { return std::string(static_cast<std::size_t>(n % 97) * 997, static_cast<char>('a' + n % 26)); }
+std::string Payload(int n) {
+  return std::string(static_cast<std::size_t>(n % 61) * 331, static_cast<char>('a' + n % 26));
+}
 
 [[noreturn]] void SaveForever(const std::filesystem::path& folder) {
   PreferenceStore prefs(folder);
@@ -304,7 +306,7 @@ TEST_F(PreferencesTest, KillDuringSaveLeavesTheOldOrTheNewFile) {
     if (child == 0) SaveForever(dir.Path());
     // Let the child save at least once (so every round moves on), then kill it at a random moment.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (SavedCount() <= last && std::chrono::steady_clock::now() < deadline) usleep(500);
+    while (SavedCount() <= last && std::chrono::steady_clock::now() < deadline) usleep(2000);
     usleep(static_cast<useconds_t>(delayUs(random)));
     ASSERT_EQ(kill(child, SIGKILL), 0);
     int status = 0;

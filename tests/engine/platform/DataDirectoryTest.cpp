@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/DataDirectory.h"
+#include "tests/engine/platform/PlatformTestSupport.h"
+
+using engine::AtomicWriteFile;
+using engine::DataDirectory;
+using testsupport::EntriesStartingWith;
+using testsupport::ReadAll;
+using testsupport::ScopedEnv;
+using testsupport::TempDir;
+
+namespace {
+
+TEST(DataDirectoryTest, ChosenFromOverrideEnvironmentXdgThenHome) {
+  TempDir root;
+  const auto home = root / "home";
+  struct Case {
+    const char* name;
+    std::optional<std::string> override, dataDir, xdg;
+    std::filesystem::path expected;
+  };
+  const Case cases[] = {
+      {"override wins", (root / "opt").string(), (root / "env").string(), (root / "xdg").string(),
+       root / "opt"},
+      {"environment next", std::nullopt, (root / "env").string(), (root / "xdg").string(), root / "env"},
+      {"xdg data home", std::nullopt, std::nullopt, (root / "xdg").string(), root / "xdg" / "tellimoor"},
+      {"empty values count as unset", std::nullopt, "", "", home / ".local/share/tellimoor"},
+      {"relative xdg is ignored", std::nullopt, std::nullopt, "rel/xdg", home / ".local/share/tellimoor"},
+      {"home", std::nullopt, std::nullopt, std::nullopt, home / ".local/share/tellimoor"},
+      {"trailing slash", (root / "slash").string() + "/", std::nullopt, std::nullopt, root / "slash"},
+  };
+  ScopedEnv homeEnv("HOME", home.string());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedEnv dataEnv("TELLIMOOR_DATA_DIR", c.dataDir);
+    ScopedEnv xdgEnv("XDG_DATA_HOME", c.xdg);
+    DataDirectory::SetOverride(c.override ? std::filesystem::path(*c.override) : std::filesystem::path());
+    EXPECT_EQ(DataDirectory::Path(), c.expected);
+    EXPECT_TRUE(std::filesystem::is_directory(c.expected)) << "created on first use";
+    EXPECT_EQ(DataDirectory::File("prefs.json"), c.expected / "prefs.json");
+  }
+  DataDirectory::SetOverride({});
+}
+
+TEST(DataDirectoryTest, RelativeSettingIsMadeAbsolute) {
+  TempDir root;
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(root.Path());
+  {
+    ScopedEnv dataEnv("TELLIMOOR_DATA_DIR", "save/here");
+    DataDirectory::SetOverride({});
+    EXPECT_EQ(DataDirectory::Path(), root / "save/here");
+  }
+  std::filesystem::current_path(cwd);
+  EXPECT_TRUE(std::filesystem::is_directory(root / "save/here"));
+}
+
+TEST(AtomicWriteFileTest, WritesReplacesAndCreatesFolders) {
+  TempDir dir;
+  const auto file = dir / "QVSDataGame" / "UserData.xml";
+  ASSERT_TRUE(AtomicWriteFile(file, "first"));
+  EXPECT_EQ(ReadAll(file), "first");
+  const std::string binary("\0\x01\xff rest", 8);
+  ASSERT_TRUE(AtomicWriteFile(file, binary));
+  EXPECT_EQ(ReadAll(file), binary);
+  ASSERT_TRUE(AtomicWriteFile(file, ""));
+  EXPECT_EQ(std::filesystem::file_size(file), 0u);
+  EXPECT_TRUE(EntriesStartingWith(file.parent_path(), "UserData.xml.tmp").empty())
+      << "no temporary file stays";
+}
+
+TEST(AtomicWriteFileTest, FailureLeavesTheTargetAndNoTemporaryFile) {
+  TempDir dir;
+  // The target is a non-empty folder: the final rename fails after the bytes were written.
+  std::filesystem::create_directories(dir / "target" / "child");
+  std::string error;
+  EXPECT_FALSE(AtomicWriteFile(dir / "target", "bytes", &error));
+  EXPECT_NE(error.find("cannot replace"), std::string::npos) << error;
+  EXPECT_NE(error.find((dir / "target").string()), std::string::npos) << error;
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "target" / "child"));
+  EXPECT_TRUE(EntriesStartingWith(dir.Path(), "target.tmp").empty());
+
+  // A parent that is a file.
+  dir.Write("plain", "x");
+  error.clear();
+  EXPECT_FALSE(AtomicWriteFile(dir / "plain" / "inner.json", "bytes", &error));
+  EXPECT_NE(error.find("plain"), std::string::npos) << error;
+  EXPECT_EQ(ReadAll(dir / "plain"), "x");
+  EXPECT_FALSE(AtomicWriteFile(dir / "plain" / "inner.json", "bytes")) << "the error text is optional";
+}
+
+TEST(AtomicWriteFileTest, RemovesTemporariesOfDeadProcessesOnly) {
+  TempDir dir;
+  const pid_t dead = fork();
+  ASSERT_GE(dead, 0);
+  if (dead == 0) _exit(0);
+  ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
+  const std::string stale = "prefs.json.tmp-" + std::to_string(dead) + "-3";
+  const std::string living = "prefs.json.tmp-1-0";  // init never dies
+  const std::string mine = "prefs.json.tmp-" + std::to_string(getpid()) + "-999999";
+  const std::string other = "profile.xml.tmp-" + std::to_string(dead) + "-0";
+  for (const auto& name : {stale, living, mine, other}) dir.Write(name, "partial");
+
+  ASSERT_TRUE(AtomicWriteFile(dir / "prefs.json", "{}"));
+  EXPECT_FALSE(std::filesystem::exists(dir / stale));
+  EXPECT_TRUE(std::filesystem::exists(dir / living));
+  EXPECT_TRUE(std::filesystem::exists(dir / mine)) << "this process may be writing it right now";
+  EXPECT_TRUE(std::filesystem::exists(dir / other)) << "another file's temporaries are its own business";
+}
+
+}  // namespace
