@@ -87,7 +87,13 @@ ObjectSpec ReadObject(const nlohmann::json& j, const std::string& where, std::se
       throw SpecError(where + "/prefab", "prefab '" + path + "' does not parse: " + e.what());
     }
     expanding.insert(path);
-    spec = ReadObject(inner, "", expanding);
+    try {
+      spec = ReadObject(inner, "", expanding);
+    } catch (const SpecError& e) {
+      // The inner place alone would read as a place in the outer file.
+      throw SpecError(where + "/prefab",
+                      "in '" + path + "' at " + (e.where.empty() ? "/" : e.where) + ": " + e.what());
+    }
     expanding.erase(path);
   }
   ReadOverrides(j, where, spec, expanding);

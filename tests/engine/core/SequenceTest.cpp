@@ -470,9 +470,10 @@ TEST(Sequences, AnExceptionIsLoggedAndEndsOnlyItsSequence) {
   RunFrames(w, 1, 0.1f);
   const auto lines = log.Lines();
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(Log::Count("'exploder'"), 1u);
-  EXPECT_EQ(Log::Count("'nested exploder'"), 1u);
+  EXPECT_NE(lines[1].find("'exploder'"), std::string::npos);
   EXPECT_NE(lines[1].find("boom"), std::string::npos);
+  EXPECT_NE(lines[2].find("'nested exploder'"), std::string::npos);
+  EXPECT_NE(lines[2].find("boom"), std::string::npos);
   EXPECT_FALSE(t->IsSequenceRunning(flat));
   EXPECT_FALSE(t->IsSequenceRunning(nested));
   EXPECT_EQ(t->afterNested, 0);  // the parent does not go on after its child threw
