@@ -8,17 +8,15 @@
 #include "board/Item.h"
 #include "board/LevelLoader.h"
 #include "board/Node.h"
-#include "board/RegisterBoardComponents.h"
+#include "board/scenario/PlaySetup.h"
 #include "board/Waffle.h"
 #include "board/Cage.h"
 #include "board/scenario/TraceWriter.h"
 #include "config/ConfigGameManager.h"
-#include "config/RegisterConfigComponents.h"
 #include "engine/backend/headless/HeadlessRuntime.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
-#include "engine/render/RegisterRenderComponents.h"
 
 using nlohmann::json;
 
@@ -86,15 +84,6 @@ int LevelNumberFromFileName(const std::filesystem::path& file) {
 
 namespace {
 
-void RegisterAll() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  engine::RegisterEngineComponents();
-  RegisterConfigComponents();
-  RegisterBoardComponents();
-}
-
 json Grid(const Board& board, int (*value)(const Node&)) {
   json rows = json::array();
   for (int i = 0; i < board.Rows(); ++i) {
@@ -114,53 +103,15 @@ PlaySession::PlaySession() = default;
 PlaySession::~PlaySession() = default;
 
 bool PlaySession::Start(const ScenarioOptions& options, std::ostream* out, std::string& error) {
-  RegisterAll();
   engine::HeadlessRuntime::Options ro;
   ro.seed = options.seed;
   ro.skipIdleFrames = true;
   runtime_ = std::make_unique<engine::HeadlessRuntime>(ro);
   engine::World& world = runtime_->GetWorld();
-  auto services = engine::SceneFile::Load("Scenes/Config");
-  if (!services) {
-    error = "no start-up configuration scene (Scenes/Config)";
-    return false;
-  }
-  services->Instantiate(world);
-  if (!ConfigGameManager::instance) {
-    error = "the start-up scene holds no ConfigGameManager";
-    return false;
-  }
-  if (!options.configJson.empty()) {
-    json overrides;
-    try {
-      overrides = json::parse(options.configJson);
-    } catch (const json::parse_error& e) {
-      error = std::string("config: ") + e.what();
-      return false;
-    }
-    if (!overrides.is_object()) {
-      error = "config: expected a JSON object";
-      return false;
-    }
-    ConfigGameManager::instance->Configure(overrides);
-  }
-  LevelLoader* loader = world.CreateObject("LevelLoader")->AddComponent<LevelLoader>();
-  if (auto loaded = loader->LoadLevelFile(options.level); !loaded) {
-    error = loaded.error;
-    return false;
-  }
-  loader->level = options.number > 0 ? options.number : LevelNumberFromFileName(options.level);
   static std::ostringstream discard;
   trace_ = std::make_unique<TraceWriter>(out ? *out : discard, world, out != nullptr && options.trace);
-  if (!world.Scenes().LoadNow("3.PlayScene")) {
-    error = "the play scene (Scenes/3.PlayScene) does not load";
-    return false;
-  }
-  board_ = world.FindComponent<Board>();
-  if (!board_) {
-    error = "the play scene has no Board";
-    return false;
-  }
+  board_ = OpenPlayScene(world, PlaySetup{options.level, options.number, options.configJson}, error);
+  if (!board_) return false;
   board_->observer = trace_.get();
   runtime_->Frame();  // the board starts
   return true;

@@ -228,6 +228,10 @@ void World::RunUpdates() {
 }
 
 void World::Step(float dt, double realDt) {
+  // Handles resolve against the thread's current world: a frame of this world must see this world
+  // even while another one exists (a tool running several games).
+  World* outer = g_current;
+  g_current = this;
   ++time_.frameCount;
   time_.deltaTime = dt;
   time_.time += dt;
@@ -242,6 +246,7 @@ void World::Step(float dt, double realDt) {
   scenes_.ApplyPending();
   for (std::size_t i = 0; i < endOfFrameHooks_.size(); ++i) endOfFrameHooks_[i]();
   FlushDestroyed();
+  g_current = outer;
 }
 
 void World::FlushDestroyed() {

@@ -1,0 +1,23 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+class Board;
+namespace engine {
+class World;
+}
+
+// What the play scene needs before it opens: the start-up services, the level and the
+// configuration overrides. Shared by the window, the simulator and the bot.
+struct PlaySetup {
+  std::filesystem::path levelFile;  // a level file, or empty to load the resource "Levels/<number>"
+  int number = -1;                  // level number played; -1: from the file name, else 1
+  std::string configJson;           // overrides of configuration values (a JSON object), may be empty
+};
+
+// Registers every component type the game's prefab and scene files name (once per process).
+void RegisterGameComponents();
+
+// Builds the start-up services and the level into `world`, then loads the play scene.
+// Returns its board, or null with `error` set (one line) on bad input.
+Board* OpenPlayScene(engine::World& world, const PlaySetup& setup, std::string& error);
