@@ -88,6 +88,8 @@ void World::RegisterComponent(Component* c) {
   c->handle_ = ComponentHandle{index, componentSlots_[index].generation};
   components_.push_back(c);
   fixedUsers_.push_back(c);
+  updateUsers_.push_back(c);
+  unstarted_.push_back(c);
   if (batchDepth_ > 0) pendingAwake_.push_back(c);
   else if (c->object_->ActiveInHierarchy()) DeliverAwake(c);
 }
@@ -203,28 +205,49 @@ void World::RunFixedSteps(float dt) {
     fixedAccumulator_ -= step;
     ++time_.fixedStepCount;
     time_.fixedTime += step;
-    const std::size_t n = components_.size();
+    const std::size_t n = fixedUsers_.size();
+    bool unused = false;
     for (std::size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (c->liveEnabled_ && c->started_ && !c->destroyed_ && !c->object_->pendingDestroy_) c->FixedUpdate();
+      Component* c = fixedUsers_[i];
+      if (c->liveEnabled_ && c->started_ && !c->noFixedUpdate_ && !c->destroyed_ && !c->object_->pendingDestroy_)
+        c->FixedUpdate();
+      unused |= c->noFixedUpdate_;
     }
+    // Most components never use FixedUpdate: once they have shown it, stop walking over them.
+    if (unused)
+      fixedUsers_.erase(std::remove_if(fixedUsers_.begin(), fixedUsers_.end(), [](Component* c) { return c->noFixedUpdate_; }),
+                        fixedUsers_.end());
     sequences_.ResumeFixedStep();
   }
 }
 
 void World::RunUpdates() {
-  // Components added during the traversal are not visited: they start next frame.
-  const std::size_t n = components_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (!c->liveEnabled_ || c->destroyed_ || c->object_->pendingDestroy_) continue;
-    if (!c->started_) {
+  // Components added during the traversal are not visited: they start next frame. Start runs for
+  // every component in creation order; Update only for those that use it.
+  if (!unstarted_.empty()) {
+    std::vector<Component*> pending;
+    pending.swap(unstarted_);
+    for (Component* c : pending) {
+      if (c->started_ || c->destroyed_ || c->object_->pendingDestroy_) continue;
+      if (!c->liveEnabled_) {
+        unstarted_.push_back(c);  // starts when it is first active and enabled
+        continue;
+      }
       c->started_ = true;
       c->Start();
-      if (!c->liveEnabled_ || c->destroyed_ || c->object_->pendingDestroy_) continue;
     }
-    if (!c->noUpdate_) c->Update();
   }
+  const std::size_t n = updateUsers_.size();
+  bool unused = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = updateUsers_[i];
+    if (!c->started_ || !c->liveEnabled_ || c->destroyed_ || c->noUpdate_ || c->object_->pendingDestroy_) continue;
+    c->Update();
+    unused |= c->noUpdate_;
+  }
+  if (unused)
+    updateUsers_.erase(std::remove_if(updateUsers_.begin(), updateUsers_.end(), [](Component* c) { return c->noUpdate_; }),
+                       updateUsers_.end());
 }
 
 void World::Step(float dt, double realDt) {
@@ -340,9 +363,10 @@ void World::PruneComponents() {
   components_.erase(std::remove_if(components_.begin(), components_.end(),
                                    [this](Component* c) { return componentSlots_[c->handle_.index].component != c; }),
                     components_.end());
-  fixedUsers_.erase(std::remove_if(fixedUsers_.begin(), fixedUsers_.end(),
-                                   [this](Component* c) { return componentSlots_[c->handle_.index].component != c; }),
-                    fixedUsers_.end());
+  for (auto* list : {&fixedUsers_, &updateUsers_, &unstarted_})
+    list->erase(std::remove_if(list->begin(), list->end(),
+                               [this](Component* c) { return componentSlots_[c->handle_.index].component != c; }),
+                list->end());
   pendingAwake_.erase(std::remove_if(pendingAwake_.begin(), pendingAwake_.end(),
                                      [this](Component* c) { return componentSlots_[c->handle_.index].component != c; }),
                       pendingAwake_.end());

@@ -167,12 +167,13 @@ TEST(Lifecycle, ComponentsAddedDuringUpdateStartOnTheNextFrame) {
   later->AddComponent<Journal>(&journal, "later");
   journal.clear();
   w.Step(0.01f);  // no fixed step yet
-  EXPECT_EQ(journal, (Lines{"new:Awake@1", "new:OnEnable@1", "own:Awake@1", "own:OnEnable@1", "later:Start@1",
+  // Every pending Start runs before the frame's Updates.
+  EXPECT_EQ(journal, (Lines{"later:Start@1", "new:Awake@1", "new:OnEnable@1", "own:Awake@1", "own:OnEnable@1",
                             "later:Update@1"}));
   journal.clear();
   w.Step(0.01f);  // the first fixed step, which skips the components not started
-  EXPECT_EQ(journal, (Lines{"later:FixedUpdate@2", "later:Update@2", "new:Start@2", "new:Update@2",
-                            "own:Start@2", "own:Update@2"}));
+  EXPECT_EQ(journal, (Lines{"later:FixedUpdate@2", "new:Start@2", "own:Start@2", "later:Update@2",
+                            "new:Update@2", "own:Update@2"}));
 }
 
 // Shared by a victim and the test: it outlives the component.
