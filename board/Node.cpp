@@ -137,33 +137,44 @@ Item* Node::InstantiateItem(ITEM_TYPE kind) {
   return piece;
 }
 
-void Node::FindMoreMatches(int c, std::vector<Item*>& counted, FIND_DIRECTION direction) const {
-  Item* it = GetItem();
-  if (!it || it->destroying || it->color != c || it->node == nullptr || !it->Matchable()) return;
-  if (std::find(counted.begin(), counted.end(), it) != counted.end()) return;
-  counted.push_back(it);
-  if (direction == FIND_DIRECTION::ROW) {
-    if (Node* l = LeftNeighbor()) l->FindMoreMatches(c, counted, direction);
-    if (Node* r = RightNeighbor()) r->FindMoreMatches(c, counted, direction);
-  } else {
-    if (Node* t = TopNeighbor()) t->FindMoreMatches(c, counted, direction);
-    if (Node* b = BottomNeighbor()) b->FindMoreMatches(c, counted, direction);
-  }
-}
-
 std::optional<std::vector<Item*>> Node::FindMatches(FIND_DIRECTION direction, int matches) const {
   const Item* it = GetItem();
   if (!it || !it->Matchable()) return std::nullopt;
+  // The scan collects one straight run through this cell (the start piece, then
+  // outwards to the left or up, then to the right or down). Measure the runs first: most cells lie
+  // in no line, and they need no list at all.
   std::vector<Item*> counted;
+  if (it->destroying) return counted;
+  const int c = it->color;
+  auto joins = [c](const Node* n) {
+    const Item* o = n ? n->GetItem() : nullptr;
+    return o && !o->destroying && o->color == c && o->node && o->Matchable();
+  };
+  auto run = [&](int di, int dj) {
+    int k = 0;
+    for (const Node* n = board->GetNode(i + di, j + dj); joins(n); n = board->GetNode(n->i + di, n->j + dj)) ++k;
+    return k;
+  };
+  auto collect = [&](int di, int dj, int count) {
+    for (int k = 1; k <= count; ++k) counted.push_back(board->GetNode(i + di * k, j + dj * k)->GetItem());
+  };
   if (direction != FIND_DIRECTION::COLUMN) {
-    FindMoreMatches(it->color, counted, FIND_DIRECTION::ROW);
-    if (static_cast<int>(counted.size()) < matches) counted.clear();
+    const int left = run(0, -1), right = run(0, 1);
+    if (1 + left + right >= matches) {
+      counted.push_back(const_cast<Item*>(it));
+      collect(0, -1, left);
+      collect(0, 1, right);
+      // The column scan starts at a piece already counted and adds nothing.
+      return counted;
+    }
   }
   if (direction != FIND_DIRECTION::ROW) {
-    // When the row already counted the start piece this scan stops at once: a cell in a long
-    // enough row reports that row only, and crossings are recognised by the breaker rules.
-    FindMoreMatches(it->color, counted, FIND_DIRECTION::COLUMN);
-    if (static_cast<int>(counted.size()) < matches) counted.clear();
+    const int up = run(-1, 0), down = run(1, 0);
+    if (1 + up + down >= matches) {
+      counted.push_back(const_cast<Item*>(it));
+      collect(-1, 0, up);
+      collect(1, 0, down);
+    }
   }
   return counted;
 }

@@ -62,7 +62,4 @@ class Node : public engine::Component {
 
   // Obstacle reactions of this cell (floor layer under a destroyed piece).
   void WaffleExplode();
-
- private:
-  void FindMoreMatches(int color, std::vector<Item*>& counted, FIND_DIRECTION direction) const;
 };

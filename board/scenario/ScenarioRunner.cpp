@@ -112,7 +112,7 @@ bool PlaySession::Start(const ScenarioOptions& options, std::ostream* out, std::
   trace_ = std::make_unique<TraceWriter>(out ? *out : discard, world, out != nullptr && options.trace);
   board_ = OpenPlayScene(world, PlaySetup{options.level, options.number, options.configJson}, error);
   if (!board_) return false;
-  board_->observer = trace_.get();
+  if (out && options.trace) board_->observer = trace_.get();
   runtime_->Frame();  // the board starts
   return true;
 }

@@ -12,6 +12,11 @@ void ComponentRegistry::Register(std::string name, Factory factory) { Table()[st
 
 bool ComponentRegistry::Has(std::string_view name) { return Table().find(name) != Table().end(); }
 
+const ComponentRegistry::Factory* ComponentRegistry::Find(std::string_view name) {
+  auto it = Table().find(name);
+  return it == Table().end() ? nullptr : &it->second;
+}
+
 std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) {
   auto it = Table().find(name);
   return it == Table().end() ? nullptr : it->second();

@@ -23,6 +23,9 @@ class ComponentRegistry {
   }
   static bool Has(std::string_view name);
   static std::unique_ptr<Component> Create(std::string_view name);
+  // The factory for a name, stable for the life of the program (null when unknown): prefabs keep
+  // it so that building an object does not look names up again.
+  static const Factory* Find(std::string_view name);
 };
 
 }  // namespace engine

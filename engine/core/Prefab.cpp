@@ -60,7 +60,8 @@ void ReadOverrides(const nlohmann::json& j, const std::string& where, ObjectSpec
       if (!ComponentRegistry::Has(type)) throw SpecError(at, "unknown component type '" + type + "'");
       nlohmann::json settings = c;
       settings.erase("type");
-      spec.components.push_back({std::move(type), std::move(settings)});
+      const auto* factory = ComponentRegistry::Find(type);
+      spec.components.push_back({std::move(type), std::move(settings), factory});
     }
   }
   if (j.contains("children")) {
@@ -202,7 +203,7 @@ GameObject* Build(World& world, const ObjectSpec& spec, GameObject* parent) {
   o->SetLocalRotation(spec.rotation);
   o->SetLocalScale(spec.scale);
   for (const auto& c : spec.components) {
-    Component* comp = o->AddComponent(ComponentRegistry::Create(c.type));
+    Component* comp = o->AddComponent(c.factory ? (*c.factory)() : ComponentRegistry::Create(c.type));
     comp->Configure(c.settings);
   }
   for (const auto& child : spec.children) Build(world, child, o);

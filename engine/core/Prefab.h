@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -13,6 +14,7 @@ namespace engine {
 
 class World;
 class GameObject;
+class Component;
 
 // One object of a prefab or scene file:
 //   { "name": "Board", "active": true, "layer": 0,
@@ -30,6 +32,7 @@ struct ObjectSpec {
   struct ComponentSpec {
     std::string type;
     nlohmann::json settings;
+    const std::function<std::unique_ptr<Component>()>* factory = nullptr;  // resolved when read
   };
   std::vector<ComponentSpec> components;
   std::vector<ObjectSpec> children;

@@ -1,0 +1,93 @@
+#pragma once
+#include <cstdint>
+#include <list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace engine::sdl {
+
+// Sprite textures by resource path ("Sprites/Cookies/blue", an .svg or a .png under the resource
+// folder). SVG sprites are rasterised at the pixel size they are drawn at, so they stay sharp at
+// any window size and on high-density screens; sizes are rounded up to a few steps per octave so
+// a sprite that is scaling (a tween) reuses a handful of rasters instead of one per frame. PNG
+// sprites load once at their own size and are scaled when drawn.
+//
+// Textures not used for a while are dropped once the cache holds more than its budget. A path
+// that does not load logs one warning and draws nothing.
+class TextureCache {
+ public:
+  enum class Variant { Normal, Silhouette };  // silhouette: white with the sprite's alpha (masks)
+
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;  // texture pixels
+  };
+
+  explicit TextureCache(SDL_Renderer* renderer, std::size_t budgetBytes = 96u << 20);
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  // A texture for drawing `sprite` over `width` x `height` pixels; null when the sprite is missing.
+  const Entry* Get(const std::string& sprite, float width, float height, Variant variant = Variant::Normal);
+  // The sprite's own aspect (width / height), 1 when unknown.
+  float Aspect(const std::string& sprite);
+
+  // Marks the start of a frame: textures used in the current frame are never evicted.
+  void BeginFrame() { ++frame_; }
+  void Clear();
+  std::size_t Bytes() const { return bytes_; }
+  std::size_t Count() const { return textures_.size(); }
+  // Rasterisations done so far (tests check that reuse happens).
+  uint64_t Rasterisations() const { return rasterisations_; }
+
+  // The raster size used for a wanted size: rounded up to 16 steps per octave.
+  static int Bucket(float pixels);
+
+ private:
+  struct Source {
+    bool loaded = false, missing = false, svg = false;
+    std::string bytes;            // file content (SVG text or encoded PNG)
+    float width = 0, height = 0;  // intrinsic size
+  };
+  struct Key {
+    std::string sprite;
+    int width, height;
+    Variant variant;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const;
+  };
+  struct Slot {
+    Entry entry;
+    uint64_t lastFrame = 0;
+    std::list<Key>::iterator lru;
+  };
+
+  Source& LoadSource(const std::string& sprite);
+  SDL_Surface* Rasterise(const std::string& sprite, Source& src, int width, int height);
+  void Evict();
+
+  SDL_Renderer* renderer_;
+  std::size_t budget_;
+  std::size_t bytes_ = 0;
+  uint64_t frame_ = 1;
+  uint64_t rasterisations_ = 0;
+  std::unordered_map<std::string, Source> sources_;
+  std::unordered_map<Key, Slot, KeyHash> textures_;
+  std::list<Key> lru_;  // most recently used first
+};
+
+// The width and height an SVG document declares (its width/height attributes in pixels, else its
+// viewBox); nullopt when it declares neither.
+std::optional<std::pair<float, float>> SvgDeclaredSize(std::string_view svg);
+
+}  // namespace engine::sdl
