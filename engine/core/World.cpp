@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
 #include <limits>
@@ -33,6 +34,11 @@ World& World::Current() {
 }
 
 World* World::CurrentOrNull() { return g_current; }
+
+std::size_t World::NextServiceSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
 
 uint32_t World::NextGeneration() {
   if (++g_generation == 0) ++g_generation;
@@ -324,12 +330,16 @@ void World::FlushDestroyed() {
     }
     if (!freed.empty()) PruneComponents();
     freed.clear();
-    for (GameObject* root : objects) FreeObject(root);
+    // Release the objects' slots first, prune the component lists once, then free the memory.
+    std::vector<std::unique_ptr<GameObject>> graveyard;
+    for (GameObject* root : objects) FreeObject(root, graveyard);
+    if (!graveyard.empty()) PruneComponents();
+    graveyard.clear();
   }
   sequences_.Collect();
 }
 
-void World::FreeObject(GameObject* root) {
+void World::FreeObject(GameObject* root, std::vector<std::unique_ptr<GameObject>>& graveyard) {
   // Detach from the tree, then release the subtree's slots and memory.
   if (root->parent_) {
     auto& sib = root->parent_->children_;
@@ -348,11 +358,9 @@ void World::FreeObject(GameObject* root) {
       componentSlots_[c->handle_.index] = {nullptr, 0};
       freeComponents_.push_back(c->handle_.index);
     }
-  // Prune while the components are still in memory.
-  PruneComponents();
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     const uint32_t index = (*it)->handle_.index;
-    objects_[index].object.reset();
+    graveyard.push_back(std::move(objects_[index].object));
     objects_[index].generation = 0;
     freeObjects_.push_back(index);
     --liveObjects_;

@@ -74,12 +74,16 @@ class World {
   // Engine services that live as long as the world (pointer input, device services...), one per type.
   template <class T>
   T& Service() {
-    auto it = services_.find(typeid(T));
-    if (it == services_.end()) {
-      auto holder = std::make_shared<T>(*this);
-      it = services_.emplace(typeid(T), std::shared_ptr<void>(holder)).first;
+    // One slot per service type, numbered on first use: a lookup is an index, not a hash.
+    static const std::size_t slot = NextServiceSlot();
+    if (slot >= services_.size()) services_.resize(slot + 1);
+    if (!services_[slot]) {
+      // A service's constructor may ask for other services (and grow the table): build it first.
+      auto made = std::make_shared<T>(*this);
+      if (slot >= services_.size()) services_.resize(slot + 1);
+      services_[slot] = std::move(made);
     }
-    return *static_cast<T*>(it->second.get());
+    return *static_cast<T*>(services_[slot].get());
   }
 
   // Earliest game time at which anything scheduled may change (a sequence's wake-up, a running
@@ -108,7 +112,7 @@ class World {
   void SetLiveEnabled(Component* component, bool live);
   void MarkDestroyed(GameObject* object);
   void FlushDestroyed();
-  void FreeObject(GameObject* object);
+  void FreeObject(GameObject* object, std::vector<std::unique_ptr<GameObject>>& graveyard);
   void PruneComponents();
   void RunFixedSteps(float dt);
   void RunUpdates();
@@ -135,7 +139,8 @@ class World {
   SceneManager scenes_;
   std::vector<std::function<void()>> inputHooks_;
   std::vector<std::function<void()>> endOfFrameHooks_;
-  std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+  std::vector<std::shared_ptr<void>> services_;
+  static std::size_t NextServiceSlot();
   World* previous_ = nullptr;
   uint64_t keepAwakeFrame_ = 0;
 };

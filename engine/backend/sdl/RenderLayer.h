@@ -1,0 +1,62 @@
+#pragma once
+#include <optional>
+
+#include "engine/core/Math.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+class World;
+class Camera;
+}  // namespace engine
+
+namespace engine::sdl {
+
+class TextureCache;
+class TextRenderer;
+
+// World units -> view pixels through one orthographic camera: the view shows 2 x the camera's
+// half-height vertically, centred on the camera; the width follows the view's aspect.
+struct Projection {
+  float pixelsPerUnit = 1;
+  float centreX = 0, centreY = 0;  // camera position in world units
+  float halfWidth = 0, halfHeight = 0;  // view half size in pixels
+
+  static Projection Of(const Camera& camera, int viewWidth, int viewHeight);
+  Vec2 ToView(Vec3 world) const {
+    return {halfWidth + (world.x - centreX) * pixelsPerUnit, halfHeight - (world.y - centreY) * pixelsPerUnit};
+  }
+};
+
+// What a layer gets to draw one frame. The current render target is the view: a texture of
+// viewWidth x viewHeight drawable pixels holding the reference screen, bars excluded.
+struct FrameContext {
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* view = nullptr;
+  int viewWidth = 0, viewHeight = 0;
+  float pixelsPerReference = 1;  // view pixels per reference-screen pixel (the Screen service's units)
+  World* world = nullptr;
+  TextureCache* textures = nullptr;
+  TextRenderer* text = nullptr;  // null when no font was found
+  std::optional<Projection> camera;  // the main camera's, when the world has one
+
+  Vec2 ReferenceToView(Vec2 reference) const { return reference * pixelsPerReference; }
+};
+
+// One pass of the frame's drawing, in the order of its rank (lower first): the world's sprites
+// (rank 0), then canvases and their widgets, then overlays (debug text, the keyboard cursor).
+// Later drawing code (canvases, images, texts, buttons, particles) plugs in as further layers.
+class RenderLayer {
+ public:
+  virtual ~RenderLayer() = default;
+  virtual void Draw(FrameContext& frame) = 0;
+};
+
+namespace rank {
+constexpr int kWorld = 0;
+constexpr int kCanvas = 100;
+constexpr int kOverlay = 1000;
+}  // namespace rank
+
+}  // namespace engine::sdl

@@ -1,0 +1,300 @@
+#include "engine/backend/sdl/SpriteLayer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/backend/sdl/TextureCache.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Camera.h"
+#include "engine/render/SortingLayers.h"
+
+namespace engine::sdl {
+namespace {
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
+
+bool SamePosition(int l1, int o1, int l2, int o2) { return l1 == l2 && o1 == o2; }
+bool Before(int l1, int o1, int l2, int o2) { return l1 < l2 || (l1 == l2 && o1 < o2); }
+
+SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect out{};
+  if (!SDL_IntersectRect(&a, &b, &out)) return SDL_Rect{0, 0, 0, 0};
+  return out;
+}
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  return h;
+}
+
+}  // namespace
+
+Projection Projection::Of(const Camera& camera, int viewWidth, int viewHeight) {
+  Projection p;
+  const float half = camera.orthographicSize > 0 ? camera.orthographicSize : 1.0f;
+  p.pixelsPerUnit = static_cast<float>(viewHeight) / (2.0f * half);
+  const Vec3 at = camera.Object().Position();
+  p.centreX = at.x;
+  p.centreY = at.y;
+  p.halfWidth = viewWidth * 0.5f;
+  p.halfHeight = viewHeight * 0.5f;
+  return p;
+}
+
+SpriteLayer::SpriteLayer() = default;
+SpriteLayer::~SpriteLayer() { ReleaseTargets(); }
+
+void SpriteLayer::ReleaseTargets() {
+  if (scratch_) SDL_DestroyTexture(scratch_);
+  scratch_ = nullptr;
+  for (auto& m : maskCache_) {
+    SDL_DestroyTexture(m.cover);
+    SDL_DestroyTexture(m.uncover);
+  }
+  maskCache_.clear();
+  targetWidth_ = targetHeight_ = 0;
+}
+
+bool SpriteLayer::Place(const Projection& p, const GameObject& o, std::string_view sprite, Vec2 size, bool flipX,
+                        bool flipY, Placed& out) const {
+  const Vec3 scale = o.LossyScale();
+  out.sprite = sprite;
+  out.centre = p.ToView(o.Position());
+  out.size = {std::abs(size.x * scale.x) * p.pixelsPerUnit, std::abs(size.y * scale.y) * p.pixelsPerUnit};
+  out.angle = -o.Rotation();  // world angles turn anticlockwise with y up; the screen's y points down
+  out.flipX = flipX != (size.x * scale.x < 0);
+  out.flipY = flipY != (size.y * scale.y < 0);
+  if (out.size.x < 0.01f || out.size.y < 0.01f) return false;
+  float hx = out.size.x * 0.5f, hy = out.size.y * 0.5f;
+  if (std::fmod(std::abs(out.angle), 360.0f) > 0.001f) {
+    const float r = std::sqrt(hx * hx + hy * hy);
+    hx = hy = r;
+  }
+  out.left = out.centre.x - hx;
+  out.right = out.centre.x + hx;
+  out.top = out.centre.y - hy;
+  out.bottom = out.centre.y + hy;
+  return out.right >= 0 && out.bottom >= 0 && out.left <= 2 * p.halfWidth && out.top <= 2 * p.halfHeight;
+}
+
+void SpriteLayer::Collect(FrameContext& frame, GameObject* object) {
+  if (!object->ActiveInHierarchy() || object->IsDestroyed()) return;
+  const Projection& p = *frame.camera;
+  for (const auto& c : object->Components()) {
+    if (c->IsDestroyed() || !c->Enabled()) continue;
+    if (auto* r = dynamic_cast<const SpriteRenderer*>(c.get())) {
+      if (r->sprite.empty() || r->color.a <= 0) continue;
+      Placed s;
+      if (!Place(p, *object, r->sprite, r->size, r->flipX, r->flipY, s)) {
+        ++stats_.culled;
+        continue;
+      }
+      s.color = r->color;
+      s.layer = r->SortingLayerIndex();
+      s.order = r->sortingOrder;
+      s.serial = r->Handle().generation;
+      s.interaction = r->maskInteraction;
+      sprites_.push_back(s);
+    } else if (auto* m = dynamic_cast<const SpriteMask*>(c.get())) {
+      if (m->sprite.empty()) continue;
+      MaskPlace mp;
+      Place(p, *object, m->sprite, m->size, false, false, mp.place);
+      mp.place.serial = m->Handle().generation;
+      mp.customRange = m->isCustomRange;
+      mp.backLayer = SortingLayers::Index(m->backSortingLayerName);
+      mp.backOrder = m->backSortingOrder;
+      mp.frontLayer = SortingLayers::Index(m->frontSortingLayerName);
+      mp.frontOrder = m->frontSortingOrder;
+      masks_.push_back(mp);
+    }
+  }
+  for (GameObject* child : object->Children()) Collect(frame, child);
+}
+
+void SpriteLayer::Draw(FrameContext& frame) {
+  stats_ = {};
+  ++frames_;
+  sprites_.clear();
+  masks_.clear();
+  if (!frame.camera || !frame.world) return;
+  for (GameObject* root : frame.world->Roots()) Collect(frame, root);
+  stats_.masks = static_cast<int>(masks_.size());
+  std::sort(sprites_.begin(), sprites_.end(), [](const Placed& a, const Placed& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    return a.serial < b.serial;
+  });
+  // Masks in a stable order, so the same masks give the same signature every frame.
+  std::sort(masks_.begin(), masks_.end(), [](const MaskPlace& a, const MaskPlace& b) { return a.place.serial < b.place.serial; });
+
+  std::vector<int> applicable, runMasks;
+  std::size_t i = 0;
+  while (i < sprites_.size()) {
+    const Placed& s = sprites_[i];
+    if (s.interaction == MaskInteraction::None) {
+      DrawSprite(frame, s);
+      ++i;
+      continue;
+    }
+    auto masksFor = [&](const Placed& sp, std::vector<int>& out) {
+      out.clear();
+      for (int k = 0; k < static_cast<int>(masks_.size()); ++k) {
+        const MaskPlace& m = masks_[static_cast<std::size_t>(k)];
+        // A custom range covers sorting positions after `back` up to and including `front`.
+        if (m.customRange && !(Before(m.backLayer, m.backOrder, sp.layer, sp.order) &&
+                               (Before(sp.layer, sp.order, m.frontLayer, m.frontOrder) ||
+                                SamePosition(sp.layer, sp.order, m.frontLayer, m.frontOrder))))
+          continue;
+        out.push_back(k);
+      }
+    };
+    masksFor(s, runMasks);
+    std::size_t end = i + 1;
+    while (end < sprites_.size() && sprites_[end].interaction == s.interaction) {
+      masksFor(sprites_[end], applicable);
+      if (applicable != runMasks) break;
+      ++end;
+    }
+    DrawMaskedRun(frame, i, end, runMasks);
+    i = end;
+  }
+}
+
+void SpriteLayer::DrawSprite(FrameContext& frame, const Placed& s) {
+  const TextureCache::Entry* e = frame.textures->Get(std::string(s.sprite), s.size.x, s.size.y);
+  if (!e) return;
+  SDL_SetTextureColorMod(e->texture, Channel(s.color.r), Channel(s.color.g), Channel(s.color.b));
+  SDL_SetTextureAlphaMod(e->texture, Channel(s.color.a));
+  const SDL_FRect dst{s.centre.x - s.size.x * 0.5f, s.centre.y - s.size.y * 0.5f, s.size.x, s.size.y};
+  const bool turned = std::fmod(std::abs(s.angle), 360.0f) > 0.001f;
+  if (turned || s.flipX || s.flipY) {
+    const int flip = (s.flipX ? SDL_FLIP_HORIZONTAL : 0) | (s.flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(frame.renderer, e->texture, nullptr, &dst, s.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+  } else {
+    SDL_RenderCopyF(frame.renderer, e->texture, nullptr, &dst);
+  }
+  ++stats_.sprites;
+}
+
+bool SpriteLayer::EnsureScratch(FrameContext& frame) {
+  if (scratch_ && targetWidth_ == frame.viewWidth && targetHeight_ == frame.viewHeight &&
+      targetOwner_ == frame.renderer)
+    return true;
+  ReleaseTargets();
+  scratch_ = SDL_CreateTexture(frame.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, frame.viewWidth,
+                               frame.viewHeight);
+  if (!scratch_) return false;
+  targetWidth_ = frame.viewWidth;
+  targetHeight_ = frame.viewHeight;
+  targetOwner_ = frame.renderer;
+  return true;
+}
+
+SpriteLayer::MaskTextures* SpriteLayer::Masks(FrameContext& frame, const std::vector<int>& masks) {
+  uint64_t sig = Mix(static_cast<uint64_t>(frame.viewWidth), static_cast<uint64_t>(frame.viewHeight));
+  for (int k : masks) {
+    const Placed& m = masks_[static_cast<std::size_t>(k)].place;
+    sig = Mix(sig, std::hash<std::string_view>{}(m.sprite));
+    for (float v : {m.centre.x, m.centre.y, m.size.x, m.size.y, m.angle})
+      sig = Mix(sig, static_cast<uint64_t>(static_cast<int64_t>(std::lround(v * 16.0f))));
+  }
+  for (auto& c : maskCache_)
+    if (c.signature == sig) {
+      c.lastUse = frames_;
+      return &c;
+    }
+  MaskTextures* slot = nullptr;
+  if (maskCache_.size() < 2) {
+    maskCache_.push_back({});
+    slot = &maskCache_.back();
+    slot->cover = SDL_CreateTexture(frame.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                    frame.viewWidth, frame.viewHeight);
+    slot->uncover = SDL_CreateTexture(frame.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                      frame.viewWidth, frame.viewHeight);
+  } else {
+    slot = &*std::min_element(maskCache_.begin(), maskCache_.end(),
+                              [](const MaskTextures& a, const MaskTextures& b) { return a.lastUse < b.lastUse; });
+  }
+  if (!slot->cover || !slot->uncover) return nullptr;
+  slot->signature = sig;
+  slot->lastUse = frames_;
+  ++stats_.maskBuilds;
+  for (SDL_Texture* target : {slot->cover, slot->uncover}) {
+    const bool cover = target == slot->cover;
+    SDL_SetRenderTarget(frame.renderer, target);
+    const Uint8 bg = cover ? 0 : 255;
+    SDL_SetRenderDrawBlendMode(frame.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(frame.renderer, bg, bg, bg, 255);
+    SDL_RenderClear(frame.renderer);
+    for (int k : masks) {
+      const Placed& m = masks_[static_cast<std::size_t>(k)].place;
+      const TextureCache::Entry* e =
+          frame.textures->Get(std::string(m.sprite), m.size.x, m.size.y, TextureCache::Variant::Silhouette);
+      if (!e) continue;
+      const Uint8 tone = cover ? 255 : 0;
+      SDL_SetTextureColorMod(e->texture, tone, tone, tone);
+      SDL_SetTextureAlphaMod(e->texture, 255);
+      const SDL_FRect dst{m.centre.x - m.size.x * 0.5f, m.centre.y - m.size.y * 0.5f, m.size.x, m.size.y};
+      SDL_RenderCopyExF(frame.renderer, e->texture, nullptr, &dst, m.angle, nullptr, SDL_FLIP_NONE);
+    }
+  }
+  for (SDL_Texture* t : {slot->cover, slot->uncover}) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_MOD);
+  SDL_SetRenderTarget(frame.renderer, frame.view);
+  return slot;
+}
+
+void SpriteLayer::DrawMaskedRun(FrameContext& frame, std::size_t begin, std::size_t end, const std::vector<int>& masks) {
+  const bool inside = sprites_[begin].interaction == MaskInteraction::VisibleInsideMask;
+  if (masks.empty()) {
+    // Nothing masks these sprites: inside-mask ones are hidden everywhere, outside-mask ones nowhere.
+    if (!inside)
+      for (std::size_t k = begin; k < end; ++k) DrawSprite(frame, sprites_[k]);
+    return;
+  }
+  // Work only where the run can show: its sprites' bounds, and for inside-mask sprites the masks'.
+  auto bounds = [](const Placed& p) {
+    const int l = static_cast<int>(std::floor(p.left)), t = static_cast<int>(std::floor(p.top));
+    return SDL_Rect{l, t, static_cast<int>(std::ceil(p.right)) - l + 1, static_cast<int>(std::ceil(p.bottom)) - t + 1};
+  };
+  SDL_Rect spritesBox = bounds(sprites_[begin]);
+  for (std::size_t k = begin + 1; k < end; ++k) {
+    const SDL_Rect b = bounds(sprites_[k]);
+    SDL_UnionRect(&spritesBox, &b, &spritesBox);
+  }
+  SDL_Rect region = Intersect(spritesBox, SDL_Rect{0, 0, frame.viewWidth, frame.viewHeight});
+  if (inside) {
+    SDL_Rect maskBox = bounds(masks_[static_cast<std::size_t>(masks.front())].place);
+    for (int k : masks) {
+      const SDL_Rect b = bounds(masks_[static_cast<std::size_t>(k)].place);
+      SDL_UnionRect(&maskBox, &b, &maskBox);
+    }
+    region = Intersect(region, maskBox);
+  }
+  if (region.w <= 0 || region.h <= 0) return;
+  if (!EnsureScratch(frame)) return;
+  MaskTextures* m = Masks(frame, masks);
+  if (!m) return;
+  SDL_Texture* keep = inside ? m->cover : m->uncover;
+  SDL_Texture* clear = inside ? m->uncover : m->cover;
+  SDL_Renderer* r = frame.renderer;
+  ++stats_.maskedRuns;
+
+  SDL_SetRenderTarget(r, scratch_);
+  SDL_SetTextureBlendMode(frame.view, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(r, frame.view, &region, &region);
+  SDL_RenderSetClipRect(r, &region);
+  for (std::size_t k = begin; k < end; ++k) DrawSprite(frame, sprites_[k]);
+  SDL_RenderSetClipRect(r, nullptr);
+  SDL_RenderCopy(r, keep, &region, &region);
+
+  SDL_SetRenderTarget(r, frame.view);
+  SDL_RenderCopy(r, clear, &region, &region);
+  SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_ADD);
+  SDL_RenderCopy(r, scratch_, &region, &region);
+  SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_NONE);
+}
+
+}  // namespace engine::sdl

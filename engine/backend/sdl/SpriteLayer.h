@@ -1,0 +1,85 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/backend/sdl/RenderLayer.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace engine::sdl {
+
+// Draws every active SpriteRenderer of the world through the main camera, sorted by sorting layer,
+// then order, then creation. Sprites that interact with masks are drawn only inside (or outside)
+// the union of the active SpriteMasks that apply to them.
+//
+// Masking uses nothing but the built-in blend modes, which every renderer has (the software one
+// rejects custom modes). For a run of consecutive masked sprites, within the run's bounds:
+//   A  = copy of the view;  draw the run's sprites onto A          -> A = view over sprites
+//   A *= M     (MOD; M is white where masks cover, black elsewhere)
+//   view *= 1 - M  (MOD with the inverse mask)
+//   view += A  (ADD)
+// which leaves the sprites over the view where the masks cover, and the view untouched elsewhere.
+// M and its inverse are rebuilt only when the masks move.
+class SpriteLayer : public RenderLayer {
+ public:
+  struct Stats {
+    int sprites = 0;     // drawn
+    int culled = 0;      // outside the view
+    int masks = 0;       // active masks
+    int maskedRuns = 0;  // composite passes
+    int maskBuilds = 0;  // mask textures (re)built this frame
+  };
+
+  SpriteLayer();
+  ~SpriteLayer() override;
+  void Draw(FrameContext& frame) override;
+  const Stats& LastStats() const { return stats_; }
+
+ private:
+  struct Placed {
+    std::string_view sprite;
+    Color color;
+    int layer = 0, order = 0;
+    uint32_t serial = 0;
+    MaskInteraction interaction = MaskInteraction::None;
+    Vec2 centre, size;  // view pixels
+    float angle = 0;    // degrees, clockwise on screen
+    bool flipX = false, flipY = false;
+    float left = 0, top = 0, right = 0, bottom = 0;  // bounds in view pixels
+  };
+  struct MaskPlace {
+    Placed place;
+    bool customRange = false;
+    int backLayer = 0, backOrder = 0, frontLayer = 0, frontOrder = 0;
+  };
+  struct MaskTextures {
+    uint64_t signature = 0;
+    SDL_Texture* cover = nullptr;    // white where covered
+    SDL_Texture* uncover = nullptr;  // the inverse
+    uint64_t lastUse = 0;
+  };
+
+  void Collect(FrameContext& frame, GameObject* object);
+  bool Place(const Projection& p, const GameObject& o, std::string_view sprite, Vec2 size, bool flipX, bool flipY,
+             Placed& out) const;
+  void DrawSprite(FrameContext& frame, const Placed& s);
+  void DrawMaskedRun(FrameContext& frame, std::size_t begin, std::size_t end, const std::vector<int>& masks);
+  MaskTextures* Masks(FrameContext& frame, const std::vector<int>& masks);
+  bool EnsureScratch(FrameContext& frame);
+  void ReleaseTargets();
+
+  std::vector<Placed> sprites_;
+  std::vector<MaskPlace> masks_;
+  std::vector<MaskTextures> maskCache_;
+  SDL_Texture* scratch_ = nullptr;
+  int targetWidth_ = 0, targetHeight_ = 0;
+  SDL_Renderer* targetOwner_ = nullptr;
+  uint64_t frames_ = 0;
+  Stats stats_;
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,215 @@
+#include "engine/backend/sdl/TextureCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <functional>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+
+namespace engine::sdl {
+namespace {
+
+constexpr int kMaxRaster = 4096;
+
+// The value of attribute `name` inside the opening tag `tag`, or empty.
+std::string_view Attribute(std::string_view tag, std::string_view name) {
+  std::size_t at = 0;
+  while ((at = tag.find(name, at)) != std::string_view::npos) {
+    const bool boundary = at > 0 && (tag[at - 1] == ' ' || tag[at - 1] == '\n' || tag[at - 1] == '\t' || tag[at - 1] == '\r');
+    std::size_t p = at + name.size();
+    while (p < tag.size() && tag[p] == ' ') ++p;
+    if (boundary && p < tag.size() && tag[p] == '=') {
+      ++p;
+      while (p < tag.size() && tag[p] == ' ') ++p;
+      if (p < tag.size() && (tag[p] == '"' || tag[p] == '\'')) {
+        const char quote = tag[p];
+        const std::size_t end = tag.find(quote, p + 1);
+        if (end != std::string_view::npos) return tag.substr(p + 1, end - p - 1);
+      }
+      return {};
+    }
+    at = p;
+  }
+  return {};
+}
+
+// A plain length in user units or pixels; anything else (percentages, physical units) is not one.
+std::optional<float> PixelLength(std::string_view v) {
+  while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+  float out = 0;
+  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+  if (ec != std::errc{} || !(out > 0)) return std::nullopt;
+  std::string_view unit(end, static_cast<std::size_t>(v.data() + v.size() - end));
+  while (!unit.empty() && unit.back() == ' ') unit.remove_suffix(1);
+  if (!unit.empty() && unit != "px") return std::nullopt;
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::pair<float, float>> SvgDeclaredSize(std::string_view svg) {
+  const std::size_t open = svg.find("<svg");
+  if (open == std::string_view::npos) return std::nullopt;
+  const std::size_t close = svg.find('>', open);
+  if (close == std::string_view::npos) return std::nullopt;
+  const std::string_view tag = svg.substr(open, close - open);
+  auto w = PixelLength(Attribute(tag, "width")), h = PixelLength(Attribute(tag, "height"));
+  if (w && h) return std::pair{*w, *h};
+  std::string_view box = Attribute(tag, "viewBox");
+  float v[4] = {};
+  for (float& x : v) {
+    while (!box.empty() && (box.front() == ' ' || box.front() == ',')) box.remove_prefix(1);
+    auto [end, ec] = std::from_chars(box.data(), box.data() + box.size(), x);
+    if (ec != std::errc{}) return std::nullopt;
+    box.remove_prefix(static_cast<std::size_t>(end - box.data()));
+  }
+  if (v[2] > 0 && v[3] > 0) return std::pair{v[2], v[3]};
+  return std::nullopt;
+}
+
+int TextureCache::Bucket(float pixels) {
+  int n = static_cast<int>(std::ceil(std::max(1.0f, std::min(pixels, static_cast<float>(kMaxRaster)))));
+  if (n <= 16) return n;
+  int step = 1;
+  while ((step << 5) <= n) step <<= 1;  // a sixteenth of the octave n lies in
+  return (n + step - 1) / step * step;
+}
+
+std::size_t TextureCache::KeyHash::operator()(const Key& k) const {
+  std::size_t h = std::hash<std::string>{}(k.sprite);
+  h ^= (static_cast<std::size_t>(k.width) * 0x9E3779B1u) + (static_cast<std::size_t>(k.height) << 20) +
+       static_cast<std::size_t>(k.variant) + (h << 6) + (h >> 2);
+  return h;
+}
+
+TextureCache::TextureCache(SDL_Renderer* renderer, std::size_t budgetBytes) : renderer_(renderer), budget_(budgetBytes) {}
+
+TextureCache::~TextureCache() { Clear(); }
+
+void TextureCache::Clear() {
+  for (auto& [key, slot] : textures_) SDL_DestroyTexture(slot.entry.texture);
+  textures_.clear();
+  lru_.clear();
+  bytes_ = 0;
+}
+
+TextureCache::Source& TextureCache::LoadSource(const std::string& sprite) {
+  Source& src = sources_[sprite];
+  if (src.loaded) return src;
+  src.loaded = true;
+  auto file = Resources::Locate(sprite, {".svg", ".png"});
+  auto bytes = file ? ReadFile(*file) : std::nullopt;
+  if (!bytes) {
+    src.missing = true;
+    Log::Warning("sprite '" + sprite + "' not found under " + Resources::Root().string());
+    return src;
+  }
+  src.bytes = std::move(*bytes);
+  src.svg = file->extension() == ".svg";
+  if (src.svg) {
+    if (auto size = SvgDeclaredSize(src.bytes)) {
+      src.width = size->first;
+      src.height = size->second;
+    } else {
+      src.width = src.height = 100;  // nanosvg's own default when a document declares no size
+    }
+    return src;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(src.bytes.data(), static_cast<int>(src.bytes.size()));
+  SDL_Surface* probe = IMG_Load_RW(rw, 1);
+  if (!probe) {
+    src.missing = true;
+    Log::Warning("sprite '" + sprite + "' does not decode: " + IMG_GetError());
+    return src;
+  }
+  src.width = static_cast<float>(probe->w);
+  src.height = static_cast<float>(probe->h);
+  SDL_FreeSurface(probe);
+  return src;
+}
+
+float TextureCache::Aspect(const std::string& sprite) {
+  Source& s = LoadSource(sprite);
+  return s.missing || s.height <= 0 ? 1.0f : s.width / s.height;
+}
+
+SDL_Surface* TextureCache::Rasterise(const std::string& sprite, Source& src, int width, int height) {
+  SDL_RWops* rw = SDL_RWFromConstMem(src.bytes.data(), static_cast<int>(src.bytes.size()));
+  SDL_Surface* s = src.svg ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_Load_RW(rw, 0);
+  SDL_RWclose(rw);
+  if (!s) {
+    Log::Warning("sprite '" + sprite + "' does not decode: " + IMG_GetError());
+    src.missing = true;
+    return nullptr;
+  }
+  ++rasterisations_;
+  return s;
+}
+
+const TextureCache::Entry* TextureCache::Get(const std::string& sprite, float width, float height, Variant variant) {
+  Source& src = LoadSource(sprite);
+  if (src.missing) return nullptr;
+  Key key{sprite, 0, 0, variant};
+  if (src.svg) {
+    // Fill the wanted box in both directions (a sprite drawn at another aspect than its own is
+    // squeezed in one direction, never stretched), rounded up to the size bucket.
+    const float scale = std::max(std::abs(width) / src.width, std::abs(height) / src.height);
+    const float longSide = std::max(src.width, src.height);
+    const float bucketScale = static_cast<float>(Bucket(longSide * scale)) / longSide;
+    key.width = std::max(1, static_cast<int>(std::lround(src.width * bucketScale)));
+    key.height = std::max(1, static_cast<int>(std::lround(src.height * bucketScale)));
+  }
+  if (auto it = textures_.find(key); it != textures_.end()) {
+    it->second.lastFrame = frame_;
+    lru_.splice(lru_.begin(), lru_, it->second.lru);
+    return &it->second.entry;
+  }
+  SDL_Surface* surface = Rasterise(sprite, src, key.width, key.height);
+  if (!surface) return nullptr;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(surface);
+  if (!argb) return nullptr;
+  if (variant == Variant::Silhouette) {
+    SDL_LockSurface(argb);
+    for (int y = 0; y < argb->h; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(argb->pixels) + y * argb->pitch);
+      for (int x = 0; x < argb->w; ++x) row[x] |= 0x00FFFFFFu;
+    }
+    SDL_UnlockSurface(argb);
+  }
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, argb);
+  const int tw = argb->w, th = argb->h;
+  SDL_FreeSurface(argb);
+  if (!tex) {
+    Log::Warning("sprite '" + sprite + "': no texture: " + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  lru_.push_front(key);
+  Slot& slot = textures_[key];
+  slot.entry = {tex, tw, th};
+  slot.lastFrame = frame_;
+  slot.lru = lru_.begin();
+  bytes_ += static_cast<std::size_t>(tw) * static_cast<std::size_t>(th) * 4;
+  Evict();
+  return &slot.entry;
+}
+
+void TextureCache::Evict() {
+  while (bytes_ > budget_ && !lru_.empty()) {
+    auto it = textures_.find(lru_.back());
+    if (it == textures_.end() || it->second.lastFrame == frame_) break;  // everything left is in use now
+    bytes_ -= static_cast<std::size_t>(it->second.entry.width) * static_cast<std::size_t>(it->second.entry.height) * 4;
+    SDL_DestroyTexture(it->second.entry.texture);
+    textures_.erase(it);
+    lru_.pop_back();
+  }
+}
+
+}  // namespace engine::sdl
