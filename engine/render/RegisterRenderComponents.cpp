@@ -3,6 +3,11 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/input/Camera.h"
 #include "engine/input/Collider2D.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Button.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Graphic.h"
+#include "engine/render/RectTransform.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace engine {
@@ -13,6 +18,15 @@ void RegisterEngineComponents() {
   ComponentRegistry::Register<CircleCollider2D>("CircleCollider2D");
   ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
   ComponentRegistry::Register<SpriteMask>("SpriteMask");
+  ComponentRegistry::Register<Canvas>("Canvas");
+  ComponentRegistry::Register<CanvasScaler>("CanvasScaler");
+  ComponentRegistry::Register<RectTransform>("RectTransform");
+  ComponentRegistry::Register<Image>("Image");
+  ComponentRegistry::Register<Text>("Text");
+  ComponentRegistry::Register<Button>("Button");
+  ComponentRegistry::Register<Slider>("Slider");
+  ComponentRegistry::Register<Animator>("Animator");
+  ComponentRegistry::Register<ParticleEffect>("ParticleEffect");
 }
 
 }  // namespace engine

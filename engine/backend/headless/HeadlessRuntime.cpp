@@ -7,6 +7,7 @@
 #include "engine/core/Screen.h"
 #include "engine/input/Camera.h"
 #include "engine/input/PointerInput.h"
+#include "engine/render/UIEventSystem.h"
 
 namespace engine {
 
@@ -16,6 +17,7 @@ HeadlessRuntime::HeadlessRuntime(Options options) : options_(options) {
   Random::InitState(options_.seed);
   world_.Service<Screen>().SetSize(options_.screenWidth, options_.screenHeight);
   world_.Service<PointerInput>();  // hooks pointer events into the frame
+  world_.Service<UIEventSystem>();  // then routes them to interface objects
 }
 
 void HeadlessRuntime::Frame() {
