@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the interface components for prefab and scene files.
+void RegisterUiComponents();
