@@ -1,7 +1,7 @@
 #include "board/ItemResources.h"
 
 #include "config/ConfigGameManager.h"
-#include "engine/core/Prefab.h"
+#include "engine/render/SpriteRenderer.h"
 
 using C = ConfigGameManager;
 
@@ -49,12 +49,4 @@ std::string CookieExplosionResource(int color) {
   return color >= 1 && color <= 6 ? effects[color - 1]() : std::string{};
 }
 
-std::string SpriteOfResource(const std::string& prefabPath) {
-  if (prefabPath.empty()) return {};
-  const engine::Prefab* prefab = engine::Prefab::Get(prefabPath);
-  if (!prefab) return {};
-  for (const auto& c : prefab->Root().components)
-    if (c.type == "SpriteRenderer" && c.settings.contains("sprite") && c.settings["sprite"].is_string())
-      return c.settings["sprite"].get<std::string>();
-  return {};
-}
+std::string SpriteOfResource(const std::string& prefabPath) { return engine::SpriteOfPrefab(prefabPath); }

@@ -4,10 +4,16 @@
 #include "ui/AnimatedButton.h"
 #include "ui/Popup.h"
 #include "ui/PopupOpener.h"
+#include "ui/UITarget.h"
+#include "ui/UITop.h"
+#include "ui/descreamove.h"
 
 void RegisterUiComponents() {
   using engine::ComponentRegistry;
   ComponentRegistry::Register<PopupOpener>("PopupOpener");
   ComponentRegistry::Register<Popup>("Popup");
   ComponentRegistry::Register<AnimatedButton>("AnimatedButton");
+  ComponentRegistry::Register<UITop>("UITop");
+  ComponentRegistry::Register<UITarget>("UITarget");
+  ComponentRegistry::Register<descreamove>("descreamove");
 }

@@ -188,7 +188,7 @@ double TweenSystem::NextEventTime() const {
         continue;
       }
       // Value tweens report every step to game code; let them run frame by frame.
-      if (t.kind == TweenKind::Value) return time_.time;
+      if (t.kind == TweenKind::Value && !t.options.cosmetic) return time_.time;
       next = std::min(next, time_.time + std::max(0.0f, t.options.delay + t.options.time - t.elapsed));
     }
   return next;

@@ -26,6 +26,9 @@ struct TweenOptions {
   std::function<void()> onStart;     // at the first step, never inside the call that made the tween
   std::function<void()> onComplete;  // after the last step has set the final value
   std::function<void(float)> onUpdate;  // value tweens: the current value each step
+  // Only looks depend on the steps in between (a counting score text): a headless clock may
+  // jump over them; the last step still comes with the final value.
+  bool cosmetic = false;
 };
 
 enum class TweenKind : uint8_t {

@@ -4,6 +4,7 @@
 
 #include "engine/core/JsonSettings.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
 #include "engine/render/SortingLayers.h"
 
 namespace engine {
@@ -38,6 +39,16 @@ void SpriteMask::Configure(const nlohmann::json& s) {
   ReadSetting(s, "frontSortingOrder", frontSortingOrder);
   ReadSetting(s, "backSortingLayer", backSortingLayerName);
   ReadSetting(s, "backSortingOrder", backSortingOrder);
+}
+
+std::string SpriteOfPrefab(const std::string& prefabPath) {
+  if (prefabPath.empty()) return {};
+  const Prefab* prefab = Prefab::Get(prefabPath);
+  if (!prefab) return {};
+  for (const auto& c : prefab->Root().components)
+    if ((c.type == "SpriteRenderer" || c.type == "Image") && c.settings.contains("sprite") && c.settings["sprite"].is_string())
+      return c.settings["sprite"].get<std::string>();
+  return {};
 }
 
 }  // namespace engine

@@ -42,6 +42,9 @@ class SpriteMask : public Component {
   void Configure(const nlohmann::json& settings) override;
 };
 
+// The sprite a prefab's root shows (its SpriteRenderer or Image setting); empty when none.
+std::string SpriteOfPrefab(const std::string& prefabPath);
+
 MaskInteraction MaskInteractionFromName(const std::string& name, MaskInteraction fallback);
 
 }  // namespace engine

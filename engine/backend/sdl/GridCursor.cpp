@@ -1,0 +1,116 @@
+#include "engine/backend/sdl/GridCursor.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "engine/backend/sdl/SdlRuntime.h"
+#include "engine/core/World.h"
+#include "engine/input/Camera.h"
+
+namespace engine::sdl {
+
+void GridCursor::SetGrid(Grid grid) {
+  grid_ = std::move(grid);
+  armed_ = false;
+  row_ = grid_.rows / 2;
+  column_ = grid_.columns / 2;
+  // Start on a real cell: the nearest one in reading order from the middle, else the first.
+  if (grid_.cellCentre && !grid_.cellCentre(row_, column_)) {
+    for (int i = 0; i < grid_.rows; ++i)
+      for (int j = 0; j < grid_.columns; ++j)
+        if (grid_.cellCentre(i, j)) {
+          row_ = i;
+          column_ = j;
+          return;
+        }
+  }
+}
+
+bool GridCursor::OnKey(const KeyEvent& e) {
+  if (grid_.rows <= 0 || grid_.columns <= 0 || !grid_.cellCentre) return false;
+  if (!e.down) return e.key == Key::Left || e.key == Key::Right || e.key == Key::Up || e.key == Key::Down ||
+                      e.key == Key::Enter;
+  int di = 0, dj = 0;
+  switch (e.key) {
+    case Key::Left: dj = -1; break;
+    case Key::Right: dj = 1; break;
+    case Key::Up: di = -1; break;
+    case Key::Down: di = 1; break;
+    case Key::Enter:
+    case Key::Space:
+      if (!e.repeat) armed_ = visible_ ? !armed_ : false;
+      visible_ = true;
+      return true;
+    case Key::Escape:
+      if (!armed_) return false;
+      armed_ = false;
+      return true;
+    default: return false;
+  }
+  if (!visible_) {
+    visible_ = true;  // the first arrow only shows where the cursor is
+    return true;
+  }
+  if (armed_) {
+    Swap(di, dj);
+    armed_ = false;
+  } else {
+    Move(di, dj);
+  }
+  return true;
+}
+
+void GridCursor::Move(int di, int dj) {
+  // Skip over holes; stay put when there is no cell that way.
+  for (int i = row_ + di, j = column_ + dj; i >= 0 && j >= 0 && i < grid_.rows && j < grid_.columns; i += di, j += dj)
+    if (grid_.cellCentre(i, j)) {
+      row_ = i;
+      column_ = j;
+      return;
+    }
+}
+
+Vec2 GridCursor::ToScreen(Vec3 world) const {
+  Camera* cam = Camera::Main(world_);
+  return cam ? cam->WorldToScreenPoint(world) : Vec2{world.x, world.y};
+}
+
+void GridCursor::Swap(int di, int dj) {
+  auto from = grid_.cellCentre(row_, column_);
+  if (!from || !staged_.empty()) return;
+  // Rows count downwards, world y upwards.
+  const Vec3 to = *from + Vec3{dj * grid_.cellSize, -di * grid_.cellSize, 0};
+  staged_.push_back({PointerEvent::Kind::Press, ToScreen(*from)});
+  staged_.push_back({PointerEvent::Kind::Move, ToScreen(to)});
+  staged_.push_back({PointerEvent::Kind::Release, ToScreen(to)});
+}
+
+void GridCursor::BeforeFrame() {
+  if (staged_.empty()) return;
+  world_.Service<PointerInput>().Inject(staged_.front());
+  staged_.pop_front();
+}
+
+void GridCursor::Draw(FrameContext& frame) {
+  if (!visible_ || !frame.camera || !grid_.cellCentre) return;
+  auto centre = grid_.cellCentre(row_, column_);
+  if (!centre) return;
+  const Vec2 c = frame.camera->ToView(*centre);
+  const float half = grid_.cellSize * frame.camera->pixelsPerUnit * 0.5f;
+  const float thick = std::max(2.0f, half * 0.08f);
+  SDL_SetRenderDrawBlendMode(frame.renderer, SDL_BLENDMODE_BLEND);
+  if (armed_)
+    SDL_SetRenderDrawColor(frame.renderer, 255, 196, 40, 235);
+  else
+    SDL_SetRenderDrawColor(frame.renderer, 255, 255, 255, 210);
+  const SDL_FRect edges[4] = {
+      {c.x - half, c.y - half, 2 * half, thick},
+      {c.x - half, c.y + half - thick, 2 * half, thick},
+      {c.x - half, c.y - half, thick, 2 * half},
+      {c.x + half - thick, c.y - half, thick, 2 * half},
+  };
+  SDL_RenderFillRectsF(frame.renderer, edges, 4);
+}
+
+}  // namespace engine::sdl

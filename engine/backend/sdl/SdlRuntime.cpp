@@ -1,0 +1,346 @@
+#include "engine/backend/sdl/SdlRuntime.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/backend/sdl/SpriteLayer.h"
+#include "engine/backend/sdl/TextRenderer.h"
+#include "engine/backend/sdl/TextureCache.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Camera.h"
+#include "engine/input/PointerInput.h"
+
+namespace engine::sdl {
+namespace {
+
+double Seconds() {
+  using clock = std::chrono::steady_clock;
+  return std::chrono::duration<double>(clock::now().time_since_epoch()).count();
+}
+
+Key KeyOf(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_F3: return Key::F3;
+    default: return Key::Unknown;
+  }
+}
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
+
+}  // namespace
+
+SdlRuntime::SdlRuntime(const Options& options) : options_(options) {
+  Random::InitState(options_.seed);
+  world_.Service<Screen>().SetSize(options_.referenceWidth, options_.referenceHeight);
+  world_.Service<PointerInput>();
+  fit_ = ViewFit::Fit(options_.referenceWidth, options_.referenceHeight, options_.referenceWidth, options_.referenceHeight);
+}
+
+std::unique_ptr<SdlRuntime> SdlRuntime::Create(const Options& options, std::string& error) {
+  std::unique_ptr<SdlRuntime> rt(new SdlRuntime(options));
+  if (!rt->Open(error)) return nullptr;
+  return rt;
+}
+
+bool SdlRuntime::Open(std::string& error) {
+  // Sound belongs to another part of the engine; SDL must still never wait for a sound server.
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("no display: ") + SDL_GetError();
+    return false;
+  }
+  sdlInitialised_ = true;
+  IMG_Init(IMG_INIT_PNG);
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+
+  int w = options_.windowWidth, h = options_.windowHeight;
+  if (w <= 0 || h <= 0) {
+    w = options_.referenceWidth;
+    h = options_.referenceHeight;
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    SDL_Rect usable{};
+    if (driver != "dummy" && driver != "offscreen" && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 &&
+        h > usable.h) {
+      const float s = usable.h * 0.95f / h;
+      w = static_cast<int>(w * s);
+      h = static_cast<int>(h * s);
+    }
+  }
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options_.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  flags |= options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (!window_) {
+    error = std::string("no window: ") + SDL_GetError();
+    return false;
+  }
+  Uint32 rflags = SDL_RENDERER_TARGETTEXTURE;
+  if (options_.software) {
+    rflags |= SDL_RENDERER_SOFTWARE;
+  } else {
+    if (options_.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
+  }
+  renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+  if (!renderer_ && !options_.software) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_) {
+    error = std::string("no renderer: ") + SDL_GetError();
+    return false;
+  }
+  textures_ = std::make_unique<TextureCache>(renderer_);
+  text_ = TextRenderer::ForFamily(renderer_, "DejaVu Sans");
+  sprites_ = &AddLayer<SpriteLayer>(rank::kWorld);
+  UpdateFit();
+  if (!view_) {
+    error = std::string("no drawing target: ") + SDL_GetError();
+    return false;
+  }
+  Log::Info("window " + std::to_string(windowWidth_) + "x" + std::to_string(windowHeight_) + ", view " +
+            std::to_string(fit_.width) + "x" + std::to_string(fit_.height) + ", renderer " + RendererName());
+  return true;
+}
+
+SdlRuntime::~SdlRuntime() {
+  layers_.clear();
+  sprites_ = nullptr;
+  text_.reset();
+  textures_.reset();
+  if (view_) SDL_DestroyTexture(view_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (sdlInitialised_) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // The last user shuts SDL down whole, which also lets go of its D-Bus connection.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+  }
+}
+
+std::string SdlRuntime::RendererName() const {
+  SDL_RendererInfo info{};
+  if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) return "none";
+  std::string name = info.name ? info.name : "?";
+  if (info.flags & SDL_RENDERER_PRESENTVSYNC) name += " (vsync)";
+  return name;
+}
+
+void SdlRuntime::UpdateFit() {
+  SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
+  int dw = 0, dh = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &dw, &dh) != 0 || dw <= 0 || dh <= 0) {
+    dw = windowWidth_;
+    dh = windowHeight_;
+  }
+  drawableWidth_ = dw;
+  drawableHeight_ = dh;
+  const ViewFit next = ViewFit::Fit(dw, dh, options_.referenceWidth, options_.referenceHeight);
+  const bool resized = !view_ || next.width != fit_.width || next.height != fit_.height;
+  fit_ = next;
+  if (!resized) return;
+  if (view_) SDL_DestroyTexture(view_);
+  view_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, fit_.width, fit_.height);
+  if (view_) SDL_SetTextureBlendMode(view_, SDL_BLENDMODE_NONE);
+  world_.Service<Screen>().dpi = 160.0f * fit_.scale;
+}
+
+void SdlRuntime::Insert(int layerRank, std::unique_ptr<RenderLayer> layer) {
+  auto at = std::upper_bound(layers_.begin(), layers_.end(), layerRank,
+                             [](int r, const RankedLayer& l) { return r < l.layerRank; });
+  layers_.insert(at, RankedLayer{layerRank, std::move(layer)});
+}
+
+Vec2 SdlRuntime::WindowToReference(Vec2 window) const {
+  // High-density displays give the renderer more pixels than the window has coordinates.
+  const float sx = windowWidth_ > 0 ? static_cast<float>(drawableWidth_) / windowWidth_ : 1.0f;
+  const float sy = windowHeight_ > 0 ? static_cast<float>(drawableHeight_) / windowHeight_ : 1.0f;
+  return fit_.ToReference({window.x * sx, window.y * sy});
+}
+
+Vec2 SdlRuntime::WorldToWindow(Vec3 world) {
+  Camera* cam = Camera::Main(world_);
+  const Vec2 ref = cam ? cam->WorldToScreenPoint(world) : Vec2{world.x, world.y};
+  const Vec2 d = fit_.ToDrawable(ref);
+  const float sx = windowWidth_ > 0 ? static_cast<float>(drawableWidth_) / windowWidth_ : 1.0f;
+  const float sy = windowHeight_ > 0 ? static_cast<float>(drawableHeight_) / windowHeight_ : 1.0f;
+  return {d.x / sx, d.y / sy};
+}
+
+void SdlRuntime::OnKey(const KeyEvent& e) {
+  for (auto& l : keyListeners_)
+    if (l(e)) return;
+  if (!e.down) return;
+  if (e.key == Key::Escape && options_.escapeQuits) quit_ = true;
+  if (e.key == Key::F3 && !e.repeat) debugOverlay_ = !debugOverlay_;
+}
+
+void SdlRuntime::HandleEvent(const SDL_Event& ev) {
+  PointerInput& pointer = world_.Service<PointerInput>();
+  switch (ev.type) {
+    case SDL_QUIT: quit_ = true; break;
+    case SDL_WINDOWEVENT:
+      if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) UpdateFit();
+      if (ev.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+      pointer.Inject({ev.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Press : PointerEvent::Kind::Release,
+                      WindowToReference({static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)})});
+      break;
+    case SDL_MOUSEMOTION:
+      if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+      pointer.Inject({PointerEvent::Kind::Move,
+                      WindowToReference({static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)})});
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // The first finger down is the pointer until it lifts; other fingers are ignored.
+      const auto finger = static_cast<int64_t>(ev.tfinger.fingerId);
+      if (ev.type == SDL_FINGERDOWN && touchFinger_ < 0) touchFinger_ = finger;
+      if (finger != touchFinger_) break;
+      const Vec2 at = WindowToReference({ev.tfinger.x * windowWidth_, ev.tfinger.y * windowHeight_});
+      if (ev.type == SDL_FINGERDOWN) pointer.Inject({PointerEvent::Kind::Press, at});
+      if (ev.type == SDL_FINGERMOTION) pointer.Inject({PointerEvent::Kind::Move, at});
+      if (ev.type == SDL_FINGERUP) {
+        pointer.Inject({PointerEvent::Kind::Release, at});
+        touchFinger_ = -1;
+      }
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      OnKey({KeyOf(ev.key.keysym.sym), ev.type == SDL_KEYDOWN, ev.key.repeat != 0});
+      break;
+    default: break;
+  }
+}
+
+bool SdlRuntime::PumpEvents() {
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) HandleEvent(ev);
+  return !quit_;
+}
+
+void SdlRuntime::Frame(float dt, double realDt) {
+  const double start = Seconds();
+  for (auto& l : frameListeners_) l();
+  world_.Step(dt, realDt);
+  const double stepped = Seconds();
+  Draw();
+  times_.update = stepped - start;
+  times_.draw = Seconds() - stepped;
+}
+
+void SdlRuntime::Draw() {
+  if (!view_) return;
+  textures_->BeginFrame();
+  if (text_) text_->BeginFrame();
+  FrameContext frame;
+  frame.renderer = renderer_;
+  frame.view = view_;
+  frame.viewWidth = fit_.width;
+  frame.viewHeight = fit_.height;
+  frame.pixelsPerReference = static_cast<float>(fit_.height) / options_.referenceHeight;
+  frame.world = &world_;
+  frame.textures = textures_.get();
+  frame.text = text_.get();
+  Color background = Color::Black();
+  if (Camera* cam = Camera::Main(world_)) {
+    frame.camera = Projection::Of(*cam, fit_.width, fit_.height);
+    background = cam->backgroundColor;
+  }
+  SDL_SetRenderTarget(renderer_, view_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, Channel(background.r), Channel(background.g), Channel(background.b), 255);
+  SDL_RenderClear(renderer_);
+  for (auto& l : layers_) {
+    SDL_SetRenderTarget(renderer_, view_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    l.layer->Draw(frame);
+  }
+  SDL_SetRenderTarget(renderer_, view_);
+  if (debugOverlay_) DrawDebugOverlay(frame);
+
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const SDL_Rect dst{fit_.x, fit_.y, fit_.width, fit_.height};
+  SDL_RenderCopy(renderer_, view_, nullptr, &dst);
+  SDL_RenderPresent(renderer_);
+
+  ++fpsFrames_;
+  const double now = Seconds();
+  if (fpsWindowStart_ == 0) fpsWindowStart_ = now;
+  if (now - fpsWindowStart_ >= 0.5) {
+    fps_ = static_cast<float>(fpsFrames_ / (now - fpsWindowStart_));
+    fpsFrames_ = 0;
+    fpsWindowStart_ = now;
+  }
+}
+
+void SdlRuntime::DrawDebugOverlay(FrameContext& frame) {
+  if (!text_) return;
+  const auto& s = sprites_->LastStats();
+  char line[160];
+  std::snprintf(line, sizeof line, "%.0f fps  update %.1f ms  draw %.1f ms  sprites %d  masks %d", fps_,
+                times_.update * 1000, times_.draw * 1000, s.sprites, s.masks);
+  const int px = std::max(10, static_cast<int>(22 * frame.pixelsPerReference));
+  const Vec2 size = text_->Measure(line, px);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 150);
+  const SDL_FRect back{0, 0, size.x + px, size.y + px * 0.5f};
+  SDL_RenderFillRectF(renderer_, &back);
+  text_->Draw(line, {px * 0.5f, px * 0.25f}, px, Color{1, 1, 0.85f, 1});
+}
+
+void SdlRuntime::Run() {
+  const double budget = options_.maxFps > 0 ? 1.0 / options_.maxFps : 0.0;
+  double previous = Seconds() - (budget > 0 ? budget : 1.0 / 60);
+  while (PumpEvents()) {
+    const double start = Seconds();
+    const double real = start - previous;
+    previous = start;
+    Frame(static_cast<float>(std::clamp(real, 0.0, 0.1)), real);
+    if (budget > 0) {
+      const double left = budget - (Seconds() - start);
+      if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
+    }
+  }
+}
+
+Image SdlRuntime::Capture() {
+  Image img;
+  if (!view_) return img;
+  img.width = fit_.width;
+  img.height = fit_.height;
+  img.pixels.resize(static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height));
+  SDL_SetRenderTarget(renderer_, view_);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, img.pixels.data(), img.width * 4) != 0) {
+    Log::Error(std::string("screen read-back failed: ") + SDL_GetError());
+    img = {};
+  }
+  SDL_SetRenderTarget(renderer_, nullptr);
+  return img;
+}
+
+bool SdlRuntime::SaveScreenshot(const std::filesystem::path& file) { return Capture().SavePng(file); }
+
+}  // namespace engine::sdl

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "board/LevelLoader.h"
+#include "config/ConfigGameManager.h"
+#include "engine/backend/headless/HeadlessRuntime.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Resources.h"
+#include "engine/input/Camera.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Button.h"
+#include "engine/render/Graphic.h"
+#include "engine/render/RegisterRenderComponents.h"
+#include "engine/render/SpriteRenderer.h"
+#include "ui/RegisterUiComponents.h"
+#include "ui/UITarget.h"
+#include "ui/UITop.h"
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+
+// The shipped level 0 with some of its properties replaced.
+std::string LevelText(const json& properties) {
+  json level = json::parse(*ReadFile(Resources::Root() / "Levels/0.json"));
+  for (auto& [k, v] : properties.items()) level["properties"][k] = v;
+  return level.dump();
+}
+
+struct TopBar : ::testing::Test {
+  HeadlessRuntime rt;
+  World& w = rt.GetWorld();
+  LevelLoader* loader = nullptr;
+  UITop* top = nullptr;
+  UITarget* targets = nullptr;
+
+  void SetUp() override {
+    RegisterEngineComponents();
+    RegisterUiComponents();
+    w.CreateObject("config")->AddComponent<ConfigGameManager>();
+    loader = w.CreateObject("LevelLoader")->AddComponent<LevelLoader>();
+  }
+  void Build(const json& properties, int number) {
+    ASSERT_TRUE(loader->LoadLevelText(LevelText(properties), "test level"));
+    loader->level = number;
+    // The bar as a scene would describe it: widgets named by path.
+    auto spec = Prefab::Parse(R"({"name": "CanvasUITop", "components": [
+        {"type": "UITop", "levelText": "Level", "scoreText": "Score", "movesText": "Moves", "progess": "Bar",
+         "cake": "Cake", "progressStar1": "Star1", "progressStar2": "Star2", "progressStar3": "Star3",
+         "pSlide1": "Slide1", "pSlide2": "Slide2", "pSlide3": "Slide3"},
+        {"type": "UITarget", "target1": "Slot1/Icon", "target1Amount": "Slot1/Amount", "target1Tick": "Slot1/Tick",
+         "target2": "Slot2/Icon", "target2Amount": "Slot2/Amount", "target2Tick": "Slot2/Tick",
+         "target3": "Slot3/Icon", "target3Amount": "Slot3/Amount", "target3Tick": "Slot3/Tick"}],
+      "children": [
+        {"name": "Level", "components": [{"type": "Text"}]}, {"name": "Score", "components": [{"type": "Text"}]},
+        {"name": "Moves", "components": [{"type": "Text"}, {"type": "descreamove"}]},
+        {"name": "Bar", "components": [{"type": "Image", "imageType": "filled"}]},
+        {"name": "Cake", "components": [{"type": "Image"}]},
+        {"name": "Star1", "components": [{"type": "Image"}]}, {"name": "Star2", "components": [{"type": "Image"}]},
+        {"name": "Star3", "components": [{"type": "Image"}]},
+        {"name": "Slide1", "components": [{"type": "Slider"}]}, {"name": "Slide2", "components": [{"type": "Slider"}]},
+        {"name": "Slide3", "components": [{"type": "Slider"}]},
+        {"name": "Slot1", "children": [{"name": "Icon", "active": false, "components": [{"type": "Image"}]},
+                                       {"name": "Amount", "components": [{"type": "Text"}]},
+                                       {"name": "Tick", "components": [{"type": "Image"}]}]},
+        {"name": "Slot2", "children": [{"name": "Icon", "active": false, "components": [{"type": "Image"}]},
+                                       {"name": "Amount", "components": [{"type": "Text"}]},
+                                       {"name": "Tick", "components": [{"type": "Image"}]}]},
+        {"name": "Slot3", "children": [{"name": "Icon", "active": false, "components": [{"type": "Image"}]},
+                                       {"name": "Amount", "components": [{"type": "Text"}]},
+                                       {"name": "Tick", "components": [{"type": "Image"}]}]}]})",
+                              "top bar");
+    ASSERT_TRUE(spec);
+    GameObject* bar = spec->Instantiate(w);
+    top = bar->GetComponent<UITop>();
+    targets = bar->GetComponent<UITarget>();
+    rt.Frame();  // Start
+  }
+  std::string TextOf(const char* path) { return w.Find(path)->GetComponent<Text>()->text; }
+};
+
+TEST_F(TopBar, SetsUpFromTheLevel) {
+  Build({{"moves", "20"}, {"score_1_star", "1000"}, {"score_2_star", "2000"}, {"score_3_star", "3000"},
+         {"cake", "2"}, {"target_1", "2,20,3"}, {"target_2", "4,12"}, {"target_3", "1,5000"}},
+        42);
+  EXPECT_EQ(TextOf("CanvasUITop/Level"), "0042");
+  EXPECT_EQ(UITop::LevelConvertString(12345, 4), "12345");
+  EXPECT_EQ(TextOf("CanvasUITop/Moves"), "20");
+  EXPECT_EQ(TextOf("CanvasUITop/Score"), "0");
+  EXPECT_NEAR(w.Find("CanvasUITop/Slide1")->GetComponent<Slider>()->value, 1.0 / 3, 1e-6);
+  EXPECT_NEAR(w.Find("CanvasUITop/Slide2")->GetComponent<Slider>()->value, 2.0 / 3, 1e-6);
+  EXPECT_EQ(w.Find("CanvasUITop/Cake")->GetComponent<Image>()->sprite, "Cakes/cake_2_1");
+  // Slot 1: orange cookies at 0.85; slot 2: waffles at 1; slot 3 (a score target) is hidden.
+  GameObject* icon1 = w.Find("CanvasUITop")->FindChild("Slot1/Icon");
+  EXPECT_EQ(icon1->GetComponent<Image>()->sprite, SpriteOfPrefab(ConfigGameManager::Cookie3()));
+  EXPECT_FLOAT_EQ(icon1->LocalScale().x, 0.85f);
+  EXPECT_EQ(TextOf("CanvasUITop/Slot1/Amount"), "20");
+  EXPECT_FALSE(w.Find("CanvasUITop")->FindChild("Slot3")->ActiveSelf());
+  EXPECT_FALSE(icon1->ActiveSelf());
+  rt.RunFor(4.1);
+  EXPECT_TRUE(icon1->ActiveSelf()) << "icons appear 4 s in";
+}
+
+TEST_F(TopBar, ScoreGaugeGreetsOnlyTheHighestStarReached) {
+  Build({{"score_1_star", "1000"}, {"score_2_star", "2000"}, {"score_3_star", "3000"}, {"cake", "1"}}, 1);
+  const std::string grey = w.Find("CanvasUITop/Star1")->GetComponent<Image>()->sprite;
+  top->UpdateProgressBar(900);
+  top->UpdateScoreAmount(900);
+  top->UpdateProgressBar(2100);
+  top->UpdateScoreAmount(2100);
+  rt.RunFor(0.6);
+  EXPECT_EQ(TextOf("CanvasUITop/Score"), "2100") << "the last count to end stays";
+  EXPECT_EQ(w.Find("CanvasUITop/Cake")->GetComponent<Image>()->sprite, "Cakes/cake_1_3");
+  EXPECT_EQ(w.Find("CanvasUITop/Star1")->GetComponent<Image>()->sprite, grey);
+  EXPECT_EQ(w.Find("CanvasUITop/Star2")->GetComponent<Image>()->sprite, SpriteOfPrefab(ConfigGameManager::ProgressGoldStar()));
+  EXPECT_NEAR(w.Find("CanvasUITop/Bar")->GetComponent<Image>()->fillAmount, 0.7f, 1e-4);
+}
+
+TEST_F(TopBar, MovesCountDownUpAndStopAtZero) {
+  Build({{"moves", "20"}}, 1);
+  top->InsCrease(true);
+  rt.RunFor(0.6);
+  EXPECT_EQ(TextOf("CanvasUITop/Moves"), "25");
+  top->DecreaseMoves(false);
+  EXPECT_EQ(TextOf("CanvasUITop/Moves"), "24");
+  top->Set5Moves();
+  for (int k = 0; k < 7; ++k) top->DecreaseMoves(false);
+  EXPECT_EQ(TextOf("CanvasUITop/Moves"), "0");
+  EXPECT_EQ(top->moves, 0);
+}
+
+TEST_F(TopBar, ASlotReachingZeroShowsItsTick) {
+  Build({{"target_1", "2,2,1"}}, 1);
+  targets->UpdateTargetAmount(1);
+  EXPECT_EQ(TextOf("CanvasUITop/Slot1/Amount"), "1");
+  targets->UpdateTargetAmount(1);
+  EXPECT_FALSE(w.Find("CanvasUITop")->FindChild("Slot1/Amount")->ActiveSelf());
+  EXPECT_TRUE(w.Find("CanvasUITop")->FindChild("Slot1/Tick")->ActiveSelf());
+  targets->UpdateTargetAmount(5);  // not a slot: nothing
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Sequence.h"
+
+// The top bar's four target slots: icon, amount left and a tick when done. The board counts the
+// real targets; each arriving piece calls UpdateTargetAmount. Widgets are bound by path.
+class UITarget : public engine::Component {
+ public:
+  engine::ObjectHandle target1, target2, target3, target4;
+  engine::ObjectHandle target1Amount, target2Amount, target3Amount, target4Amount;
+  engine::ObjectHandle target1Tick, target2Tick, target3Tick, target4Tick;
+  engine::ObjectHandle GetItem1, GetItem2, GetItem3, GetItem4;
+
+  void UpdateTargetAmount(int target);
+  // The icon a flying piece of slot 1..4 heads for (null when the slot is hidden).
+  engine::GameObject* TargetIcon(int slot) const;
+
+  void Configure(const nlohmann::json& settings) override;
+  void Awake() override;
+  void Start() override;
+
+ private:
+  engine::Sequence ShowIconLater(int slot);
+  std::string pathsJson_;
+};
