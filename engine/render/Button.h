@@ -19,7 +19,8 @@ class Button : public Component, public PointerHandler {
   void Configure(const nlohmann::json& settings) override;
 };
 
-// A value between min and max shown by a fill (a sound volume, a progress bar).
+// A value between min and max (a sound volume, a mark along a bar). A child named "Handle" is
+// placed along the slider's width at the value.
 class Slider : public Component {
  public:
   float minValue = 0, maxValue = 1, value = 0;
@@ -27,6 +28,10 @@ class Slider : public Component {
   float Normalized() const { return maxValue > minValue ? (value - minValue) / (maxValue - minValue) : 0; }
   void SetValue(float v);
   void Configure(const nlohmann::json& settings) override;
+  void Start() override { PlaceHandle(); }
+
+ private:
+  void PlaceHandle();
 };
 
 }  // namespace engine
