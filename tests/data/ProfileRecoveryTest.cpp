@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include "data/ProfileFile.h"
+#include "tests/data/DataTestSupport.h"
+
+namespace {
+
+using namespace datatest;
+using testsupport::EntriesStartingWith;
+using testsupport::ReadAll;
+
+void Overwrite(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+struct Damage {
+  const char* kind;
+  std::string content;
+};
+
+// Every way a player data file can be unusable.
+std::vector<Damage> UserDataDamage(const std::string& goodContent) {
+  const std::string valid = *DataEncryptor::Decrypt(goodContent);
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string xml = valid;
+    xml.replace(xml.find(from), from.size(), to);
+    return DataEncryptor::Encrypt(xml);
+  };
+  // A changed last cipher block deciphers to noise, whose last byte is almost never valid padding
+  // (and when it is, the noise ends the XML).
+  std::string bytes = *DataEncryptor::DecodeBase64(goodContent);
+  for (std::size_t i = bytes.size() - 16; i < bytes.size(); ++i)
+    bytes[i] = static_cast<char>(bytes[i] ^ 0x5a);
+  const std::string lastBlockGarbled = DataEncryptor::EncodeBase64(bytes);
+  return {
+      {"bad Base64", "This is no Base64, and no XML either."},
+      {"wrong padding", lastBlockGarbled},
+      {"cut short", goodContent.substr(0, goodContent.size() / 2 / 4 * 4)},
+      {"empty file", ""},
+      {"XML that does not parse", DataEncryptor::Encrypt(valid.substr(0, valid.size() / 2))},
+      {"missing element", replaced("<Coin value=\"200\" />", "")},
+      {"missing value", replaced("<Coin value=\"200\" />", "<Coin />")},
+      {"non-numeric value", replaced("<Coin value=\"200\" />", "<Coin value=\"2OO\" />")},
+      {"number too large", replaced("<Coin value=\"200\" />", "<Coin value=\"2147483648\" />")},
+      {"not a boolean",
+       replaced("<IsCreateOnServer value=\"False\" />", "<IsCreateOnServer value=\"yes\" />")},
+      {"plain XML, damaged", valid.substr(0, valid.size() - 5)},
+  };
+}
+
+std::vector<Damage> LevelDamage(const std::string& goodContent) {
+  const std::string valid = *DataEncryptor::Decrypt(goodContent);
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string xml = valid;
+    xml.replace(xml.find(from), from.size(), to);
+    return DataEncryptor::Encrypt(xml);
+  };
+  const std::string level4 = "<Level iLevel=\"4\" iScore=\"900\" iStar=\"3\" iBonus=\"1\" iSynched=\"0\" />";
+  return {
+      {"bad Base64", "%%%"},
+      {"cut short", goodContent.substr(0, goodContent.size() - 100)},
+      {"XML that does not parse", DataEncryptor::Encrypt(valid.substr(0, valid.size() - 20))},
+      {"non-numeric score",
+       replaced(level4, "<Level iLevel=\"4\" iScore=\"nine\" iStar=\"3\" iBonus=\"1\" iSynched=\"0\" />")},
+      {"star out of byte range",
+       replaced(level4, "<Level iLevel=\"4\" iScore=\"900\" iStar=\"300\" iBonus=\"1\" iSynched=\"0\" />")},
+      {"missing attribute",
+       replaced(level4, "<Level iLevel=\"4\" iScore=\"900\" iStar=\"3\" iBonus=\"1\" />")},
+      {"non-numeric index",
+       replaced(level4, "<Level iLevel=\"four\" iScore=\"900\" iStar=\"3\" iBonus=\"1\" iSynched=\"0\" />")},
+  };
+}
+
+class ProfileRecoveryTest : public ProfileTest {
+ protected:
+  // Saves state A (100 coins, level 5 at 500) and then state B (200 coins, level 5 at 900): the
+  // files hold B, their backups A.
+  void SaveTwoStates() {
+    PlayerUserInfor& me = NewPlayer();
+    me.iCoin = 100;
+    me.arrLevelScore[4] = 500;
+    me.arrStar[4] = 1;
+    ASSERT_TRUE(me.save_AllData_pMe());
+    me.iCoin = 200;
+    me.arrLevelScore[4] = 900;
+    me.arrStar[4] = 3;
+    me.arrBonusMark[4] = 1;
+    ASSERT_TRUE(me.save_AllData_pMe());
+    ASSERT_TRUE(fs::exists(BackupPathOf(UserDataFile())));
+    ASSERT_TRUE(fs::exists(BackupPathOf(LevelFile())));
+  }
+
+  std::vector<std::string> SetAside(const fs::path& file) {
+    return EntriesStartingWith(file.parent_path(), file.filename().string() + ".damaged-");
+  }
+};
+
+TEST_F(ProfileRecoveryTest, BackupIsThePreviousVersion) {
+  SaveTwoStates();
+  ASSERT_TRUE(XMLParser::ParseFile(BackupPathOf(UserDataFile()), true));
+  const std::string backup = *DataEncryptor::Decrypt(ReadAll(BackupPathOf(UserDataFile())));
+  EXPECT_NE(backup.find("<Coin value=\"100\" />"), std::string::npos);
+  const std::string current = *DataEncryptor::Decrypt(ReadAll(UserDataFile()));
+  EXPECT_NE(current.find("<Coin value=\"200\" />"), std::string::npos);
+}
+
+TEST_F(ProfileRecoveryTest, DamagedPlayerDataIsSetAsideAndRestoredFromTheBackup) {
+  SaveTwoStates();
+  const std::string good = ReadAll(UserDataFile());
+  const std::string backup = ReadAll(BackupPathOf(UserDataFile()));
+  for (const Damage& damage : UserDataDamage(good)) {
+    SCOPED_TRACE(damage.kind);
+    engine::Log::Clear();
+    Overwrite(UserDataFile(), damage.content);
+    for (const auto& old : SetAside(UserDataFile())) fs::remove(ProfileFolder() / old);
+
+    PlayerUserInfor loaded;
+    ASSERT_TRUE(loaded.readUserDataAndLevel());
+    EXPECT_EQ(loaded.iCoin, 100) << "the backup's state";
+    EXPECT_EQ(loaded.arrLevelScore[4], 900) << "the level file was not damaged";
+    EXPECT_EQ(ReadAll(UserDataFile()), backup);
+    EXPECT_EQ(ReadAll(BackupPathOf(UserDataFile())), backup);
+    const auto aside = SetAside(UserDataFile());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadAll(ProfileFolder() / aside[0]), damage.content) << "kept byte for byte";
+    EXPECT_EQ(engine::Log::Count("UserData.xml is damaged"), 1u);
+    EXPECT_EQ(engine::Log::Count("restored from the backup"), 1u);
+  }
+}
+
+TEST_F(ProfileRecoveryTest, DamagedLevelFileIsSetAsideAndRestoredFromTheBackup) {
+  SaveTwoStates();
+  const std::string good = ReadAll(LevelFile());
+  const std::string backup = ReadAll(BackupPathOf(LevelFile()));
+  for (const Damage& damage : LevelDamage(good)) {
+    SCOPED_TRACE(damage.kind);
+    engine::Log::Clear();
+    Overwrite(LevelFile(), damage.content);
+    for (const auto& old : SetAside(LevelFile())) fs::remove(ProfileFolder() / old);
+
+    PlayerUserInfor loaded;
+    ASSERT_TRUE(loaded.readUserDataAndLevel());
+    EXPECT_EQ(loaded.iCoin, 200);
+    EXPECT_EQ(loaded.arrLevelScore[4], 500) << "the backup's state";
+    EXPECT_EQ(loaded.arrStar[4], 1);
+    EXPECT_EQ(loaded.arrBonusMark[4], 0);
+    EXPECT_EQ(ReadAll(LevelFile()), backup);
+    const auto aside = SetAside(LevelFile());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadAll(ProfileFolder() / aside[0]), damage.content);
+    EXPECT_EQ(engine::Log::Count("UserLevelsScore.xml is damaged"), 1u);
+  }
+}
+
+TEST_F(ProfileRecoveryTest, WithoutAGoodBackupTheRecordStartsAsIfTheFileWereMissing) {
+  SaveTwoStates();
+  const std::string damaged = "<UserData><Coin value=";
+  struct {
+    const char* backup;
+    bool present;
+    std::string content;
+  } cases[] = {{"no backup", false, ""}, {"damaged backup", true, "also damaged"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.backup);
+    engine::Log::Clear();
+    for (const auto& old : SetAside(UserDataFile())) fs::remove(ProfileFolder() / old);
+    Overwrite(UserDataFile(), damaged);
+    fs::remove(BackupPathOf(UserDataFile()));
+    if (c.present) Overwrite(BackupPathOf(UserDataFile()), c.content);
+
+    PlayerUserInfor fresh;
+    fresh.iCoin = 7;
+    EXPECT_FALSE(fresh.readUserDataAndLevel());
+    EXPECT_EQ(fresh.iCoin, 7) << "nothing at all is taken";
+    EXPECT_FALSE(fresh.HasLevelArrays());
+    EXPECT_FALSE(fs::exists(UserDataFile()));
+    const auto aside = SetAside(UserDataFile());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadAll(ProfileFolder() / aside[0]), damaged);
+    if (c.present) {
+      EXPECT_EQ(ReadAll(BackupPathOf(UserDataFile())), c.content) << "the backup is left alone";
+    }
+    EXPECT_EQ(engine::Log::Count("starting from a new record"), 1u);
+    // The good level file still has its backup when the new record is saved over it.
+    const std::string levels = ReadAll(LevelFile());
+    fresh.CreateLevelArrays();
+    ASSERT_TRUE(fresh.save_AllData_pMe());
+    EXPECT_EQ(ReadAll(BackupPathOf(LevelFile())), levels);
+  }
+}
+
+TEST_F(ProfileRecoveryTest, DamagedDeviceSettingsAreRestored) {
+  PlayerUserInfor& me = Me();
+  me.iMusic = 0;
+  me.iSound = 0;
+  ASSERT_TRUE(me.save_MusicSoundSetting());
+  me.iMusic = 1;
+  ASSERT_TRUE(me.save_MusicSoundSetting());
+  Overwrite(SettingsFile(), DataEncryptor::Encrypt("<DeviceSetting><Sound value=\"1\" /></DeviceSetting>"));
+  PlayerUserInfor other;
+  EXPECT_EQ(other.get_MusicSetting(), 0) << "the backup's value";
+  EXPECT_EQ(other.get_SoundSetting(), 0);
+  EXPECT_EQ(engine::Log::Count("DeviceSetting.xml is damaged"), 1u);
+  EXPECT_EQ(SetAside(SettingsFile()).size(), 1u);
+}
+
+// A file damaged while the game runs is not made the backup by the next save: the older, good
+// backup stays and the damaged file is kept aside.
+TEST_F(ProfileRecoveryTest, SaveOverADamagedFileKeepsTheGoodBackup) {
+  SaveTwoStates();
+  const std::string backup = ReadAll(BackupPathOf(UserDataFile()));
+  Overwrite(UserDataFile(), "garbage written by something else");
+  Me().iCoin = 300;
+  ASSERT_TRUE(Me().save_UserDataToXml());
+  EXPECT_EQ(ReadAll(BackupPathOf(UserDataFile())), backup);
+  const auto aside = SetAside(UserDataFile());
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadAll(ProfileFolder() / aside[0]), "garbage written by something else");
+  PlayerUserInfor loaded;
+  ASSERT_TRUE(loaded.readUserDataAndLevel());
+  EXPECT_EQ(loaded.iCoin, 300);
+}
+
+// A process killed at any moment of a save leaves a readable profile: the old one or the new one.
+TEST_F(ProfileRecoveryTest, KilledDuringSavesNeverLeavesAnUnreadableProfile) {
+  PlayerUserInfor& me = NewPlayer();
+  ASSERT_TRUE(me.save_AllData_pMe());
+  std::mt19937 random(12345);
+  int killedMidSave = 0;
+  const char* leftovers[] = {"UserData.xml.tmp-", "UserLevelsScore.xml.tmp-", "UserData.xml.bak-new",
+                             "UserLevelsScore.xml.bak-new"};
+  for (int round = 0; round < 40; ++round) {
+    // Leftovers of the previous kill would be cleared by the next save anyway; clearing them here
+    // lets the count below see this round's kill only.
+    for (const char* leftover : leftovers)
+      for (const auto& name : EntriesStartingWith(ProfileFolder(), leftover))
+        fs::remove(ProfileFolder() / name);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // Saves as fast as it can until killed; every save changes both files.
+      for (int i = 1; i < 100000; ++i) {
+        me.iCoin = round * 100000 + i;
+        me.arrLevelScore[static_cast<std::size_t>(i % 3000)] = i;
+        me.save_AllData_pMe();
+      }
+      ::_exit(0);
+    }
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution<int>(2000, 40000)(random)));
+    ASSERT_EQ(::kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child finished all its saves before the kill";
+    for (const char* leftover : leftovers)
+      if (!EntriesStartingWith(ProfileFolder(), leftover).empty()) {
+        ++killedMidSave;
+        break;
+      }
+
+    engine::Log::Clear();
+    PlayerUserInfor loaded;
+    ASSERT_TRUE(loaded.readUserDataAndLevel()) << "round " << round;
+    EXPECT_FALSE(engine::Log::Contains("damaged")) << "round " << round;
+    EXPECT_GE(loaded.iCoin, 0);
+    EXPECT_TRUE(XMLParser::ParseFile(BackupPathOf(UserDataFile()), true)) << "round " << round;
+    EXPECT_TRUE(XMLParser::ParseFile(BackupPathOf(LevelFile()), true)) << "round " << round;
+  }
+  // The kills must really land inside saves for the test to mean anything.
+  EXPECT_GT(killedMidSave, 0);
+  std::cout << "kills that interrupted a write: " << killedMidSave << " of 40\n";
+}
+
+}  // namespace
