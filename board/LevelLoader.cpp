@@ -1,5 +1,7 @@
 #include "board/LevelLoader.h"
 
+#include "data/GameData.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -638,7 +640,9 @@ LevelParseResult ParseLevel(std::string_view text, std::string_view source) {
 // ---- LevelLoader --------------------------------------------------------------------------------
 
 void LevelLoader::Awake() {
-  ClaimInstance();
+  if (!ClaimInstance()) return;
+  // The progress store asks which level is being played when it stores a result.
+  GameData::SetPlayingLevelSource([] { return instance ? instance->level : 0; });
 }
 
 void LevelLoader::Configure(const nlohmann::json& settings) {

@@ -36,5 +36,5 @@ function(tm_test name)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main tellimoor_testsupport)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy;TELLIMOOR_RESOURCES=${CMAKE_SOURCE_DIR}/resources")
+    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy;TELLIMOOR_RESOURCES=${CMAKE_SOURCE_DIR}/resources;TELLIMOOR_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${name}")
 endfunction()

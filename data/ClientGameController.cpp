@@ -1,5 +1,9 @@
 #include "data/ClientGameController.h"
 
+#include "data/ProfileConfig.h"
+#include "data/XMLParser.h"
+#include "config/ConfigGameManager.h"
+
 #include "data/GameData.h"
 #include "engine/core/JsonSettings.h"
 
@@ -15,6 +19,17 @@ void ClientGameController::Awake() {
   pMe->get_SoundSetting();
   // From the first run on, the device-settings file exists.
   pMe->save_MusicSoundSetting();
+}
+
+void ClientGameController::LoadOrCreateLocalProfile() {
+  if (!pMe) return;
+  const ConfigGameManager& config = ProfileConfig();
+  const bool exists = XMLParser::FileExistsInDirectory(config.strXML_UserData, config.strXML_PathToSave, true);
+  if (exists && pMe->readUserDataAndLevel()) return;
+  // No file, or files damaged beyond their backups (set aside by the read): a new record.
+  pMe->CreateLevelArrays();
+  SET_AvatarFor_Me(AvatarType::AVATAR_OFFILE);
+  pMe->save_AllData_pMe();
 }
 
 int ClientGameController::GetTotalStar() {

@@ -34,6 +34,11 @@ class ClientGameController : public engine::Singleton<ClientGameController> {
   void Configure(const nlohmann::json& settings) override;
   void Awake() override;
 
+  // The local half of the start-up: with no player data file yet, a new record with zeroed level
+  // arrays is written; otherwise the record is read from the profile files. The game-server client
+  // adds the network steps around it when it exists.
+  void LoadOrCreateLocalProfile();
+
   // Stars of levels 1..GameData::GetLevelActive().
   int GetTotalStar();
   // The player's own entries in the three top-ten lists take the record's level, stars and coins.

@@ -8,6 +8,9 @@
 #include "board/scenario/ScenarioRunner.h"
 #include "config/ConfigGameManager.h"
 #include "config/RegisterConfigComponents.h"
+#include "data/ClientGameController.h"
+#include "data/RegisterDataComponents.h"
+#include "ui/RegisterUiComponents.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/World.h"
 #include "engine/render/RegisterRenderComponents.h"
@@ -18,6 +21,8 @@ void RegisterGameComponents() {
   done = true;
   engine::RegisterEngineComponents();
   RegisterConfigComponents();
+  RegisterDataComponents();
+  RegisterUiComponents();
   RegisterBoardComponents();
 }
 
@@ -47,6 +52,8 @@ Board* OpenPlayScene(engine::World& world, const PlaySetup& setup, std::string& 
     }
     ConfigGameManager::instance->Configure(overrides);
   }
+  // The profile coordinator's local start-up (the game-server client adds its network steps).
+  if (ClientGameController::instance) ClientGameController::instance->LoadOrCreateLocalProfile();
   LevelLoader* loader = LevelLoader::instance;
   if (!loader) loader = world.CreateObject("LevelLoader")->AddComponent<LevelLoader>();
   if (setup.levelFile.empty()) {
