@@ -72,11 +72,13 @@ def main():
     write("Prefabs/PlayScene/Mask", {"name": "Mask", "components": [
         {"type": "SpriteMask", "sprite": "Sprites/Tiles/mask", "size": [0.96, 0.96]}]})
 
+    # A frame piece covers its tile's 0.96 side plus 0.14 at each end: a convex corner of the
+    # frame lies beyond the tile's side, and the pictures (tools/make_art.py) draw it there.
     sides = {
-        "top": (["left_bevel_", "top_", "left_corner_"], ["right_bevel", "top", "right_corner"], (0.96, 0.14)),
-        "bottom": (["left_bevel_", "bottom_", "left_corner_"], ["right_bevel", "bottom", "right_corner"], (0.96, 0.14)),
-        "left": (["top_bevel_", "left_", "top_corner_"], ["bottom_bevel", "left", "bottom_corner"], (0.14, 0.96)),
-        "right": (["top_bevel_", "right_", "top_corner_"], ["bottom_bevel", "right", "bottom_corner"], (0.14, 0.96)),
+        "top": (["left_bevel_", "top_", "left_corner_"], ["right_bevel", "top", "right_corner"], (1.24, 0.14)),
+        "bottom": (["left_bevel_", "bottom_", "left_corner_"], ["right_bevel", "bottom", "right_corner"], (1.24, 0.14)),
+        "left": (["top_bevel_", "left_", "top_corner_"], ["bottom_bevel", "left", "bottom_corner"], (0.14, 1.24)),
+        "right": (["top_bevel_", "right_", "top_corner_"], ["bottom_bevel", "right", "bottom_corner"], (0.14, 1.24)),
     }
     for side, (mids, ends, size) in sides.items():
         folder = side.capitalize()

@@ -1,0 +1,204 @@
+"""Previews: renders SVG files through SDL2_image (the same nanosvg rasteriser the game uses)
+and lays them out on contact sheets with ImageMagick's montage."""
+import ctypes
+import ctypes.util
+import os
+import shutil
+import subprocess
+
+
+class Rasteriser:
+    def __init__(self):
+        sdl = ctypes.CDLL(ctypes.util.find_library("SDL2-2.0") or "libSDL2-2.0.so.0")
+        img = ctypes.CDLL(ctypes.util.find_library("SDL2_image-2.0") or "libSDL2_image-2.0.so.0")
+        sdl.SDL_RWFromFile.restype = ctypes.c_void_p
+        sdl.SDL_RWFromFile.argtypes = [ctypes.c_char_p, ctypes.c_char_p]
+        sdl.SDL_RWclose.argtypes = [ctypes.c_void_p]
+        sdl.SDL_FreeSurface.argtypes = [ctypes.c_void_p]
+        sdl.SDL_GetError.restype = ctypes.c_char_p
+        img.IMG_LoadSizedSVG_RW.restype = ctypes.c_void_p
+        img.IMG_LoadSizedSVG_RW.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+        img.IMG_SavePNG.argtypes = [ctypes.c_void_p, ctypes.c_char_p]
+        self.sdl, self.img = sdl, img
+
+    def render(self, svg_path, png_path, w, h):
+        rw = self.sdl.SDL_RWFromFile(svg_path.encode(), b"rb")
+        if not rw:
+            raise RuntimeError(f"{svg_path}: {self.sdl.SDL_GetError().decode()}")
+        surf = self.img.IMG_LoadSizedSVG_RW(rw, int(w), int(h))
+        self.sdl.SDL_RWclose(rw)
+        if not surf:
+            raise RuntimeError(f"{svg_path}: {self.sdl.SDL_GetError().decode()}")
+        os.makedirs(os.path.dirname(png_path), exist_ok=True)
+        self.img.IMG_SavePNG(surf, png_path.encode())
+        self.sdl.SDL_FreeSurface(surf)
+
+
+def sheet(pngs, out, tile_px, columns=8, background="#5a3a5e", label=True):
+    """A contact sheet of PNG files (each scaled into a tile), captioned with its file name."""
+    if not shutil.which("montage") or not pngs:
+        return False
+    cmd = ["montage"]
+    if label:
+        cmd += ["-label", "%t", "-pointsize", "11", "-fill", "#ffffff"]
+    cmd += pngs + ["-background", background, "-geometry", f"{tile_px}x{tile_px}+6+6",
+                   "-tile", f"{columns}x", out]
+    subprocess.run(cmd, check=True)
+    return True
+
+
+GROUPS = [
+    ("cookies", "Sprites/Cookies/", 160, 5),
+    ("items", "Sprites/Items/", 128, 8),
+    ("tiles_and_frame", "Sprites/Tiles/", 128, 4),
+    ("effects", "Sprites/Effects/", 128, 6),
+    ("ui", "Sprites/UI/", 160, 6),
+    ("cakes", "Cakes/", 160, 8),
+]
+
+
+def make_all(art, resources, out_dir):
+    """Renders every picture at a useful size and writes one contact sheet per group, plus a
+    mock board assembled from the real tile, frame and piece pictures."""
+    os.makedirs(out_dir, exist_ok=True)
+    r = Rasteriser()
+    rendered = {}
+    for path, svg in art.items():
+        w, h = svg.px_w, svg.px_h
+        k = 160 / max(w, h) if max(w, h) <= 200 else 1
+        if path.startswith("Sprites/Borders/"):
+            k = 2
+        if path.startswith("Sprites/Effects/") and "stripe" in path:
+            k = 0.3
+        png = os.path.join(out_dir, "png", path + ".png")
+        r.render(os.path.join(resources, path + ".svg"), png, max(1, round(w * k)), max(1, round(h * k)))
+        rendered[path] = png
+    sheets = []
+    for name, prefix, tile, cols in GROUPS:
+        pngs = [rendered[p] for p in sorted(rendered) if p.startswith(prefix)]
+        if name == "tiles_and_frame":
+            pngs += [rendered[p] for p in sorted(rendered) if p.startswith("Sprites/Borders/")]
+        out = os.path.join(out_dir, f"sheet_{name}.png")
+        if sheet(pngs, out, tile, cols):
+            sheets.append(out)
+    mock = os.path.join(out_dir, "mock_board.png")
+    if board_mock(r, resources, mock):
+        sheets.append(mock)
+    return sheets
+
+
+# A board with holes, notches and a diagonal touch, so every kind of frame end appears.
+MOCK_LAYOUT = [
+    "..#####..",
+    ".#######.",
+    "####.####",
+    "###...###",
+    "####.####",
+    "#########",
+    ".##.#.##.",
+    "..#...#..",
+]
+MOCK_ITEMS = "Sprites/Cookies/{}"
+
+
+def board_mock(r, resources, out, px=96):
+    """Draws a board the way the game places it: tiles 0.96 apart, frame pieces 0.55 out from
+    a tile's centre, pieces 0.9 wide, everything at `px` pixels per 0.96 world units."""
+    if not shutil.which("convert"):
+        return False
+    import random
+    rows, cols = len(MOCK_LAYOUT), len(MOCK_LAYOUT[0])
+    unit = px / 0.96
+    margin = 60
+    W, H = int(cols * px + 2 * margin), int(rows * px + 2 * margin)
+    tmp = os.path.join(os.path.dirname(out), "png", "mock")
+    os.makedirs(tmp, exist_ok=True)
+    cache = {}
+
+    def png_of(path, w_units, h_units):
+        key = (path, w_units, h_units)
+        if key not in cache:
+            f = os.path.join(tmp, path.replace("/", "_") + f"_{w_units}x{h_units}.png")
+            r.render(os.path.join(resources, path + ".svg"), f, round(w_units * unit), round(h_units * unit))
+            cache[key] = f
+        return cache[key]
+
+    def tile_at(i, j):
+        return 0 <= i < rows and 0 <= j < cols and MOCK_LAYOUT[i][j] == "#"
+
+    draws = []
+
+    def place(path, cx, cy, w_units, h_units):
+        f = png_of(path, w_units, h_units)
+        w, h = round(w_units * unit), round(h_units * unit)
+        x = margin + cx * unit - w / 2
+        y = margin + cy * unit - h / 2
+        draws.append(f"image over {x:.0f},{y:.0f} {w},{h} '{f}'")
+
+    centre = lambda i, j: (0.48 + j * 0.96, 0.48 + i * 0.96)
+    for i in range(rows):
+        for j in range(cols):
+            if tile_at(i, j):
+                cx, cy = centre(i, j)
+                place("Sprites/Tiles/" + ("light_tile" if (i + j) % 2 == 0 else "dark_tile"), cx, cy, 0.96, 0.96)
+    for i in range(rows):
+        for j in range(cols):
+            if not tile_at(i, j):
+                continue
+            cx, cy = centre(i, j)
+            T = lambda di, dj: tile_at(i + di, j + dj)
+            if not T(-1, 0):
+                n = "top_" + ("left_bevel_" if T(-1, -1) else "top_" if T(0, -1) else "left_corner_")
+                n += "right_bevel" if T(-1, 1) else "top" if T(0, 1) else "right_corner"
+                place(f"Sprites/Borders/top/{n}", cx, cy - 0.55, 1.24, 0.14)
+            if not T(1, 0):
+                n = "bottom_" + ("left_bevel_" if T(1, -1) else "bottom_" if T(0, -1) else "left_corner_")
+                n += "right_bevel" if T(1, 1) else "bottom" if T(0, 1) else "right_corner"
+                place(f"Sprites/Borders/bottom/{n}", cx, cy + 0.55, 1.24, 0.14)
+            if not T(0, -1):
+                n = "left_" + ("top_bevel_" if T(-1, -1) else "left_" if T(-1, 0) else "top_corner_")
+                n += "bottom_bevel" if T(1, -1) else "left" if T(1, 0) else "bottom_corner"
+                place(f"Sprites/Borders/left/{n}", cx - 0.55, cy, 0.14, 1.24)
+            if not T(0, 1):
+                n = "right_" + ("top_bevel_" if T(-1, 1) else "right_" if T(-1, 0) else "top_corner_")
+                n += "bottom_bevel" if T(1, 1) else "right" if T(1, 0) else "bottom_corner"
+                place(f"Sprites/Borders/right/{n}", cx + 0.55, cy, 0.14, 1.24)
+    rnd = random.Random(5)
+    colours = ["blue", "green", "orange", "purple", "red", "yellow"]
+    specials = {(1, 2): "_column_breaker", (2, 6): "_row_breaker", (5, 3): "_bomb_breaker", (5, 6): "_x_breaker"}
+    for i in range(rows):
+        for j in range(cols):
+            if not tile_at(i, j):
+                continue
+            cx, cy = centre(i, j)
+            if (i, j) == (0, 4):
+                place("Sprites/Items/waffle_2", cx, cy, 0.96, 0.96)
+            if (i, j) == (4, 1):
+                place("Sprites/Items/waffle_3", cx, cy, 0.96, 0.96)
+            if (i, j) == (5, 0):
+                place("Sprites/Items/collectible_box", cx, cy, 0.96, 0.96)
+            if (i, j) == (3, 1):
+                place("Sprites/Cookies/rainbow", cx, cy, 0.9, 0.9)
+            elif (i, j) == (4, 7):
+                place("Sprites/Items/chocolate_3", cx, cy, 0.9, 0.9)
+            elif (i, j) == (1, 6):
+                place("Sprites/Items/marshmallow", cx, cy, 0.9, 0.9)
+            elif (i, j) == (2, 2):
+                place("Sprites/Items/gingerbread_2", cx, cy, 0.9, 0.9)
+            elif (i, j) == (6, 6):
+                place("Sprites/Items/rock_candy_5", cx, cy, 0.9, 0.9)
+            elif (i, j) == (5, 0):
+                place("Sprites/Items/collectible_12", cx, cy, 0.9, 0.9)
+            else:
+                c = colours[rnd.randrange(6)]
+                place(MOCK_ITEMS.format(c + specials.get((i, j), "")), cx, cy, 0.9, 0.9)
+            if (i, j) == (2, 7):
+                place("Sprites/Items/cage_1", cx, cy, 0.96, 0.96)
+    bg = os.path.join(tmp, "background.png")
+    r.render(os.path.join(resources, "Sprites/UI/background_play.svg"), bg, W, int(W * 1280 / 720))
+    cmd = ["convert", bg, "-crop", f"{W}x{H}+0+200", "+repage"]
+    for dr in draws:
+        cmd += ["-draw", dr]
+    cmd.append(out)
+    subprocess.run(cmd, check=True)
+    return True

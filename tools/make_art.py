@@ -1,0 +1,121 @@
+#!/usr/bin/env python3
+"""Draws the game's art as SVG files under resources/.
+
+    python3 tools/make_art.py                  # write every picture
+    python3 tools/make_art.py --preview DIR    # also render them to PNG in DIR, with contact
+                                               # sheets and a mock board (needs SDL2_image;
+                                               # montage/convert from ImageMagick for sheets)
+
+Everything is computed from code and fixed seeds, so two runs write the same bytes.
+Python 3 standard library only; the drawing helpers live in tools/art/.
+
+What is written (paths relative to resources/, without .svg):
+  Sprites/Cookies/<colour>[_column_breaker|_row_breaker|_bomb_breaker|_x_breaker], rainbow
+  Sprites/Items/...          obstacles, layers, collectibles, target icons of breaker kinds
+  Sprites/Tiles/...          light and dark tiles, the cell mask
+  Sprites/Borders/<side>/... every frame piece the board can ask for
+  Sprites/Effects/...        bursts, shock waves, stripe beams, rainbow blast, rings
+  Sprites/UI/...             interface pictures (see Sprites/UI/README.md, written here too)
+  Cakes/cake_<n>_<1..4>      the six cakes, each in four stages
+
+The pictures must stay within what nanosvg (SDL2_image's rasteriser) draws: paths, circles,
+ellipses, rectangles, linear and radial gradients in absolute user-space coordinates, opacity.
+No text, clipPath, mask, filter or <use>.
+"""
+import argparse
+import os
+import sys
+
+sys.dont_write_bytecode = True  # keep tools/ free of __pycache__
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from art import board, collectibles, effects, items, pieces, ui  # noqa: E402
+from art.palette import COLORS  # noqa: E402
+
+RESOURCES = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources"))
+
+
+def catalogue():
+    """Every picture: resource path (no extension) -> Svg, plus the size to preview it at."""
+    art = {}
+
+    def put(path, svg):
+        art[path] = svg
+
+    for c in COLORS:
+        put(f"Sprites/Cookies/{c}", pieces.cookie(c))
+        put(f"Sprites/Cookies/{c}_column_breaker", pieces.striped(c, "column"))
+        put(f"Sprites/Cookies/{c}_row_breaker", pieces.striped(c, "row"))
+        put(f"Sprites/Cookies/{c}_x_breaker", pieces.striped(c, "x"))
+        put(f"Sprites/Cookies/{c}_bomb_breaker", pieces.bomb(c))
+    put("Sprites/Cookies/rainbow", pieces.rainbow())
+
+    put("Sprites/Items/marshmallow", items.marshmallow())
+    for k, c in enumerate(COLORS, 1):
+        put(f"Sprites/Items/gingerbread_{k}", items.gingerbread(c))
+        put(f"Sprites/Items/rock_candy_{k}", items.rock_candy(c))
+        put(f"Sprites/Items/chocolate_{k}", items.chocolate(k))
+    put("Sprites/Items/gingerbread_generic", items.gingerbread())
+    put("Sprites/Items/rock_candy_generic", items.rock_candy())
+    for k, f in enumerate(collectibles.ALL, 1):
+        put(f"Sprites/Items/collectible_{k}", f())
+    for n in (1, 2, 3):
+        put(f"Sprites/Items/waffle_{n}", items.waffle(n))
+    put("Sprites/Items/cage_1", items.cage())
+    put("Sprites/Items/collectible_box", items.collectible_box())
+    put("Sprites/Items/column_row_breaker", items.column_row_icon())
+    put("Sprites/Items/generic_bomb_breaker", items.bomb_icon())
+    put("Sprites/Items/generic_x_breaker", items.x_icon())
+
+    put("Sprites/Tiles/light_tile", board.tile(False))
+    put("Sprites/Tiles/dark_tile", board.tile(True))
+    put("Sprites/Tiles/mask", board.mask())
+    for side in board.SIDES:
+        for name, start, end in board.piece_names(side):
+            put(f"Sprites/Borders/{side}/{name}", board.frame_piece(side, start, end))
+
+    for k, c in enumerate(COLORS):
+        put(f"Sprites/Effects/cookie_explosion_{c}", effects.cookie_explosion(c, 100 + k))
+        put(f"Sprites/Effects/explosion_{c}", effects.bomb_explosion(c, 200 + k))
+    put("Sprites/Effects/striped", effects.striped_flash())
+    put("Sprites/Effects/stripe", effects.beam(0.4, 12, "#fff6c8", "#ffd24a"))
+    put("Sprites/Effects/big_stripe", effects.beam(1.4, 12, "#fff6c8", "#ff9a2a"))
+    put("Sprites/Effects/rainbow", effects.rainbow_blast(300))
+    put("Sprites/Effects/marshmallow", effects.chunks(400, ("#ffe3ef", "#ffffff", "#e7a6c3", "#c47194"), puff=True))
+    put("Sprites/Effects/chocolate", effects.chunks(401, ("#6a3a1e", "#b06a3a", "#3b1d0c", "#22100a")))
+    put("Sprites/Effects/ring", effects.moves_ring())
+    put("Sprites/Effects/booster_active", effects.booster_active())
+
+    for path, svg in ui.catalogue().items():
+        put(path, svg)
+    return art
+
+
+def write(art):
+    for path, svg in art.items():
+        full = os.path.join(RESOURCES, path + ".svg")
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "w", newline="\n") as f:
+            f.write(svg.text())
+    readme = os.path.join(RESOURCES, "Sprites", "UI", "README.md")
+    with open(readme, "w", newline="\n") as f:
+        f.write(ui.index_markdown())
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap.add_argument("--preview", metavar="DIR", help="render PNG previews and contact sheets into DIR")
+    args = ap.parse_args()
+    art = catalogue()
+    write(art)
+    print(f"wrote {len(art)} pictures under {RESOURCES}")
+    if args.preview:
+        from art import preview
+        sheets = preview.make_all(art, RESOURCES, os.path.abspath(args.preview))
+        for s in sheets:
+            print("preview:", s)
+
+
+if __name__ == "__main__":
+    main()
