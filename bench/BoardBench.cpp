@@ -1,10 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "board/Board.h"
-#include "board/Item.h"
-#include "board/Node.h"
+#include "board/scenario/LegalSwaps.h"
 #include "board/scenario/ScenarioRunner.h"
 #include "engine/backend/headless/HeadlessRuntime.h"
 #include "engine/core/Log.h"
@@ -13,54 +13,20 @@
 
 namespace {
 
-ScenarioOptions Level0(uint64_t seed) {
+std::filesystem::path Level0() { return engine::Resources::Root() / "Levels/0.json"; }
+
+// Every obstacle, collectibles with their exits and feeds, breakers and a rainbow on 9 x 9 (the
+// board tests' fixture).
+std::filesystem::path EveryObstacle() {
+  return std::filesystem::path(__FILE__).parent_path().parent_path() / "tests/board/fixtures/every_obstacle.json";
+}
+
+ScenarioOptions Options(const std::filesystem::path& level, uint64_t seed) {
   ScenarioOptions o;
-  o.level = engine::Resources::Root() / "Levels/0.json";
+  o.level = level;
   o.seed = seed;
   o.trace = false;
   return o;
-}
-
-// Colour of the movable, matchable piece in a cell; 0 for anything else.
-int ColourAt(Board& b, int i, int j) {
-  Node* n = b.GetNode(i, j);
-  Item* it = n ? n->GetItem() : nullptr;
-  return it && it->Matchable() && it->Movable() ? it->color : 0;
-}
-
-bool LineAt(const std::vector<int>& g, int rows, int cols, int i, int j) {
-  const int c = g[static_cast<std::size_t>(i * cols + j)];
-  if (c == 0) return false;
-  auto at = [&](int r, int k) { return r >= 0 && k >= 0 && r < rows && k < cols && g[static_cast<std::size_t>(r * cols + k)] == c; };
-  int h = 1, v = 1;
-  for (int k = j - 1; at(i, k); --k) ++h;
-  for (int k = j + 1; at(i, k); ++k) ++h;
-  for (int r = i - 1; at(r, j); --r) ++v;
-  for (int r = i + 1; at(r, j); ++r) ++v;
-  return h >= 3 || v >= 3;
-}
-
-// Every swap of two neighbouring plain pieces that makes a line, as a player could find them.
-std::vector<ScenarioAction> LegalSwaps(Board& b) {
-  const int rows = b.Rows(), cols = b.Columns();
-  std::vector<int> g(static_cast<std::size_t>(rows * cols));
-  for (int i = 0; i < rows; ++i)
-    for (int j = 0; j < cols; ++j) g[static_cast<std::size_t>(i * cols + j)] = ColourAt(b, i, j);
-  std::vector<ScenarioAction> out;
-  for (int i = 0; i < rows; ++i)
-    for (int j = 0; j < cols; ++j)
-      for (auto [di, dj, dir] : {std::tuple{0, 1, SWAP_DIRECTION::RIGHT}, std::tuple{1, 0, SWAP_DIRECTION::BOTTOM}}) {
-        const int i2 = i + di, j2 = j + dj;
-        if (i2 >= rows || j2 >= cols) continue;
-        auto& a = g[static_cast<std::size_t>(i * cols + j)];
-        auto& c = g[static_cast<std::size_t>(i2 * cols + j2)];
-        if (a == 0 || c == 0 || a == c) continue;
-        std::swap(a, c);
-        if (LineAt(g, rows, cols, i, j) || LineAt(g, rows, cols, i2, j2))
-          out.push_back({ScenarioAction::Kind::Swap, i, j, dir, 0});
-        std::swap(a, c);
-      }
-  return out;
 }
 
 void BM_LoadLevelAndBuildBoard(benchmark::State& state) {
@@ -69,28 +35,29 @@ void BM_LoadLevelAndBuildBoard(benchmark::State& state) {
   for (auto _ : state) {
     PlaySession session;
     std::string error;
-    if (!session.Start(Level0(seed++), nullptr, error)) state.SkipWithError(error.c_str());
+    if (!session.Start(Options(Level0(), seed++), nullptr, error)) state.SkipWithError(error.c_str());
     benchmark::DoNotOptimize(session.GetBoard().nodes.size());
   }
 }
 BENCHMARK(BM_LoadLevelAndBuildBoard)->Unit(benchmark::kMicrosecond);
 
-// Moves from swap to rest, random legal swaps on a 9 x 9 six-colour level; a new game starts,
-// outside the timing, whenever one runs out of moves or of swaps.
-void BM_MovesSwapToIdle(benchmark::State& state) {
+// Moves from swap to rest, random legal swaps; a new game starts, outside the timing, whenever one
+// runs out of moves or of swaps. Level 0 is 9 x 9 with six colours and nothing else, played with
+// line-making swaps only; the obstacle level also takes the swaps of special pairs.
+void BM_MovesSwapToIdle(benchmark::State& state, std::filesystem::path level, bool specialPairs) {
   engine::Log::SetCapacity(1000);
   uint64_t seed = 1;
   auto session = std::make_unique<PlaySession>();
   std::string error;
   auto fresh = [&] {
     session = std::make_unique<PlaySession>();
-    session->Start(Level0(seed++), nullptr, error);
+    if (!session->Start(Options(level, seed++), nullptr, error)) state.SkipWithError(error.c_str());
     session->WaitReady(60);
   };
   fresh();
   int64_t moves = 0;
   for (auto _ : state) {
-    auto swaps = LegalSwaps(session->GetBoard());
+    auto swaps = LegalSwaps(session->GetBoard(), specialPairs);
     if (swaps.empty() || !session->GetBoard().AcceptsInput()) {
       state.PauseTiming();
       fresh();
@@ -106,6 +73,7 @@ void BM_MovesSwapToIdle(benchmark::State& state) {
   }
   state.counters["moves_per_s"] = benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_MovesSwapToIdle)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_MovesSwapToIdle, level0, Level0(), false)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_MovesSwapToIdle, every_obstacle, EveryObstacle(), true)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace

@@ -25,6 +25,16 @@ void Board::Configure(const nlohmann::json& s) {
   engine::ReadSetting(s, "rowEffects", rowEffects);
   engine::ReadSetting(s, "xEffects", xEffects);
   engine::ReadSetting(s, "rainbowEffect", rainbowEffect);
+  engine::ReadSetting(s, "objEffHint", objEffHint);
+  engine::ReadSetting(s, "popupFolder", popupFolder);
+  engine::ReadSetting(s, "objPlus5MovesPrefab", objPlus5MovesPrefab);
+  engine::ReadSetting(s, "objEffBonusPrefab", objEffBonusPrefab);
+  // Scene objects the level flow shows and hides, by path; found when the board starts.
+  for (const char* key : {"objTapToSkip", "objCoinBar", "objMenuRate", "objBackGround", "objTimeLineEnd"}) {
+    std::string path;
+    if (engine::ReadSetting(s, key, path)) scenePaths_.emplace_back(key, path);
+  }
+  for (int k = 0; k < 4; ++k) engine::ReadSetting(s, "target" + std::to_string(k + 1), targetAnchorPath[k]);
 }
 
 void Board::Awake() {
@@ -39,6 +49,19 @@ void Board::Start() {
     engine::Log::Error("board: no level loaded or no configuration; the board stays empty");
     return;
   }
+  for (const auto& [key, path] : scenePaths_) {
+    // These start hidden: find the (active) root, then the object under it, active or not.
+    const auto slash = path.find('/');
+    engine::GameObject* o = GetWorld().Find(path.substr(0, slash));
+    if (o && slash != std::string::npos) o = o->FindChild(path.substr(slash + 1));
+    if (!o) continue;
+    const std::string k = key;
+    if (k == "objTapToSkip") objTapToSkip = o->Handle();
+    else if (k == "objCoinBar") objCoinBar = o->Handle();
+    else if (k == "objMenuRate") objMenuRate = o->Handle();
+    else if (k == "objBackGround") objBackGround = o->Handle();
+    else if (k == "objTimeLineEnd") objTimeLineEnd = o->Handle();
+  }
   SetState(GAME_STATE::PREPARING_LEVEL);
   LevelName = loader->level;
   SetMoveLeft(loader->moves);
@@ -52,6 +75,7 @@ void Board::Start() {
   GenerateNoMatches();
   StartSequence(TargetPopupFallback(), "TargetPopupFallback");
   if (engine::GameObject* canvas = GetWorld().Find("CanvasUITop")) m_canvas = canvas->Handle();
+  FindTargetPanels();
 }
 
 bool Board::AcceptsInput() const {
@@ -178,6 +202,9 @@ void Board::NotifyCage(const Node* n) {
 }
 void Board::NotifyWaffle(const Node* n, int layersLeft) {
   if (observer) observer->OnWaffle(n->i, n->j, layersLeft);
+}
+void Board::NotifyCollect(int slot, int left) {
+  if (observer) observer->OnCollect(slot, left);
 }
 
 // ---- Effects ----

@@ -11,6 +11,10 @@
 
 class Node;
 class Item;
+class Waffle;
+class Cage;
+class UITarget;
+class UITop;
 class BoardObserver;
 namespace engine {
 class GameObject;
@@ -22,6 +26,8 @@ using MatchList = std::vector<Item*>;
 class Board : public engine::Component {
  public:
   static constexpr float kNodeSize = 0.96f;
+  // The scene layer "ItemsFlyTarget" of the flying copies of collected pieces.
+  static constexpr int kItemsFlyTargetLayer = 9;
 
   std::vector<Node*> nodes;
   GAME_STATE state = GAME_STATE::PREPARING_LEVEL;
@@ -55,11 +61,23 @@ class Board : public engine::Component {
   int m_iCurBestScore = 0;
   bool m_bSkipedLevelCompleteProgress = false;
   int m_iLevelScoreIfSkip = 0;
-  engine::ObjectHandle objTapToSkip, m_canvas;
+  engine::ObjectHandle objTapToSkip, m_canvas, objTimeLineEnd;
+
+  // Anchors of the four target icons: collected pieces fly to their world positions. Found by the
+  // object paths of the settings "target1".."target4" when the board starts (or, while still
+  // missing, when a flight starts).
+  engine::ObjectHandle target1, target2, target3, target4;
+  std::string targetAnchorPath[4];
+  // The top bar's target panel and score bar, when the scene has them.
+  engine::Ref<UITarget> uiTarget;
+  engine::Ref<UITop> uiTop;
 
   // Effect prefabs attached to new breakers, one per colour (scene settings).
   std::vector<std::string> boomEffects, collumEffects, rowEffects, xEffects;
   std::string rainbowEffect;
+
+  // The level's result is decided (won and stored, or lost).
+  bool levelEnded = false;
 
   // Set by the simulator and tests; the game itself observes nothing.
   BoardObserver* observer = nullptr;
@@ -130,18 +148,45 @@ class Board : public engine::Component {
   void ColRowBreakerAndBombBreakerDestroy(Item* a, Item* b);
   void ColRowBreakerAndXBreakerDestroy(Item* a, Item* b);
   void BombBreakerAndXBreakerDestroy(Item* a, Item* b);
-  engine::Sequence DestroySameColorList();
+  // The board-wide sequences those handlers start.
+  void ChangeItemsType(int color, ITEM_TYPE changeToType);
+  void DestroySameColorList();
+  void DestroyChangingList();
+  void DoubleRainbowDestroy();
+  engine::Sequence StartDestroySameColorList();
+  engine::Sequence StartDestroyChangingList();
+  engine::Sequence DestroyWholeBoard();
 
-  // Obstacles, collectibles and targets, called from the flow above.
-  void CollectItem(Item* item);
-  void CollectCage(Item* item);
+  // Obstacles and collectibles, called from the flow above.
   void DestroyNeighborItems(Item* item);
   bool CollectCollectible();
   std::vector<ITEM_TYPE> CheckGenerateCollectible();
   bool CheckGenerateMarshmallow();
+  std::vector<Item*> CollectibleOnBoard(int color) const;
+  static ITEM_TYPE ColorToCollectible(int color);
+  int MarshmallowOnBoard() const;
   bool MoveGingerbread();
   bool GenerateGingerbread();
+  bool IsGingerbreadTarget() const;
+  std::vector<Item*> GingerbreadOnBoard() const;
+  Item* GetUpperItem(const Node* node) const;
+
+  // Targets and score.
+  void CollectItem(Item* item);
+  void CollectWaffle(Waffle* waffle);
+  void CollectCage(Cage* cage);
+  // The first open slot (1..4) of a kind, with the colour checked where the kind asks for it; 0 if none.
+  int FindTargetSlot(TARGET_TYPE kind, int color) const;
+  int TargetLeft(int slot) const;
+  // Counts one down in the slot and sends a copy of the removed thing flying to its anchor.
+  void CollectToSlot(int slot, const char* flyingName, const std::string& resource, engine::Vec3 from, bool small);
+  engine::Sequence CollectItemAnim(engine::ObjectHandle flying, int slot);
+  engine::Vec3 TargetAnchorPosition(int slot);
+  // Finds the anchors and the top bar present when the board starts.
+  void FindTargetPanels();
   void AddScore(Item* item);
+  int StarOfScore(int value) const;
+  std::string GetString_TargetLeft() const;
 
   // Level start and the end of a move.
   void TargetPopup();
@@ -150,9 +195,27 @@ class Board : public engine::Component {
   void EndOfMove();
   bool IsLevelCompleted() const;
   void PreWinAutoPlay();
+  engine::Sequence PreWinAutoPlaySequence();
   void ShowInspiringPopup();
+  engine::Sequence InspiringPopup(int which);
+  engine::Sequence Plus5MovesPopup();
+  engine::Sequence FlyPlus5moveToTopBar();
+  engine::Sequence BonusFlyEff(engine::Ref<Item> target);
+  engine::Sequence ShowWinPopup(float fTime);
+  engine::Sequence ShowMenuRate();
+  void ProgressTaptoSkip();
+  void SaveLevelInfo(bool bIsLose);
+  std::vector<Item*> GetRandomItems(int number);
+  std::vector<Item*> GetAllSpecialItems() const;
+  bool IsShowRateAtLevel(int level) const;
+  // The top bar's moves counter, where the bonus stars and the five extra moves fly from and to.
+  engine::Vec3 MovesCounterPosition();
+  std::string popupFolder = "Prefabs/PlayScene/Popups/";
+  engine::ObjectHandle objPlus5MovesPopup, objEffBonus, objCoinBar, objMenuRate, objBackGround;
+  std::string objPlus5MovesPrefab, objEffBonusPrefab;
+  bool IsSkipRequested() const { return m_bSkipedLevelCompleteProgress; }
   void ShowTutorialStep();
-  void OpenPopup(const std::string& templateName);
+  engine::GameObject* OpenPopup(const std::string& templateName);
   void ClosePopup(const std::string& templateName);
   int StoredBestScore(int level) const;
 
@@ -160,10 +223,37 @@ class Board : public engine::Component {
   void CheckNoMatch();
   void ShowHint();
   void HideHint();
+  void Hint() { CheckNoMatch(); }
+  bool GetHintByRainbowItem();
+  bool GetHintByBreaker();
+  bool GetHintByColor();
+  void CheckHintNode(Node* node, int color, bool needMove);
+  std::vector<int>& Shuffle(std::vector<int>& list);
+  void NoMoveRegenerate();
+  void ShowEffHint(Item* item);
+  void DestroyEffHint();
+  void OnCompleteShowHint(Item* item);
+  void OnClick_ShowHint();
+  void UpdateHintTime();
+  void SetRewardHintTime();
+  std::string objEffHint;                      // highlight prefab shown on hint pieces (scene setting)
+  std::vector<engine::ObjectHandle> EffHintList;
+  engine::ObjectHandle txHintTime, objHintGroup;
+  engine::Sequence CheckNoMatchSequence();
+  engine::Sequence ShowHintSequence();
+  engine::Sequence HintRequest();
+  bool IsNotWaiting() const { return state != GAME_STATE::WAITING_USER_SWAP; }
+  bool IsLocked() const { return lockSwap; }
 
   // Booster armed on the board, applied to a pressed piece.
   void DestroyBoosterItems(Item* item);
   void BeginBooster();
+  void DestroySingleBooster(Item* boosterItem);
+  engine::Sequence DestroyColumnBooster(engine::Ref<Item> boosterItem);
+  engine::Sequence DestroyRowBooster(engine::Ref<Item> boosterItem);
+  engine::Sequence DestroyRainbowBooster(engine::Ref<Item> boosterItem);
+  engine::Sequence DestroyOvenBooster(engine::Ref<Item> boosterItem);
+  engine::Sequence wait(float fTime);
 
   // Observer helpers: every change the trace shows goes through these.
   void SetState(GAME_STATE s);
@@ -178,6 +268,7 @@ class Board : public engine::Component {
 
   void NotifyCage(const Node* node);
   void NotifyWaffle(const Node* node, int layersLeft);
+  void NotifyCollect(int slot, int left);
 
   // Effects: an instance of the colour's entry (1-based) of a list, or a played effect that removes
   // itself after `lifetime` seconds (default 2).
@@ -194,8 +285,19 @@ class Board : public engine::Component {
   bool IsFlying() const { return flyingItems > 0; }
 
  private:
+  // Same-colour, changing and whole-board sequences may overlap. Each one holds `matching` while it
+  // runs, so a cascade that ends meanwhile leaves the end of the move to the last one; the state
+  // the first of them found comes back when the last one ends.
+  void BeginCombinationSequence(bool destroyingState);
+  void EndCombinationSequence(bool destroyingState);
+  int destroyingStateHolds_ = 0;
+  GAME_STATE stateBeforeDestroying_ = GAME_STATE::WAITING_USER_SWAP;
+  int sameColorRuns_ = 0;
+  int changingRuns_ = 0;
+
   void MoveItem(Node* from, Node* to);
   engine::GameObject* CreateFromResource(const std::string& path, engine::GameObject* parent, const char* name);
   int rows_ = 0;
   int columns_ = 0;
+  std::vector<std::pair<std::string, std::string>> scenePaths_;
 };

@@ -1,22 +1,215 @@
 #include "board/Board.h"
 #include "board/Item.h"
+#include "board/ItemTypes.h"
+#include "board/LevelLoader.h"
+#include "board/Node.h"
+#include "config/ConfigGameManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/SpriteRenderer.h"
 
-// Swaps of two special pieces. Each handler acts only on its own pair; the combinations module
-// fills them in. The swap calls all seven in order.
+// Swaps of two special pieces. The swap calls all seven handlers in order with the touched piece
+// first; each acts only on its own pair, and the one that acts changes kinds or starts destroys, so
+// no later handler takes the same pair.
 
-void Board::RainbowDestroy(Item*, Item*) {}
-void Board::TwoColRowBreakerDestroy(Item*, Item*) {}
-void Board::TwoBombBreakerDestroy(Item*, Item*) {}
-void Board::TwoXBreakerDestory(Item*, Item*) {}
-void Board::ColRowBreakerAndBombBreakerDestroy(Item*, Item*) {}
-void Board::ColRowBreakerAndXBreakerDestroy(Item*, Item*) {}
-void Board::BombBreakerAndXBreakerDestroy(Item*, Item*) {}
+namespace {
+bool IsColRow(const Item* it) {
+  return IsColumnBreaker(it->type) || IsRowBreaker(it->type);
+}
+bool IsBomb(const Item* it) {
+  return IsBombBreaker(it->type);
+}
+bool IsX(const Item* it) {
+  return IsXBreaker(it->type);
+}
+bool IsRainbow(const Item* it) {
+  return it->type == ITEM_TYPE::COOKIE_RAINBOW;
+}
 
-engine::Sequence Board::DestroySameColorList() {
-  // The same-colour destroy: every queued piece goes, with the state held at DESTROYING_ITEMS.
-  std::vector<engine::Ref<Item>> list;
-  list.swap(sameColorList);
-  for (auto& r : list)
-    if (Item* it = r.Get()) it->Destroy(false);
-  co_return;
+// The piece keeps its picture and only its kind becomes the plain cookie of its colour, so it falls
+// to the other breaker's area without an explosion of its own.
+void ToPlainCookie(Item* it) {
+  it->type = GetCookie(it->type);
+  it->board->NotifyChange(it);
+}
+}  // namespace
+
+void Board::RainbowDestroy(Item* a, Item* b) {
+  if (!a || !b || a->IsCollectible() || b->IsCollectible()) return;
+  Item* rainbow = IsRainbow(a) ? a : IsRainbow(b) ? b : nullptr;
+  if (!rainbow) return;
+  // Two rainbows are always the touched piece's case.
+  Item* other = rainbow == a ? b : a;
+  if (other->IsCookie()) {
+    rainbow->DestroyItemsSameColor(other->color);
+    rainbow->Destroy(false);
+  } else if (IsBreaker(other->type)) {
+    ChangeItemsType(other->color, other->type);
+    rainbow->Destroy(false);
+  } else if (IsRainbow(other)) {
+    DoubleRainbowDestroy();
+    a->Destroy(false);
+    b->Destroy(false);
+  }
+}
+
+void Board::TwoColRowBreakerDestroy(Item* a, Item* b) {
+  if (!a || !b || !IsColRow(a) || !IsColRow(b)) return;
+  a->effect = BREAKER_EFFECT::CROSS;
+  b->effect = BREAKER_EFFECT::NONE;
+  a->Destroy(false);
+  b->Destroy(false);
+  FindMatches();
+}
+
+void Board::TwoBombBreakerDestroy(Item* a, Item* b) {
+  if (!a || !b || !IsBomb(a) || !IsBomb(b)) return;
+  a->Destroy(false);
+  b->Destroy(false);
+  FindMatches();
+}
+
+void Board::TwoXBreakerDestory(Item* a, Item* b) {
+  if (!a || !b || !IsX(a) || !IsX(b)) return;
+  a->Destroy(false);
+  b->Destroy(false);
+  FindMatches();
+}
+
+void Board::ColRowBreakerAndBombBreakerDestroy(Item* a, Item* b) {
+  if (!a || !b) return;
+  Item* line = IsColRow(a) && IsBomb(b) ? a : IsColRow(b) && IsBomb(a) ? b : nullptr;
+  if (!line) return;
+  Item* bomb = line == a ? b : a;
+  line->effect =
+      IsColumnBreaker(line->type) ? BREAKER_EFFECT::BIG_COLUMN_BREAKER : BREAKER_EFFECT::BIG_ROW_BREAKER;
+  ToPlainCookie(bomb);
+  line->ChangeToBig();
+}
+
+void Board::ColRowBreakerAndXBreakerDestroy(Item* a, Item* b) {
+  if (!a || !b || !((IsColRow(a) && IsX(b)) || (IsX(a) && IsColRow(b)))) return;
+  a->effect = BREAKER_EFFECT::CROSS_X_BREAKER;
+  ToPlainCookie(b);
+  a->Destroy(false);
+  b->Destroy(false);
+  FindMatches();
+}
+
+void Board::BombBreakerAndXBreakerDestroy(Item* a, Item* b) {
+  if (!a || !b || !((IsBomb(a) && IsX(b)) || (IsX(a) && IsBomb(b)))) return;
+  a->effect = BREAKER_EFFECT::BOMB_X_BREAKER;
+  ToPlainCookie(b);
+  a->Destroy(false);
+  b->Destroy(false);
+  FindMatches();
+}
+
+// ---- Board-wide sequences ----
+
+void Board::BeginCombinationSequence(bool destroyingState) {
+  ++matching;
+  if (!destroyingState) return;
+  if (destroyingStateHolds_++ == 0) stateBeforeDestroying_ = state;
+  if (state != GAME_STATE::DESTROYING_ITEMS) SetState(GAME_STATE::DESTROYING_ITEMS);
+}
+
+void Board::EndCombinationSequence(bool destroyingState) {
+  if (destroyingState && --destroyingStateHolds_ == 0) SetState(stateBeforeDestroying_);
+  FindMatches();
+  --matching;
+}
+
+void Board::ChangeItemsType(int color, ITEM_TYPE changeToType) {
+  for (Item* it : GetListItems()) {
+    if (!it || !it->IsCookie() || it->color != color) continue;
+    PlayEffect(ConfigGameManager::RainbowExplosion(), it->Object().Position());
+    if (IsXBreaker(changeToType))
+      it->ChangeToXBreaker();
+    else if (IsBombBreaker(changeToType))
+      it->ChangeToBombBreaker();
+    else if (IsColumnBreaker(changeToType) || IsRowBreaker(changeToType))
+      it->ChangeToColRowBreaker();
+    changingList.push_back(it);
+  }
+  DestroyChangingList();
+}
+
+void Board::DestroySameColorList() {
+  StartSequence(StartDestroySameColorList(), "StartDestroySameColorList");
+}
+
+void Board::DestroyChangingList() {
+  StartSequence(StartDestroyChangingList(), "StartDestroyChangingList");
+}
+
+void Board::DoubleRainbowDestroy() {
+  StartSequence(DestroyWholeBoard(), "DestroyWholeBoard");
+}
+
+engine::Sequence Board::StartDestroySameColorList() {
+  BeginCombinationSequence(true);
+  ++sameColorRuns_;
+  co_await engine::Seconds(0.1);
+  // A request made while this runs appends to the same list and runs over it as well; whichever
+  // reaches an entry first destroys it, and the last run empties the list.
+  for (std::size_t k = 0; k < sameColorList.size(); ++k) {
+    Item* it = sameColorList[k].Get();
+    if (!it || it->destroying) continue;
+    PlayEffect(ConfigGameManager::RainbowExplosion(), it->Object().Position());
+    it->Destroy(false);
+    co_await engine::Seconds(0.1);
+  }
+  if (--sameColorRuns_ == 0) sameColorList.clear();
+  EndCombinationSequence(true);
+}
+
+engine::Sequence Board::StartDestroyChangingList() {
+  BeginCombinationSequence(true);
+  ++changingRuns_;
+  co_await engine::Seconds(0.5);
+  // Pieces that fell keep their place in the list and are destroyed where they now are.
+  for (std::size_t k = 0; k < changingList.size(); ++k) {
+    if (Item* it = changingList[k].Get()) it->Destroy(false);
+    co_await engine::PollWhile(this, &Board::IsDestroying);
+    co_await engine::EndOfFrame();
+    Drop();
+    co_await engine::PollWhile(this, &Board::IsDropping);
+    co_await engine::EndOfFrame();
+  }
+  if (--changingRuns_ == 0) changingList.clear();
+  EndCombinationSequence(true);
+}
+
+engine::Sequence Board::DestroyWholeBoard() {
+  BeginCombinationSequence(false);
+  for (int c = 0; c < columns_; ++c) {
+    std::vector<engine::Ref<Item>> column;
+    for (Item* it : ColumnItems(c)) column.emplace_back(it);
+    for (auto& ref : column) {
+      Item* it = ref.Get();
+      if (!it || !it->Destroyable()) continue;
+      PlayEffect(ConfigGameManager::RainbowExplosion(), it->Object().Position());
+      it->Destroy(false);
+    }
+    co_await engine::Seconds(0.2);
+  }
+  EndCombinationSequence(false);
+}
+
+// ---- The growing breaker of a line-and-bomb swap ----
+
+void Item::ChangeToBig() {
+  if (changing) return;
+  changing = true;
+  if (engine::SpriteRenderer* s = Sprite()) s->sortingLayerName = "Effect";
+  GetWorld().Tweens().ScaleTo(&Object(), {2.5f, 2.5f, 0},
+                              {.time = ConfigGameManager::instance->changingTime,
+                               .ease = engine::Ease::Linear,
+                               .onComplete = [this] { CompleteChangeToBig(); }});
+}
+
+void Item::CompleteChangeToBig() {
+  Destroy(false);
+  board->FindMatches();
 }

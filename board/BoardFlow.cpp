@@ -28,14 +28,5 @@ engine::Sequence Board::StartTargetPopup() {
   SetState(GAME_STATE::WAITING_USER_SWAP);
   if (IsShowingTutorial()) ShowTutorialStep();
   else CheckNoMatch();
-}
-
-void Board::EndOfMove() {
-  // Reached with the board waiting for a swap and the move fully resolved.
-  if (moveLeft > 0 && IsLevelCompleted()) {
-    PreWinAutoPlay();
-  } else if (moveLeft == 0) {
-    SetState(GAME_STATE::OPENING_POPUP);
-    OpenPopup(IsLevelCompleted() ? "WinPopup" : "LosePopup");
-  }
+  if (ConfigGameManager::instance->beginFiveMoves) StartSequence(Plus5MovesPopup(), "Plus5MovesPopup");
 }

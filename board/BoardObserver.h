@@ -1,5 +1,7 @@
 #pragma once
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "board/BoardTypes.h"
 
@@ -23,4 +25,10 @@ class BoardObserver {
   virtual void OnWaffle(int /*i*/, int /*j*/, int /*layersLeft*/) {}
   virtual void OnCage(int /*i*/, int /*j*/) {}
   virtual void OnCollect(int /*slot*/, int /*left*/) {}
+  // The cells (orders) of the hint shown, and a board recoloured because it had no move.
+  virtual void OnHint(const std::vector<int>& /*cells*/) {}
+  virtual void OnRegenerate() {}
+  // A popup opened (its template's name); the level ended and its result was stored.
+  virtual void OnPopup(const std::string& /*name*/) {}
+  virtual void OnEnd(bool /*win*/, int /*score*/, int /*stars*/, int /*bonusCoins*/) {}
 };

@@ -75,7 +75,10 @@ engine::Sequence Board::DestroyMatches() {
       !showingInspiringPopup)
     ShowInspiringPopup();
   co_await engine::Seconds(0.2);
-  lockSwap = false;
+  // A sequence started at the end of this move (gingerbread) may still be running: it releases the
+  // input when it ends, and a release from here would open the board in the middle of it, or, once
+  // the player has started the next swap, take that swap's lock away.
+  if (matching == 0) lockSwap = false;
 }
 
 void Board::Drop() {

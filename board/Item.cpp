@@ -176,8 +176,10 @@ void Item::OnCompleteSwap(bool forced) {
     board->ColRowBreakerAndBombBreakerDestroy(this, other);
     board->ColRowBreakerAndXBreakerDestroy(this, other);
     board->BombBreakerAndXBreakerDestroy(this, other);
-    // A pair no handler took (none acted) still ends as a move, so the board never stays locked.
-    if (board->matching == matchingBefore && board->destroyingItems == destroyingBefore && board->state == stateBefore)
+    // A pair no handler took (none acted) still ends as a move, so the board never stays locked. A
+    // growing breaker has acted: it starts the cascade itself when it has grown.
+    if (board->matching == matchingBefore && board->destroyingItems == destroyingBefore && board->state == stateBefore &&
+        !changing && !other->changing)
       board->FindMatches();
     Reset();
     return;
@@ -301,12 +303,6 @@ void Item::ChangeToRainbow() {
   color = 0;
   SetType(ITEM_TYPE::COOKIE_RAINBOW, true);
   AttachEffect(board->InstantiateEffect({board->rainbowEffect}, 1));
-}
-
-void Item::ChangeToGingerbread(ITEM_TYPE check) {
-  if (!::IsGingerbread(check)) return;
-  color = ColorOf(check);
-  SetType(check, true);
 }
 
 void Item::SetRandomNextType() {

@@ -74,6 +74,9 @@ class Item : public engine::Component {
   void ChangeToColRowBreaker();
   void ChangeToGingerbread(ITEM_TYPE check);
   void SetRandomNextType();
+  // A line breaker swapped with a bomb grows over the board before it fires.
+  void ChangeToBig();
+  void CompleteChangeToBig();
 
   // The fall animation.
   void Drop();

@@ -17,13 +17,9 @@ void Item::Destroy(bool forced) {
   if (IsCollectible() && !forced) return;
   if (destroying) return;
   destroying = true;
-  if (Cage* cage = node ? node->GetCage() : nullptr) {
+  if (node && node->GetCage()) {
     // The cage takes the hit; the piece stays and can be hit again after destroyTime.
-    board->PlayEffect(CookieExplosionResource(ColorOf(GetCookie(type))), Object().Position());
-    board->CollectCage(this);
-    board->NotifyCage(node);
-    node->cage = {};
-    GetWorld().Destroy(&cage->Object());
+    node->CageExplode();
     StartSequence(ResetDestroying(), "ResetDestroying");
     return;
   }
@@ -126,7 +122,7 @@ void Item::RowDestroy(int row) { DestroyArea(board->RowItems(row < 0 ? node->i :
 void Item::DestroyItemsSameColor(int itemColor) {
   for (Item* it : board->GetListItems())
     if (it && it->color == itemColor) board->sameColorList.push_back(it);
-  board->StartSequence(board->DestroySameColorList(), "DestroySameColorList");
+  board->DestroySameColorList();
 }
 
 void Item::OnCompleteDestroy() {

@@ -60,6 +60,12 @@ class Node : public engine::Component {
   // matchable piece, empty when no line is long enough.
   std::optional<std::vector<Item*>> FindMatches(FIND_DIRECTION direction, int matches) const;
 
-  // Obstacle reactions of this cell (floor layer under a destroyed piece).
+  // Obstacle reactions of this cell: the floor layer under a destroyed piece, and the cage that
+  // takes a hit instead of its piece.
   void WaffleExplode();
+  void CageExplode();
+
+  // The marker of a cell chosen for the oven booster.
+  void AddOvenBoosterActive();
+  void RemoveOvenBoosterActive();
 };

@@ -1,6 +1,8 @@
 #include "board/RegisterBoardComponents.h"
 
 #include "board/Board.h"
+#include "board/BoardButton.h"
+#include "board/Booster.h"
 #include "board/Cage.h"
 #include "board/Item.h"
 #include "board/LevelLoader.h"
@@ -13,6 +15,8 @@
 void RegisterBoardComponents() {
   using engine::ComponentRegistry;
   ComponentRegistry::Register<Board>("Board");
+  ComponentRegistry::Register<Booster>("Booster");
+  ComponentRegistry::Register<BoardButton>("BoardButton");
   ComponentRegistry::Register<Node>("Node");
   ComponentRegistry::Register<Item>("Item");
   ComponentRegistry::Register<Tile>("Tile");

@@ -1,51 +1,165 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <optional>
+#include <string>
 
+#include "board/Board.h"
+#include "board/BoardObserver.h"
+#include "board/Node.h"
+#include "board/scenario/PlaySetup.h"
 #include "board/scenario/ScenarioRunner.h"
+#include "engine/backend/sdl/GridCursor.h"
+#include "engine/backend/sdl/SdlRuntime.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/platform/DataDirectory.h"
+#include "engine/platform/DeviceInfo.h"
 
-// The game. Until the window backend lands, it plays the chosen level headless and prints what
-// happens on the board, one event per line.
+namespace {
+
+struct Options {
+  int level = 1;
+  std::string levelFile;
+  uint64_t seed = 1;
+  std::string resources, dataDir, screenshot;
+  int frames = 120;
+  bool offline = false, headless = false, software = false;
+};
+
+int Fail(const std::string& line, int status = 2) {
+  std::fprintf(stderr, "tellimoor: %s\n", line.c_str());
+  return status;
+}
+
+// The developer log's view of the board: what a player does and what it costs, so a person (or
+// the end-to-end test) reading the log can follow the game.
+class LogObserver : public BoardObserver {
+ public:
+  void OnState(GAME_STATE s) override { engine::Log::Info("board state " + std::string(GameStateName(s))); }
+  void OnSwap(int fi, int fj, int ti, int tj, bool valid) override {
+    engine::Log::Info("swap (" + std::to_string(fi) + "," + std::to_string(fj) + ")->(" + std::to_string(ti) +
+                      "," + std::to_string(tj) + ") " + (valid ? "valid" : "invalid"));
+  }
+  void OnMoves(int moves) override { engine::Log::Info("moves left " + std::to_string(moves)); }
+};
+
+// The plain text trace of the level without a window, as the game printed before it had one.
+int RunHeadless(const Options& o, const std::filesystem::path& level) {
+  engine::Log::SetEcho(false);
+  ScenarioOptions options;
+  options.level = level;
+  options.seed = o.seed;
+  options.number = o.levelFile.empty() ? o.level : -1;
+  options.maxGameSeconds = 60;
+  std::cout << "TELLIMOOR: level " << (o.levelFile.empty() ? std::to_string(o.level) : o.levelFile)
+            << " (headless)\n";
+  ScenarioResult r = RunScenario(options, std::cout);
+  if (r.exitStatus != 0) return Fail(r.error, r.exitStatus);
+  std::cout << "ready for the first swap after " << r.gameSeconds << " s of game time (" << r.frames
+            << " frames); moves left " << r.moveLeft << "\n";
+  return 0;
+}
+
+int RunWindow(const Options& o, const std::filesystem::path& level) {
+  // SDL must never go looking for a sound server on its own (it can wait on one that is not
+  // there); whoever wants a real device names it.
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  engine::Log::SetEcho(true);
+  const bool shooting = !o.screenshot.empty();
+  engine::sdl::SdlRuntime::Options ro;
+  ro.seed = o.seed;
+  ro.software = o.software;
+  ro.hidden = shooting;
+  ro.vsync = !shooting;
+  std::string error;
+  auto rt = engine::sdl::SdlRuntime::Create(ro, error);
+  if (!rt) return Fail(error, 1);
+  engine::World& world = rt->GetWorld();
+
+  PlaySetup setup{level, o.levelFile.empty() ? o.level : -1, ""};
+  Board* opened = OpenPlayScene(world, setup, error);
+  if (!opened) return Fail(error);
+  LogObserver observer;
+  opened->observer = &observer;
+  engine::Ref<Board> board(opened);
+
+  auto& cursor = rt->AddLayer<engine::sdl::GridCursor>(engine::sdl::rank::kOverlay, world);
+  rt->AddKeyListener([&cursor](const engine::sdl::KeyEvent& e) { return cursor.OnKey(e); });
+  bool gridKnown = false;
+  rt->AddFrameListener([&] {
+    Board* b = board.Get();
+    if (!gridKnown && b && b->Rows() > 0) {
+      gridKnown = true;
+      engine::sdl::GridCursor::Grid grid;
+      grid.rows = b->Rows();
+      grid.columns = b->Columns();
+      grid.cellSize = b->NodeSize();
+      grid.cellCentre = [board](int i, int j) -> std::optional<engine::Vec3> {
+        Board* bb = board.Get();
+        Node* n = bb ? bb->GetNode(i, j) : nullptr;
+        if (!n || !n->CanStoreItem()) return std::nullopt;
+        return bb->Object().TransformPoint(bb->NodeLocalPosition(i, j));
+      };
+      cursor.SetGrid(std::move(grid));
+      const engine::Vec2 first = rt->WorldToWindow(b->Object().TransformPoint(b->NodeLocalPosition(0, 0)));
+      const engine::Vec2 next = rt->WorldToWindow(b->Object().TransformPoint(b->NodeLocalPosition(0, 1)));
+      char line[160];
+      std::snprintf(line, sizeof line, "board %dx%d: cell (0,0) at window (%.1f, %.1f), cell pitch %.2f px",
+                    b->Rows(), b->Columns(), first.x, first.y, next.x - first.x);
+      engine::Log::Info(line);
+    }
+    cursor.BeforeFrame();
+  });
+
+  if (shooting) {
+    // A fixed step, so a screenshot of frame N shows the same moment on every machine.
+    for (int k = 0; k < o.frames && rt->PumpEvents(); ++k) rt->Frame(1.0f / 60.0f);
+    if (!rt->SaveScreenshot(o.screenshot)) return Fail("cannot write the screenshot " + o.screenshot, 1);
+    engine::Log::Info("screenshot " + o.screenshot + " after " + std::to_string(o.frames) + " frames");
+    return 0;
+  }
+  rt->Run();
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   CLI::App app{"TELLIMOOR"};
-  int level = 1;
-  uint64_t seed = 1;
-  std::string resources, dataDir;
-  bool offline = false;
-  app.add_option("--level", level, "level number to play")->check(CLI::Range(0, 3000));
-  app.add_option("--seed", seed, "random seed");
-  app.add_option("--resources", resources, "resource folder");
-  app.add_option("--data-dir", dataDir, "folder of the player's files (default: XDG data directory)");
-  app.add_flag("--offline", offline, "play without network");
+  Options o;
+  app.add_option("--level", o.level, "level number to play")->check(CLI::Range(0, 3000));
+  app.add_option("--level-file", o.levelFile, "play this level file instead")->check(CLI::ExistingFile);
+  app.add_option("--seed", o.seed, "random seed");
+  app.add_option("--resources", o.resources, "resource folder");
+  app.add_option("--data-dir", o.dataDir, "folder of the player's files (default: XDG data directory)");
+  app.add_flag("--offline", o.offline, "play without network");
+  auto* shot =
+      app.add_option("--screenshot", o.screenshot, "draw some frames, save them as this PNG file and exit");
+  app.add_option("--frames", o.frames, "frames to draw before the screenshot")
+      ->check(CLI::Range(1, 100000))
+      ->needs(shot);
+  app.add_flag("--headless", o.headless, "no window: print the level's event trace");
+  app.add_flag("--software", o.software, "draw with the software renderer");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    std::fprintf(stderr, "tellimoor: %s\n", e.what());
-    return 2;
+    return Fail(e.what());
   }
-  if (!resources.empty()) engine::Resources::SetRoot(resources);
-  auto file = engine::Resources::Locate("Levels/" + std::to_string(level), {".json", ".txt"});
-  if (!file) {
-    std::fprintf(stderr, "tellimoor: no level %d in %s\n", level, engine::Resources::Root().c_str());
-    return 2;
+  if (!o.resources.empty()) engine::Resources::SetRoot(o.resources);
+  if (!o.dataDir.empty()) engine::DataDirectory::SetOverride(o.dataDir);
+  if (o.offline) engine::DeviceInfo::SetOfflineMode(true);
+
+  std::filesystem::path level = o.levelFile;
+  if (level.empty()) {
+    auto file = engine::Resources::Locate("Levels/" + std::to_string(o.level), {".json", ".txt"});
+    if (!file)
+      return Fail("no level " + std::to_string(o.level) + " in " + engine::Resources::Root().string());
+    level = *file;
   }
-  engine::Log::SetEcho(false);
-  ScenarioOptions options;
-  options.level = *file;
-  options.seed = seed;
-  options.number = level;
-  options.maxGameSeconds = 60;
-  std::cout << "TELLIMOOR: level " << level << " (headless)\n";
-  ScenarioResult r = RunScenario(options, std::cout);
-  if (r.exitStatus != 0) {
-    std::fprintf(stderr, "tellimoor: %s\n", r.error.c_str());
-    return r.exitStatus;
-  }
-  std::cout << "ready for the first swap after " << r.gameSeconds << " s of game time (" << r.frames
-            << " frames); moves left " << r.moveLeft << "\n";
-  return 0;
+  return o.headless ? RunHeadless(o, level) : RunWindow(o, level);
 }

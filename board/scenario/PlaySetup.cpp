@@ -8,7 +8,9 @@
 #include "board/scenario/ScenarioRunner.h"
 #include "config/ConfigGameManager.h"
 #include "config/RegisterConfigComponents.h"
+#include "board/Booster.h"
 #include "data/ClientGameController.h"
+#include "data/GameData.h"
 #include "data/RegisterDataComponents.h"
 #include "ui/RegisterUiComponents.h"
 #include "engine/core/Prefab.h"
@@ -26,14 +28,71 @@ void RegisterGameComponents() {
   RegisterBoardComponents();
 }
 
+namespace {
+
+// What a player brings to the level: the pre-level boosters chosen, coins, booster stock and the
+// highest unlocked level, as a test or a balancing run sets them.
+bool ApplyStartOptions(const nlohmann::json& o, std::string& error) {
+  if (o.is_null()) return true;
+  ConfigGameManager& c = *ConfigGameManager::instance;
+  auto flag = [&](const char* key, bool& field) {
+    if (!o.contains(key)) return true;
+    if (!o[key].is_boolean()) {
+      error = std::string("config: \"") + key + "\" must be true or false";
+      return false;
+    }
+    field = o[key].get<bool>();
+    return true;
+  };
+  if (!flag("beginFiveMoves", c.beginFiveMoves) || !flag("beginRainbow", c.beginRainbow) ||
+      !flag("beginBombBreaker", c.beginBombBreaker))
+    return false;
+  auto integer = [&](const char* key, auto apply) {
+    if (!o.contains(key)) return true;
+    if (!o[key].is_number_integer() || o[key].get<long long>() < 0 || o[key].get<long long>() > 1000000000) {
+      error = std::string("config: \"") + key + "\" must be a whole number from 0";
+      return false;
+    }
+    apply(o[key].get<int>());
+    return true;
+  };
+  if (!integer("coins", [](int v) { GameData::SavePlayerCoin(v); })) return false;
+  if (!integer("levelActive", [](int v) { GameData::SaveLevelActive(v); })) return false;
+  if (o.contains("boosters")) {
+    const auto& b = o["boosters"];
+    if (!b.is_object()) {
+      error = "config: \"boosters\" must map booster names to counts";
+      return false;
+    }
+    for (auto& [name, count] : b.items()) {
+      auto type = BoosterTypeFromName(name);
+      if (!type || *type == BOOSTER_TYPE::NONE) {
+        error = "config: unknown booster \"" + name + "\"";
+        return false;
+      }
+      if (!count.is_number_integer() || count.get<long long>() < 0 || count.get<long long>() > 1000000) {
+        error = "config: the count of booster \"" + name + "\" must be a whole number from 0";
+        return false;
+      }
+      Booster::SetStock(*type, count.get<int>());
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 Board* OpenPlayScene(engine::World& world, const PlaySetup& setup, std::string& error) {
   RegisterGameComponents();
+  nlohmann::json startOptions;
   auto services = engine::SceneFile::Load("Scenes/Config");
   if (!services) {
     error = "no start-up configuration scene (Scenes/Config)";
     return nullptr;
   }
   services->Instantiate(world);
+  // The player's record and its store come with the start-up services.
+  if (auto data = engine::SceneFile::Load("Scenes/Services")) data->Instantiate(world);
   if (!ConfigGameManager::instance) {
     error = "the start-up scene holds no ConfigGameManager";
     return nullptr;
@@ -51,9 +110,11 @@ Board* OpenPlayScene(engine::World& world, const PlaySetup& setup, std::string& 
       return nullptr;
     }
     ConfigGameManager::instance->Configure(overrides);
+    startOptions = overrides;
   }
   // The profile coordinator's local start-up (the game-server client adds its network steps).
   if (ClientGameController::instance) ClientGameController::instance->LoadOrCreateLocalProfile();
+  if (!ApplyStartOptions(startOptions, error)) return nullptr;
   LevelLoader* loader = LevelLoader::instance;
   if (!loader) loader = world.CreateObject("LevelLoader")->AddComponent<LevelLoader>();
   if (setup.levelFile.empty()) {

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "board/Board.h"
+#include "board/Booster.h"
+#include "ui/AnimatedButton.h"
 #include "board/Item.h"
 #include "board/LevelLoader.h"
 #include "board/Node.h"
@@ -65,6 +67,21 @@ std::optional<std::vector<ScenarioAction>> ParseScenarioActions(const std::strin
       }
       act.kind = ScenarioAction::Kind::Wait;
       act.seconds = a["wait"].get<double>();
+    } else if (a.is_object() && a.size() == 1 && a.contains("booster")) {
+      auto type = a["booster"].is_string() ? BoosterTypeFromName(a["booster"].get<std::string>()) : std::nullopt;
+      if (!type || *type == BOOSTER_TYPE::NONE || static_cast<int>(*type) > static_cast<int>(BOOSTER_TYPE::OVEN_BREAKER)) {
+        error = at + "\"booster\" takes SINGLE_BREAKER, COLUMN_BREAKER, ROW_BREAKER, RAINBOW_BREAKER or OVEN_BREAKER";
+        return std::nullopt;
+      }
+      act.kind = ScenarioAction::Kind::Booster;
+      act.booster = *type;
+    } else if (a.is_object() && a.size() == 1 && (a.contains("hint") || a.contains("skip"))) {
+      const char* key = a.contains("hint") ? "hint" : "skip";
+      if (a[key] != true) {
+        error = at + "\"" + key + "\" takes true";
+        return std::nullopt;
+      }
+      act.kind = a.contains("hint") ? ScenarioAction::Kind::Hint : ScenarioAction::Kind::Skip;
     } else {
       error = at + "unknown action " + a.dump();
       return std::nullopt;
@@ -112,15 +129,16 @@ bool PlaySession::Start(const ScenarioOptions& options, std::ostream* out, std::
   trace_ = std::make_unique<TraceWriter>(out ? *out : discard, world, out != nullptr && options.trace);
   board_ = OpenPlayScene(world, PlaySetup{options.level, options.number, options.configJson}, error);
   if (!board_) return false;
-  if (out && options.trace) board_->observer = trace_.get();
+  board_->observer = trace_.get();
+  trace_->SetColumns(LevelLoader::instance ? LevelLoader::instance->column : 0);
   runtime_->Frame();  // the board starts
   return true;
 }
 
 bool PlaySession::LevelEnded() const {
+  // The result is stored and no sequence of the move is left.
   const Board& b = *board_;
-  if (!opened_ || b.lockSwap || b.matching > 0) return false;
-  return b.state == GAME_STATE::OPENING_POPUP || b.state == GAME_STATE::PRE_WIN_AUTO_PLAYING;
+  return b.levelEnded && !b.lockSwap && b.matching == 0 && b.state == GAME_STATE::OPENING_POPUP;
 }
 
 bool PlaySession::Ready() {
@@ -128,15 +146,51 @@ bool PlaySession::Ready() {
   return board_->AcceptsInput() || LevelEnded();
 }
 
+bool PlaySession::ReadyFor(const ScenarioAction& a) {
+  if (a.kind == ScenarioAction::Kind::Skip) return board_->state == GAME_STATE::PRE_WIN_AUTO_PLAYING || LevelEnded();
+  return Ready();
+}
+
 bool PlaySession::WaitReady(double seconds) {
   return runtime_->RunUntil([this] { return Ready(); }, seconds);
 }
 
+void PlaySession::PressBooster(BOOSTER_TYPE type) {
+  engine::HeadlessRuntime& rt = *runtime_;
+  Booster* bar = Booster::instance;
+  if (!bar) return;
+  // Press the bar's button as a finger would: its click acts a tenth of a second later.
+  engine::ObjectHandle button;
+  switch (type) {
+    case BOOSTER_TYPE::SINGLE_BREAKER: button = bar->singleBooster; break;
+    case BOOSTER_TYPE::ROW_BREAKER: button = bar->rowBooster; break;
+    case BOOSTER_TYPE::COLUMN_BREAKER: button = bar->columnBooster; break;
+    case BOOSTER_TYPE::RAINBOW_BREAKER: button = bar->rainbowBooster; break;
+    default: button = bar->ovenBooster; break;
+  }
+  engine::GameObject* o = button.Get();
+  if (o && o->ActiveInHierarchy())
+    if (auto* ab = o->GetComponent<AnimatedButton>()) ab->Press();
+  rt.RunFor(0.15);
+}
+
 bool PlaySession::Apply(const ScenarioAction& a) {
   engine::HeadlessRuntime& rt = *runtime_;
-  if (a.kind == ScenarioAction::Kind::Wait) {
-    rt.RunFor(a.seconds);
-    return true;
+  switch (a.kind) {
+    case ScenarioAction::Kind::Wait: rt.RunFor(a.seconds); return true;
+    case ScenarioAction::Kind::Hint:
+      board_->OnClick_ShowHint();
+      rt.Frame();
+      return true;
+    case ScenarioAction::Kind::Skip:
+      // The tap-to-skip panel sets the flag; the pre-win play sees it at its next check.
+      board_->m_bSkipedLevelCompleteProgress = true;
+      rt.Frame();
+      return true;
+    case ScenarioAction::Kind::Booster:
+      PressBooster(a.booster);
+      return true;
+    default: break;
   }
   if (!board_->GetNode(a.i, a.j)) return false;
   const engine::Vec3 from = board_->NodeLocalPosition(a.i, a.j) + board_->Object().Position();
@@ -188,11 +242,11 @@ ScenarioResult RunScenario(const ScenarioOptions& options, std::ostream& out) {
   };
   for (const ScenarioAction& a : options.actions) {
     if (a.kind != ScenarioAction::Kind::Wait) {
-      if (!session.WaitReady(cap - rt.Now())) {
+      if (!rt.RunUntil([&] { return session.ReadyFor(a); }, cap - rt.Now())) {
         stuck("waiting for the board to take input");
         break;
       }
-      if (!session.GetBoard().AcceptsInput()) break;  // the level has ended
+      if (session.LevelEnded()) break;
     }
     if (!session.Apply(a)) {
       result.exitStatus = 2;

@@ -11,15 +11,18 @@
 
 // One player action of a scenario, applied through the real input path.
 struct ScenarioAction {
-  enum class Kind { Swap, Tap, Wait };
+  enum class Kind { Swap, Tap, Wait, Booster, Hint, Skip };
   Kind kind = Kind::Wait;
   int i = 0, j = 0;
   SWAP_DIRECTION direction = SWAP_DIRECTION::NONE;
   double seconds = 0;
+  BOOSTER_TYPE booster = BOOSTER_TYPE::NONE;
 };
 
 // Parses the actions file: a JSON array of {"swap": [i, j, "LEFT"|"RIGHT"|"TOP"|"BOTTOM"]},
-// {"tap": [i, j]} and {"wait": seconds}. On failure returns nullopt and sets `error`.
+// {"tap": [i, j]}, {"wait": seconds}, {"booster": "SINGLE_BREAKER"} (or COLUMN_BREAKER, ROW_BREAKER,
+// RAINBOW_BREAKER, OVEN_BREAKER: press that button), {"hint": true} and {"skip": true} (the
+// tap-to-skip area of the pre-win play). On failure returns nullopt and sets `error`.
 std::optional<std::vector<ScenarioAction>> ParseScenarioActions(const std::string& text, std::string& error);
 
 struct ScenarioOptions {
@@ -61,6 +64,8 @@ class PlaySession {
   // True once the board takes a swap, or the level has ended.
   bool Ready();
   bool LevelEnded() const;
+  // The board takes this action now (a skip waits for the pre-win play, the rest for input).
+  bool ReadyFor(const ScenarioAction& action);
   // Runs until Ready(); false when `seconds` of game time pass first.
   bool WaitReady(double seconds);
   // Applies one action as a player would; false when the cell is outside the board.
@@ -68,6 +73,7 @@ class PlaySession {
   void WriteFinal();
 
  private:
+  void PressBooster(BOOSTER_TYPE type);
   std::unique_ptr<engine::HeadlessRuntime> runtime_;
   std::unique_ptr<TraceWriter> trace_;
   Board* board_ = nullptr;

@@ -25,7 +25,13 @@ class TraceWriter : public BoardObserver {
   void OnWaffle(int i, int j, int layersLeft) override;
   void OnCage(int i, int j) override;
   void OnCollect(int slot, int left) override;
+  void OnHint(const std::vector<int>& cells) override;
+  void OnRegenerate() override;
+  void OnPopup(const std::string& name) override;
+  void OnEnd(bool win, int score, int stars, int bonusCoins) override;
+  bool Ended() const { return ended_; }
 
+  void SetColumns(int columns) { columns_ = columns; }
   void Write(nlohmann::ordered_json line);
   nlohmann::ordered_json Event(const char* kind) const;
 
@@ -33,4 +39,6 @@ class TraceWriter : public BoardObserver {
   std::ostream& out_;
   const engine::World& world_;
   bool enabled_;
+  int columns_ = 0;
+  bool ended_ = false;
 };

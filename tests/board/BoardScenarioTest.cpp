@@ -1,102 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "board/scenario/ScenarioRunner.h"
-#include "engine/core/Resources.h"
-#include "tests/support/TestSupport.h"
+#include "tests/board/ScenarioFixture.h"
 
 using nlohmann::json;
 
 namespace {
 
-// A small level built from a picture of its cells. Cells not given hold a filler of four colours
-// (orange, purple, red, yellow) arranged so that it never lines up; the shapes under test are
-// drawn in blue (B) and green (G). Other marks: '#' no tile, 'T' pass-through, 'C' one-layer
-// chocolate, 'k' blue column breaker, 'x' blue X breaker, '.' a random cookie.
-struct Mark {
-  int i, j;
-  char c;
-};
-
-std::string LevelFile(const testsupport::TempDir& dir, int rows, int cols, const std::vector<Mark>& marks) {
-  json base = json::parse(*engine::ReadFile(engine::Resources::Root() / "Levels/0.json"));
-  std::map<std::string, int> id;  // image base name -> tile id
-  for (auto& [k, v] : base["tilesets"][0]["tiles"].items()) {
-    std::string img = v["image"].get<std::string>();
-    img = img.substr(img.rfind('/') + 1);
-    id[img.substr(0, img.rfind('.'))] = std::stoi(k);
-  }
-  const int first = base["tilesets"][0]["firstgid"].get<int>();
-  std::vector<char> cells(static_cast<std::size_t>(rows * cols));
-  for (int i = 0; i < rows; ++i)
-    for (int j = 0; j < cols; ++j) cells[static_cast<std::size_t>(i * cols + j)] = "OPRY"[(i + 2 * j) % 4];
-  for (const Mark& m : marks) cells[static_cast<std::size_t>(m.i * cols + m.j)] = m.c;
-  const std::map<char, std::string> names{{'B', "blue"},   {'G', "green"},  {'O', "orange"},  {'P', "purple"},
-                                          {'R', "red"},    {'Y', "yellow"}, {'C', "chocolate_1"}, {'k', "blue_column_breaker"},
-                                          {'x', "blue_x_breaker"}, {'.', "random_item"}};
-  json tile = json::array(), item = json::array(), empty = json::array();
-  for (char c : cells) {
-    tile.push_back(first + id[c == '#' ? "none_tile" : c == 'T' ? "pass_through_tile" : "light_tile"]);
-    item.push_back(names.count(c) ? first + id[names.at(c)] : 0);
-    empty.push_back(0);
-  }
-  base["width"] = cols;
-  base["height"] = rows;
-  for (auto& layer : base["layers"]) {
-    layer["width"] = cols;
-    layer["height"] = rows;
-    const std::string name = layer["name"];
-    layer["data"] = name == "tile_layer" ? tile : name == "item_layer" ? item : empty;
-  }
-  return dir.Write("level.json", base.dump()).string();
-}
-
-struct Trace {
-  std::vector<json> events;
-  ScenarioResult result;
-  std::string text;
-  std::vector<json> Of(const std::string& kind) const {
-    std::vector<json> out;
-    for (const auto& e : events)
-      if (e["ev"] == kind) out.push_back(e);
-    return out;
-  }
-  const json& Final() const { return events.back(); }
-  double SwapTime() const { return Of("swap").at(0)["t"].get<double>(); }
-  // Destroy events within `window` seconds of the first swap: the effects of the swap itself,
-  // before any refill can add pieces of its own.
-  std::set<std::pair<int, int>> DestroyedSoon(double window = 0.15) const {
-    std::set<std::pair<int, int>> out;
-    for (const auto& e : Of("destroy"))
-      if (e["t"].get<double>() <= SwapTime() + window) out.insert({e["cell"][0].get<int>(), e["cell"][1].get<int>()});
-    return out;
-  }
-};
-
-Trace Play(const std::string& level, const std::string& actions, const std::string& config = "", uint64_t seed = 3) {
-  ScenarioOptions o;
-  o.level = level;
-  o.seed = seed;
-  o.configJson = config;
-  o.maxGameSeconds = 120;
-  std::string error;
-  auto parsed = ParseScenarioActions(actions, error);
-  EXPECT_TRUE(parsed) << error;
-  if (parsed) o.actions = *parsed;
-  std::ostringstream out;
-  Trace t;
-  t.result = RunScenario(o, out);
-  t.text = out.str();
-  std::istringstream in(t.text);
-  for (std::string line; std::getline(in, line);) t.events.push_back(json::parse(line));
-  return t;
-}
+using namespace scenario;
 
 class BoardScenario : public ::testing::Test {
  protected:
@@ -187,9 +102,10 @@ TEST_F(BoardScenario, TwoSeparateLinesInOnePassMakeNoBreaker) {
 }
 
 TEST_F(BoardScenario, InvalidSwapIsAnimatedBackOrStandsWithoutTheCheck) {
+  // The filler offers no move at all: keep the no-move check from recolouring it.
   auto level = LevelFile(dir, 5, 5, {});
   const char* swap = R"([{"swap": [4, 4, "LEFT"]}])";
-  Trace checked = Play(level, swap);
+  Trace checked = Play(level, swap, R"({"showHint": false})");
   ASSERT_EQ(checked.result.exitStatus, 0) << checked.result.error;
   ASSERT_EQ(checked.Of("swap").size(), 1u);
   EXPECT_FALSE(checked.Of("swap")[0]["valid"].get<bool>());
@@ -197,7 +113,7 @@ TEST_F(BoardScenario, InvalidSwapIsAnimatedBackOrStandsWithoutTheCheck) {
   EXPECT_EQ(checked.Final()["grid"][4][4], 11) << "the orange is back in its cell";
   EXPECT_EQ(checked.Final()["grid"][4][3], 19);
 
-  Trace unchecked = Play(level, swap, R"({"checkSwap": false})");
+  Trace unchecked = Play(level, swap, R"({"checkSwap": false, "showHint": false})");
   ASSERT_EQ(unchecked.result.exitStatus, 0) << unchecked.result.error;
   EXPECT_TRUE(unchecked.Of("swap")[0]["valid"].get<bool>());
   EXPECT_EQ(unchecked.Final()["moveLeft"], 24);
@@ -206,7 +122,8 @@ TEST_F(BoardScenario, InvalidSwapIsAnimatedBackOrStandsWithoutTheCheck) {
 }
 
 TEST_F(BoardScenario, HoleUnderChocolateIsFilledByADiagonalSlide) {
-  auto level = LevelFile(dir, 5, 5, {{2, 2, 'C'}, {3, 0, 'G'}, {3, 1, 'G'}, {3, 2, 'B'}, {4, 2, 'G'}});
+  // The line under it takes one of the chocolate's two layers; the thinner one stays in place.
+  auto level = LevelFile(dir, 5, 5, {{2, 2, 'D'}, {3, 0, 'G'}, {3, 1, 'G'}, {3, 2, 'B'}, {4, 2, 'G'}});
   Trace t = Play(level, R"([{"swap": [4, 2, "TOP"]}])");
   ASSERT_EQ(t.result.exitStatus, 0) << t.result.error;
   EXPECT_EQ(t.Final()["grid"][2][2], 35) << "the chocolate does not fall";

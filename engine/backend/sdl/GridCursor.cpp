@@ -29,14 +29,23 @@ void GridCursor::SetGrid(Grid grid) {
 
 bool GridCursor::OnKey(const KeyEvent& e) {
   if (grid_.rows <= 0 || grid_.columns <= 0 || !grid_.cellCentre) return false;
-  if (!e.down) return e.key == Key::Left || e.key == Key::Right || e.key == Key::Up || e.key == Key::Down ||
-                      e.key == Key::Enter;
+  if (!e.down)
+    return e.key == Key::Left || e.key == Key::Right || e.key == Key::Up || e.key == Key::Down ||
+           e.key == Key::Enter;
   int di = 0, dj = 0;
   switch (e.key) {
-    case Key::Left: dj = -1; break;
-    case Key::Right: dj = 1; break;
-    case Key::Up: di = -1; break;
-    case Key::Down: di = 1; break;
+    case Key::Left:
+      dj = -1;
+      break;
+    case Key::Right:
+      dj = 1;
+      break;
+    case Key::Up:
+      di = -1;
+      break;
+    case Key::Down:
+      di = 1;
+      break;
     case Key::Enter:
     case Key::Space:
       if (!e.repeat) armed_ = visible_ ? !armed_ : false;
@@ -46,7 +55,8 @@ bool GridCursor::OnKey(const KeyEvent& e) {
       if (!armed_) return false;
       armed_ = false;
       return true;
-    default: return false;
+    default:
+      return false;
   }
   if (!visible_) {
     visible_ = true;  // the first arrow only shows where the cursor is
@@ -63,7 +73,8 @@ bool GridCursor::OnKey(const KeyEvent& e) {
 
 void GridCursor::Move(int di, int dj) {
   // Skip over holes; stay put when there is no cell that way.
-  for (int i = row_ + di, j = column_ + dj; i >= 0 && j >= 0 && i < grid_.rows && j < grid_.columns; i += di, j += dj)
+  for (int i = row_ + di, j = column_ + dj; i >= 0 && j >= 0 && i < grid_.rows && j < grid_.columns;
+       i += di, j += dj)
     if (grid_.cellCentre(i, j)) {
       row_ = i;
       column_ = j;
@@ -98,7 +109,7 @@ void GridCursor::Draw(FrameContext& frame) {
   if (!centre) return;
   const Vec2 c = frame.camera->ToView(*centre);
   const float half = grid_.cellSize * frame.camera->pixelsPerUnit * 0.5f;
-  const float thick = std::max(2.0f, half * 0.08f);
+  const float thick = std::max(3.0f, half * 0.1f);
   SDL_SetRenderDrawBlendMode(frame.renderer, SDL_BLENDMODE_BLEND);
   if (armed_)
     SDL_SetRenderDrawColor(frame.renderer, 255, 196, 40, 235);

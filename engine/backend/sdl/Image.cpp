@@ -15,8 +15,8 @@ bool Image::SavePng(const std::filesystem::path& file) const {
     Log::Error("screenshot " + file.string() + ": nothing drawn");
     return false;
   }
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels.data()), width, height, 32, width * 4,
-                                                      SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels.data()), width, height, 32,
+                                                      width * 4, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return false;
   const bool ok = IMG_SavePNG(s, file.c_str()) == 0;
   if (!ok) Log::Error("screenshot " + file.string() + " not written: " + IMG_GetError());

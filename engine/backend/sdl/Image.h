@@ -12,7 +12,10 @@ struct Image {
   std::vector<uint32_t> pixels;
 
   bool Empty() const { return width <= 0 || height <= 0; }
-  uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]; }
+  uint32_t At(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)];
+  }
   static uint8_t Red(uint32_t p) { return static_cast<uint8_t>(p >> 16); }
   static uint8_t Green(uint32_t p) { return static_cast<uint8_t>(p >> 8); }
   static uint8_t Blue(uint32_t p) { return static_cast<uint8_t>(p); }

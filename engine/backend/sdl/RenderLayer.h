@@ -20,12 +20,13 @@ class TextRenderer;
 // half-height vertically, centred on the camera; the width follows the view's aspect.
 struct Projection {
   float pixelsPerUnit = 1;
-  float centreX = 0, centreY = 0;  // camera position in world units
+  float centreX = 0, centreY = 0;       // camera position in world units
   float halfWidth = 0, halfHeight = 0;  // view half size in pixels
 
   static Projection Of(const Camera& camera, int viewWidth, int viewHeight);
   Vec2 ToView(Vec3 world) const {
-    return {halfWidth + (world.x - centreX) * pixelsPerUnit, halfHeight - (world.y - centreY) * pixelsPerUnit};
+    return {halfWidth + (world.x - centreX) * pixelsPerUnit,
+            halfHeight - (world.y - centreY) * pixelsPerUnit};
   }
 };
 
@@ -38,7 +39,7 @@ struct FrameContext {
   float pixelsPerReference = 1;  // view pixels per reference-screen pixel (the Screen service's units)
   World* world = nullptr;
   TextureCache* textures = nullptr;
-  TextRenderer* text = nullptr;  // null when no font was found
+  TextRenderer* text = nullptr;      // null when no font was found
   std::optional<Projection> camera;  // the main camera's, when the world has one
 
   Vec2 ReferenceToView(Vec2 reference) const { return reference * pixelsPerReference; }

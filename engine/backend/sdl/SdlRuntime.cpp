@@ -7,8 +7,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "engine/backend/sdl/SpriteLayer.h"
 #include "engine/backend/sdl/TextRenderer.h"
@@ -29,20 +27,31 @@ double Seconds() {
 
 Key KeyOf(SDL_Keycode k) {
   switch (k) {
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
+    case SDLK_ESCAPE:
+      return Key::Escape;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Key::Enter;
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_F3: return Key::F3;
-    default: return Key::Unknown;
+    case SDLK_KP_ENTER:
+      return Key::Enter;
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_F3:
+      return Key::F3;
+    default:
+      return Key::Unknown;
   }
 }
 
-Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
+Uint8 Channel(float v) {
+  return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f));
+}
 
 }  // namespace
 
@@ -50,7 +59,8 @@ SdlRuntime::SdlRuntime(const Options& options) : options_(options) {
   Random::InitState(options_.seed);
   world_.Service<Screen>().SetSize(options_.referenceWidth, options_.referenceHeight);
   world_.Service<PointerInput>();
-  fit_ = ViewFit::Fit(options_.referenceWidth, options_.referenceHeight, options_.referenceWidth, options_.referenceHeight);
+  fit_ = ViewFit::Fit(options_.referenceWidth, options_.referenceHeight, options_.referenceWidth,
+                      options_.referenceHeight);
 }
 
 std::unique_ptr<SdlRuntime> SdlRuntime::Create(const Options& options, std::string& error) {
@@ -60,8 +70,6 @@ std::unique_ptr<SdlRuntime> SdlRuntime::Create(const Options& options, std::stri
 }
 
 bool SdlRuntime::Open(std::string& error) {
-  // Sound belongs to another part of the engine; SDL must still never wait for a sound server.
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("no display: ") + SDL_GetError();
     return false;
@@ -77,8 +85,8 @@ bool SdlRuntime::Open(std::string& error) {
     h = options_.referenceHeight;
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     SDL_Rect usable{};
-    if (driver != "dummy" && driver != "offscreen" && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 &&
-        h > usable.h) {
+    if (driver != "dummy" && driver != "offscreen" && SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
+        usable.h > 0 && h > usable.h) {
       const float s = usable.h * 0.95f / h;
       w = static_cast<int>(w * s);
       h = static_cast<int>(h * s);
@@ -87,7 +95,8 @@ bool SdlRuntime::Open(std::string& error) {
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.resizable) flags |= SDL_WINDOW_RESIZABLE;
   flags |= options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  window_ =
+      SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!window_) {
     error = std::string("no window: ") + SDL_GetError();
     return false;
@@ -99,8 +108,10 @@ bool SdlRuntime::Open(std::string& error) {
     if (options_.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
   }
   renderer_ = SDL_CreateRenderer(window_, -1, rflags);
-  if (!renderer_ && !options_.software) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_ && !options_.software)
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_)
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (!renderer_) {
     error = std::string("no renderer: ") + SDL_GetError();
     return false;
@@ -155,9 +166,15 @@ void SdlRuntime::UpdateFit() {
   fit_ = next;
   if (!resized) return;
   if (view_) SDL_DestroyTexture(view_);
-  view_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, fit_.width, fit_.height);
+  view_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, fit_.width,
+                            fit_.height);
   if (view_) SDL_SetTextureBlendMode(view_, SDL_BLENDMODE_NONE);
   world_.Service<Screen>().dpi = 160.0f * fit_.scale;
+}
+
+void SdlRuntime::SetWindowSize(int width, int height) {
+  SDL_SetWindowSize(window_, width, height);
+  UpdateFit();
 }
 
 void SdlRuntime::Insert(int layerRank, std::unique_ptr<RenderLayer> layer) {
@@ -193,16 +210,20 @@ void SdlRuntime::OnKey(const KeyEvent& e) {
 void SdlRuntime::HandleEvent(const SDL_Event& ev) {
   PointerInput& pointer = world_.Service<PointerInput>();
   switch (ev.type) {
-    case SDL_QUIT: quit_ = true; break;
+    case SDL_QUIT:
+      quit_ = true;
+      break;
     case SDL_WINDOWEVENT:
-      if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) UpdateFit();
+      if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED)
+        UpdateFit();
       if (ev.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
-      pointer.Inject({ev.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Press : PointerEvent::Kind::Release,
-                      WindowToReference({static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)})});
+      pointer.Inject(
+          {ev.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Press : PointerEvent::Kind::Release,
+           WindowToReference({static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)})});
       break;
     case SDL_MOUSEMOTION:
       if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -229,7 +250,8 @@ void SdlRuntime::HandleEvent(const SDL_Event& ev) {
     case SDL_KEYUP:
       OnKey({KeyOf(ev.key.keysym.sym), ev.type == SDL_KEYDOWN, ev.key.repeat != 0});
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -333,7 +355,8 @@ Image SdlRuntime::Capture() {
   img.height = fit_.height;
   img.pixels.resize(static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height));
   SDL_SetRenderTarget(renderer_, view_);
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, img.pixels.data(), img.width * 4) != 0) {
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, img.pixels.data(), img.width * 4) !=
+      0) {
     Log::Error(std::string("screen read-back failed: ") + SDL_GetError());
     img = {};
   }
@@ -341,6 +364,8 @@ Image SdlRuntime::Capture() {
   return img;
 }
 
-bool SdlRuntime::SaveScreenshot(const std::filesystem::path& file) { return Capture().SavePng(file); }
+bool SdlRuntime::SaveScreenshot(const std::filesystem::path& file) {
+  return Capture().SavePng(file);
+}
 
 }  // namespace engine::sdl

@@ -62,6 +62,7 @@ class SdlRuntime {
   const Options& GetOptions() const { return options_; }
   const ViewFit& Fit() const { return fit_; }
   std::string RendererName() const;
+  SDL_Renderer* Renderer() const { return renderer_; }
   TextureCache& Textures() { return *textures_; }
   TextRenderer* Text() { return text_.get(); }
   SpriteLayer& Sprites() { return *sprites_; }
@@ -75,7 +76,9 @@ class SdlRuntime {
     return ref;
   }
   // Key presses before the runtime's own handling (Escape, F3); a listener returning true consumes one.
-  void AddKeyListener(std::function<bool(const KeyEvent&)> listener) { keyListeners_.push_back(std::move(listener)); }
+  void AddKeyListener(std::function<bool(const KeyEvent&)> listener) {
+    keyListeners_.push_back(std::move(listener));
+  }
   // Called after the events of a frame are read and before the world steps.
   void AddFrameListener(std::function<void()> listener) { frameListeners_.push_back(std::move(listener)); }
 
@@ -98,6 +101,9 @@ class SdlRuntime {
   // The view as last drawn, in drawable pixels (no bars).
   Image Capture();
   bool SaveScreenshot(const std::filesystem::path& file);
+
+  // Resizes the window as a user dragging its border would; the view refits on the next events.
+  void SetWindowSize(int width, int height);
 
   // Window coordinates -> reference-screen pixels (the Screen service's and the pointer's).
   Vec2 WindowToReference(Vec2 window) const;

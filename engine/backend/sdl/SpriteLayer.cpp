@@ -14,15 +14,42 @@
 namespace engine::sdl {
 namespace {
 
-Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
+Uint8 Channel(float v) {
+  return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f));
+}
 
-bool SamePosition(int l1, int o1, int l2, int o2) { return l1 == l2 && o1 == o2; }
-bool Before(int l1, int o1, int l2, int o2) { return l1 < l2 || (l1 == l2 && o1 < o2); }
+bool SamePosition(int l1, int o1, int l2, int o2) {
+  return l1 == l2 && o1 == o2;
+}
+bool Before(int l1, int o1, int l2, int o2) {
+  return l1 < l2 || (l1 == l2 && o1 < o2);
+}
 
 SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
   SDL_Rect out{};
   if (!SDL_IntersectRect(&a, &b, &out)) return SDL_Rect{0, 0, 0, 0};
   return out;
+}
+
+// The parts of `a` outside `b`, at most four, appended to `out`.
+template <class R>
+void Subtract(const R& a, const R& b, std::vector<R>& out) {
+  const int ax2 = a.x + a.w, ay2 = a.y + a.h, bx2 = b.x + b.w, by2 = b.y + b.h;
+  if (b.x >= ax2 || bx2 <= a.x || b.y >= ay2 || by2 <= a.y) {
+    out.push_back(a);
+    return;
+  }
+  const int top = std::max(a.y, b.y), bottom = std::min(ay2, by2);
+  if (b.y > a.y) out.push_back({a.x, a.y, a.w, b.y - a.y});
+  if (by2 < ay2) out.push_back({a.x, by2, a.w, ay2 - by2});
+  if (b.x > a.x) out.push_back({a.x, top, b.x - a.x, bottom - top});
+  if (bx2 < ax2) out.push_back({bx2, top, ax2 - bx2, bottom - top});
+}
+
+template <class R>
+R Overlap(const R& a, const R& b) {
+  const int x = std::max(a.x, b.x), y = std::max(a.y, b.y);
+  return {x, y, std::min(a.x + a.w, b.x + b.w) - x, std::min(a.y + a.h, b.y + b.h) - y};
 }
 
 uint64_t Mix(uint64_t h, uint64_t v) {
@@ -45,7 +72,9 @@ Projection Projection::Of(const Camera& camera, int viewWidth, int viewHeight) {
 }
 
 SpriteLayer::SpriteLayer() = default;
-SpriteLayer::~SpriteLayer() { ReleaseTargets(); }
+SpriteLayer::~SpriteLayer() {
+  ReleaseTargets();
+}
 
 void SpriteLayer::ReleaseTargets() {
   if (scratch_) SDL_DestroyTexture(scratch_);
@@ -58,8 +87,8 @@ void SpriteLayer::ReleaseTargets() {
   targetWidth_ = targetHeight_ = 0;
 }
 
-bool SpriteLayer::Place(const Projection& p, const GameObject& o, std::string_view sprite, Vec2 size, bool flipX,
-                        bool flipY, Placed& out) const {
+bool SpriteLayer::Place(const Projection& p, const GameObject& o, std::string_view sprite, Vec2 size,
+                        bool flipX, bool flipY, Placed& out) const {
   const Vec3 scale = o.LossyScale();
   out.sprite = sprite;
   out.centre = p.ToView(o.Position());
@@ -103,6 +132,14 @@ void SpriteLayer::Collect(FrameContext& frame, GameObject* object) {
       MaskPlace mp;
       Place(p, *object, m->sprite, m->size, false, false, mp.place);
       mp.place.serial = m->Handle().generation;
+      const TextureCache::Entry* e = frame.textures->Get(std::string(m->sprite), mp.place.size.x,
+                                                         mp.place.size.y, TextureCache::Variant::Silhouette);
+      const float turn = std::fmod(std::abs(mp.place.angle), 180.0f);
+      mp.rectangle = e && e->opaque && (turn < 0.01f || turn > 179.99f);
+      const Vec2 c = mp.place.centre, h = mp.place.size * 0.5f;
+      const int x0 = static_cast<int>(std::lround(c.x - h.x)), y0 = static_cast<int>(std::lround(c.y - h.y));
+      mp.pixels = {x0, y0, static_cast<int>(std::lround(c.x + h.x)) - x0,
+                   static_cast<int>(std::lround(c.y + h.y)) - y0};
       mp.customRange = m->isCustomRange;
       mp.backLayer = SortingLayers::Index(m->backSortingLayerName);
       mp.backOrder = m->backSortingOrder;
@@ -128,7 +165,8 @@ void SpriteLayer::Draw(FrameContext& frame) {
     return a.serial < b.serial;
   });
   // Masks in a stable order, so the same masks give the same signature every frame.
-  std::sort(masks_.begin(), masks_.end(), [](const MaskPlace& a, const MaskPlace& b) { return a.place.serial < b.place.serial; });
+  std::sort(masks_.begin(), masks_.end(),
+            [](const MaskPlace& a, const MaskPlace& b) { return a.place.serial < b.place.serial; });
 
   std::vector<int> applicable, runMasks;
   std::size_t i = 0;
@@ -168,13 +206,23 @@ void SpriteLayer::DrawSprite(FrameContext& frame, const Placed& s) {
   if (!e) return;
   SDL_SetTextureColorMod(e->texture, Channel(s.color.r), Channel(s.color.g), Channel(s.color.b));
   SDL_SetTextureAlphaMod(e->texture, Channel(s.color.a));
-  const SDL_FRect dst{s.centre.x - s.size.x * 0.5f, s.centre.y - s.size.y * 0.5f, s.size.x, s.size.y};
+  // Opaque pixels need no blending, which is most of a copy's cost without a GPU.
+  SDL_SetTextureBlendMode(e->texture, e->opaque && s.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   const bool turned = std::fmod(std::abs(s.angle), 360.0f) > 0.001f;
-  if (turned || s.flipX || s.flipY) {
-    const int flip = (s.flipX ? SDL_FLIP_HORIZONTAL : 0) | (s.flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(frame.renderer, e->texture, nullptr, &dst, s.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+  const int flip = (s.flipX ? SDL_FLIP_HORIZONTAL : 0) | (s.flipY ? SDL_FLIP_VERTICAL : 0);
+  const bool unscaled = std::abs(e->width - s.size.x) < 1.0f && std::abs(e->height - s.size.y) < 1.0f;
+  if (unscaled && !turned && flip == 0) {
+    // A raster of the drawn size lands on whole pixels: a plain copy, and crisp.
+    const SDL_Rect dst{static_cast<int>(std::lround(s.centre.x - e->width * 0.5f)),
+                       static_cast<int>(std::lround(s.centre.y - e->height * 0.5f)), e->width, e->height};
+    SDL_RenderCopy(frame.renderer, e->texture, nullptr, &dst);
   } else {
-    SDL_RenderCopyF(frame.renderer, e->texture, nullptr, &dst);
+    const SDL_FRect dst{s.centre.x - s.size.x * 0.5f, s.centre.y - s.size.y * 0.5f, s.size.x, s.size.y};
+    if (turned || flip != 0)
+      SDL_RenderCopyExF(frame.renderer, e->texture, nullptr, &dst, s.angle, nullptr,
+                        static_cast<SDL_RendererFlip>(flip));
+    else
+      SDL_RenderCopyF(frame.renderer, e->texture, nullptr, &dst);
   }
   ++stats_.sprites;
 }
@@ -184,8 +232,8 @@ bool SpriteLayer::EnsureScratch(FrameContext& frame) {
       targetOwner_ == frame.renderer)
     return true;
   ReleaseTargets();
-  scratch_ = SDL_CreateTexture(frame.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, frame.viewWidth,
-                               frame.viewHeight);
+  scratch_ = SDL_CreateTexture(frame.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                               frame.viewWidth, frame.viewHeight);
   if (!scratch_) return false;
   targetWidth_ = frame.viewWidth;
   targetHeight_ = frame.viewHeight;
@@ -215,8 +263,9 @@ SpriteLayer::MaskTextures* SpriteLayer::Masks(FrameContext& frame, const std::ve
     slot->uncover = SDL_CreateTexture(frame.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                       frame.viewWidth, frame.viewHeight);
   } else {
-    slot = &*std::min_element(maskCache_.begin(), maskCache_.end(),
-                              [](const MaskTextures& a, const MaskTextures& b) { return a.lastUse < b.lastUse; });
+    slot = &*std::min_element(
+        maskCache_.begin(), maskCache_.end(),
+        [](const MaskTextures& a, const MaskTextures& b) { return a.lastUse < b.lastUse; });
   }
   if (!slot->cover || !slot->uncover) return nullptr;
   slot->signature = sig;
@@ -246,7 +295,8 @@ SpriteLayer::MaskTextures* SpriteLayer::Masks(FrameContext& frame, const std::ve
   return slot;
 }
 
-void SpriteLayer::DrawMaskedRun(FrameContext& frame, std::size_t begin, std::size_t end, const std::vector<int>& masks) {
+void SpriteLayer::DrawMaskedRun(FrameContext& frame, std::size_t begin, std::size_t end,
+                                const std::vector<int>& masks) {
   const bool inside = sprites_[begin].interaction == MaskInteraction::VisibleInsideMask;
   if (masks.empty()) {
     // Nothing masks these sprites: inside-mask ones are hidden everywhere, outside-mask ones nowhere.
@@ -257,7 +307,8 @@ void SpriteLayer::DrawMaskedRun(FrameContext& frame, std::size_t begin, std::siz
   // Work only where the run can show: its sprites' bounds, and for inside-mask sprites the masks'.
   auto bounds = [](const Placed& p) {
     const int l = static_cast<int>(std::floor(p.left)), t = static_cast<int>(std::floor(p.top));
-    return SDL_Rect{l, t, static_cast<int>(std::ceil(p.right)) - l + 1, static_cast<int>(std::ceil(p.bottom)) - t + 1};
+    return SDL_Rect{l, t, static_cast<int>(std::ceil(p.right)) - l + 1,
+                    static_cast<int>(std::ceil(p.bottom)) - t + 1};
   };
   SDL_Rect spritesBox = bounds(sprites_[begin]);
   for (std::size_t k = begin + 1; k < end; ++k) {
@@ -274,6 +325,11 @@ void SpriteLayer::DrawMaskedRun(FrameContext& frame, std::size_t begin, std::siz
     region = Intersect(region, maskBox);
   }
   if (region.w <= 0 || region.h <= 0) return;
+  if (std::all_of(masks.begin(), masks.end(),
+                  [this](int k) { return masks_[static_cast<std::size_t>(k)].rectangle; })) {
+    DrawClippedRun(frame, begin, end, masks);
+    return;
+  }
   if (!EnsureScratch(frame)) return;
   MaskTextures* m = Masks(frame, masks);
   if (!m) return;
@@ -295,6 +351,50 @@ void SpriteLayer::DrawMaskedRun(FrameContext& frame, std::size_t begin, std::siz
   SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_ADD);
   SDL_RenderCopy(r, scratch_, &region, &region);
   SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_NONE);
+}
+
+void SpriteLayer::DrawClippedRun(FrameContext& frame, std::size_t begin, std::size_t end,
+                                 const std::vector<int>& masks) {
+  const bool inside = sprites_[begin].interaction == MaskInteraction::VisibleInsideMask;
+  const Rect view{0, 0, frame.viewWidth, frame.viewHeight};
+  for (std::size_t k = begin; k < end; ++k) {
+    const Placed& sp = sprites_[k];
+    const int l = static_cast<int>(std::floor(sp.left)) - 1, t = static_cast<int>(std::floor(sp.top)) - 1;
+    const Rect bounds = Overlap(Rect{l, t, static_cast<int>(std::ceil(sp.right)) + 1 - l,
+                                     static_cast<int>(std::ceil(sp.bottom)) + 1 - t},
+                                view);
+    if (bounds.Empty()) continue;
+    pieces_.clear();
+    if (inside) {
+      for (int m : masks) {
+        const Rect covered = Overlap(bounds, masks_[static_cast<std::size_t>(m)].pixels);
+        if (covered.Empty()) continue;
+        // Only the part no earlier piece has: overlapping masks must not draw a sprite twice.
+        fragments_.assign(1, covered);
+        for (const Rect& done : pieces_) {
+          scratchRects_.clear();
+          for (const Rect& f : fragments_) Subtract(f, done, scratchRects_);
+          fragments_.swap(scratchRects_);
+        }
+        pieces_.insert(pieces_.end(), fragments_.begin(), fragments_.end());
+      }
+    } else {
+      pieces_.assign(1, bounds);
+      for (int m : masks) {
+        scratchRects_.clear();
+        for (const Rect& f : pieces_) Subtract(f, masks_[static_cast<std::size_t>(m)].pixels, scratchRects_);
+        pieces_.swap(scratchRects_);
+      }
+    }
+    for (const Rect& p : pieces_) {
+      if (p.Empty()) continue;
+      const SDL_Rect clip{p.x, p.y, p.w, p.h};
+      SDL_RenderSetClipRect(frame.renderer, &clip);
+      DrawSprite(frame, sp);
+      ++stats_.clippedDraws;
+    }
+  }
+  SDL_RenderSetClipRect(frame.renderer, nullptr);
 }
 
 }  // namespace engine::sdl

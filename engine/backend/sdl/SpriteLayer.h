@@ -16,8 +16,11 @@ namespace engine::sdl {
 // then order, then creation. Sprites that interact with masks are drawn only inside (or outside)
 // the union of the active SpriteMasks that apply to them.
 //
-// Masking uses nothing but the built-in blend modes, which every renderer has (the software one
-// rejects custom modes). For a run of consecutive masked sprites, within the run's bounds:
+// Masks that are opaque rectangles standing upright (the board's cells) are exact as clip
+// rectangles: a masked sprite is drawn once per piece of its bounds that the masks cover (or, for
+// outside-mask sprites, that they leave), pieces made disjoint so nothing is drawn twice.
+// Masks of any other shape use nothing but the built-in blend modes, which every renderer has (the
+// software one rejects custom modes). For a run of consecutive masked sprites, within its bounds:
 //   A  = copy of the view;  draw the run's sprites onto A          -> A = view over sprites
 //   A *= M     (MOD; M is white where masks cover, black elsewhere)
 //   view *= 1 - M  (MOD with the inverse mask)
@@ -27,11 +30,12 @@ namespace engine::sdl {
 class SpriteLayer : public RenderLayer {
  public:
   struct Stats {
-    int sprites = 0;     // drawn
-    int culled = 0;      // outside the view
-    int masks = 0;       // active masks
-    int maskedRuns = 0;  // composite passes
-    int maskBuilds = 0;  // mask textures (re)built this frame
+    int sprites = 0;       // draws (a sprite clipped into several pieces counts once a piece)
+    int culled = 0;        // outside the view
+    int masks = 0;         // active masks
+    int maskedRuns = 0;    // composite passes
+    int maskBuilds = 0;    // mask textures (re)built this frame
+    int clippedDraws = 0;  // masked sprites drawn through clip rectangles
   };
 
   SpriteLayer();
@@ -51,8 +55,14 @@ class SpriteLayer : public RenderLayer {
     bool flipX = false, flipY = false;
     float left = 0, top = 0, right = 0, bottom = 0;  // bounds in view pixels
   };
+  struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool Empty() const { return w <= 0 || h <= 0; }
+  };
   struct MaskPlace {
     Placed place;
+    bool rectangle = false;  // an opaque upright rectangle: `pixels` is exactly what it covers
+    Rect pixels;
     bool customRange = false;
     int backLayer = 0, backOrder = 0, frontLayer = 0, frontOrder = 0;
   };
@@ -64,10 +74,11 @@ class SpriteLayer : public RenderLayer {
   };
 
   void Collect(FrameContext& frame, GameObject* object);
-  bool Place(const Projection& p, const GameObject& o, std::string_view sprite, Vec2 size, bool flipX, bool flipY,
-             Placed& out) const;
+  bool Place(const Projection& p, const GameObject& o, std::string_view sprite, Vec2 size, bool flipX,
+             bool flipY, Placed& out) const;
   void DrawSprite(FrameContext& frame, const Placed& s);
   void DrawMaskedRun(FrameContext& frame, std::size_t begin, std::size_t end, const std::vector<int>& masks);
+  void DrawClippedRun(FrameContext& frame, std::size_t begin, std::size_t end, const std::vector<int>& masks);
   MaskTextures* Masks(FrameContext& frame, const std::vector<int>& masks);
   bool EnsureScratch(FrameContext& frame);
   void ReleaseTargets();
@@ -75,6 +86,7 @@ class SpriteLayer : public RenderLayer {
   std::vector<Placed> sprites_;
   std::vector<MaskPlace> masks_;
   std::vector<MaskTextures> maskCache_;
+  std::vector<Rect> pieces_, fragments_, scratchRects_;
   SDL_Texture* scratch_ = nullptr;
   int targetWidth_ = 0, targetHeight_ = 0;
   SDL_Renderer* targetOwner_ = nullptr;

@@ -80,7 +80,8 @@ Vec2 TextRenderer::Draw(std::string_view utf8, Vec2 topLeft, int pixelHeight, Co
     TTF_Font* f = Font(pixelHeight);
     if (!f) return {};
     // Rendered white and tinted at draw time, so a colour change needs no new texture.
-    SDL_Surface* s = TTF_RenderUTF8_Blended(f, key.c_str() + key.find('\n') + 1, SDL_Color{255, 255, 255, 255});
+    SDL_Surface* s =
+        TTF_RenderUTF8_Blended(f, key.c_str() + key.find('\n') + 1, SDL_Color{255, 255, 255, 255});
     if (!s) return {};
     Line line{SDL_CreateTextureFromSurface(renderer_, s), s->w, s->h, frame_};
     SDL_FreeSurface(s);

@@ -31,7 +31,8 @@ class TextRenderer {
   TextRenderer& operator=(const TextRenderer&) = delete;
 
   // A renderer for the family found through fontconfig, or null (with a log line) without one.
-  static std::unique_ptr<TextRenderer> ForFamily(SDL_Renderer* renderer, const std::string& family = "DejaVu Sans");
+  static std::unique_ptr<TextRenderer> ForFamily(SDL_Renderer* renderer,
+                                                 const std::string& family = "DejaVu Sans");
 
   const std::filesystem::path& FontFile() const { return file_; }
   // Size in pixels of one line of text at `pixelHeight`; zero when it cannot be measured.

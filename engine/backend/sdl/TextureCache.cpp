@@ -20,7 +20,8 @@ constexpr int kMaxRaster = 4096;
 std::string_view Attribute(std::string_view tag, std::string_view name) {
   std::size_t at = 0;
   while ((at = tag.find(name, at)) != std::string_view::npos) {
-    const bool boundary = at > 0 && (tag[at - 1] == ' ' || tag[at - 1] == '\n' || tag[at - 1] == '\t' || tag[at - 1] == '\r');
+    const bool boundary =
+        at > 0 && (tag[at - 1] == ' ' || tag[at - 1] == '\n' || tag[at - 1] == '\t' || tag[at - 1] == '\r');
     std::size_t p = at + name.size();
     while (p < tag.size() && tag[p] == ' ') ++p;
     if (boundary && p < tag.size() && tag[p] == '=') {
@@ -72,14 +73,6 @@ std::optional<std::pair<float, float>> SvgDeclaredSize(std::string_view svg) {
   return std::nullopt;
 }
 
-int TextureCache::Bucket(float pixels) {
-  int n = static_cast<int>(std::ceil(std::max(1.0f, std::min(pixels, static_cast<float>(kMaxRaster)))));
-  if (n <= 16) return n;
-  int step = 1;
-  while ((step << 5) <= n) step <<= 1;  // a sixteenth of the octave n lies in
-  return (n + step - 1) / step * step;
-}
-
 std::size_t TextureCache::KeyHash::operator()(const Key& k) const {
   std::size_t h = std::hash<std::string>{}(k.sprite);
   h ^= (static_cast<std::size_t>(k.width) * 0x9E3779B1u) + (static_cast<std::size_t>(k.height) << 20) +
@@ -87,15 +80,24 @@ std::size_t TextureCache::KeyHash::operator()(const Key& k) const {
   return h;
 }
 
-TextureCache::TextureCache(SDL_Renderer* renderer, std::size_t budgetBytes) : renderer_(renderer), budget_(budgetBytes) {}
+TextureCache::TextureCache(SDL_Renderer* renderer, std::size_t budgetBytes, double rasterSecondsPerFrame,
+                           double newSpriteSecondsPerFrame)
+    : renderer_(renderer),
+      budget_(budgetBytes),
+      rasterBudget_(rasterSecondsPerFrame),
+      newSpriteBudget_(newSpriteSecondsPerFrame) {}
 
-TextureCache::~TextureCache() { Clear(); }
+TextureCache::~TextureCache() {
+  Clear();
+}
 
 void TextureCache::Clear() {
   for (auto& [key, slot] : textures_) SDL_DestroyTexture(slot.entry.texture);
   textures_.clear();
   lru_.clear();
   bytes_ = 0;
+  for (auto& [name, src] : sources_)
+    for (auto& sizes : src.sizes) sizes.clear();
 }
 
 TextureCache::Source& TextureCache::LoadSource(const std::string& sprite) {
@@ -151,40 +153,85 @@ SDL_Surface* TextureCache::Rasterise(const std::string& sprite, Source& src, int
   return s;
 }
 
-const TextureCache::Entry* TextureCache::Get(const std::string& sprite, float width, float height, Variant variant) {
+const TextureCache::Entry* TextureCache::Use(const Key& key) {
+  auto it = textures_.find(key);
+  if (it == textures_.end()) return nullptr;
+  it->second.lastFrame = frame_;
+  lru_.splice(lru_.begin(), lru_, it->second.lru);
+  return &it->second.entry;
+}
+
+const TextureCache::Entry* TextureCache::Nearest(const std::string& sprite, Source& src, Variant variant,
+                                                 int width, int height) {
+  const auto& sizes = src.sizes[static_cast<int>(variant)];
+  if (sizes.empty()) return nullptr;
+  // The smallest raster at least as large as wanted (scaling down keeps it sharp), else the largest.
+  const std::pair<int, int>* best = nullptr;
+  for (const auto& s : sizes) {
+    const bool covers = s.first >= width && s.second >= height;
+    if (!best) {
+      best = &s;
+      continue;
+    }
+    const bool bestCovers = best->first >= width && best->second >= height;
+    if (covers && (!bestCovers || s.first * s.second < best->first * best->second)) best = &s;
+    if (!covers && !bestCovers && s.first * s.second > best->first * best->second) best = &s;
+  }
+  return Use(Key{sprite, best->first, best->second, variant});
+}
+
+const TextureCache::Entry* TextureCache::Get(const std::string& sprite, float width, float height,
+                                             Variant variant) {
   Source& src = LoadSource(sprite);
   if (src.missing) return nullptr;
   Key key{sprite, 0, 0, variant};
   if (src.svg) {
-    // Fill the wanted box in both directions (a sprite drawn at another aspect than its own is
-    // squeezed in one direction, never stretched), rounded up to the size bucket.
+    // Fill the wanted box in both directions: a sprite drawn at another aspect than its own is
+    // squeezed in one direction, never stretched.
     const float scale = std::max(std::abs(width) / src.width, std::abs(height) / src.height);
-    const float longSide = std::max(src.width, src.height);
-    const float bucketScale = static_cast<float>(Bucket(longSide * scale)) / longSide;
-    key.width = std::max(1, static_cast<int>(std::lround(src.width * bucketScale)));
-    key.height = std::max(1, static_cast<int>(std::lround(src.height * bucketScale)));
+    key.width = std::clamp(static_cast<int>(std::lround(src.width * scale)), 1, kMaxRaster);
+    key.height = std::clamp(static_cast<int>(std::lround(src.height * scale)), 1, kMaxRaster);
   }
-  if (auto it = textures_.find(key); it != textures_.end()) {
-    it->second.lastFrame = frame_;
-    lru_.splice(lru_.begin(), lru_, it->second.lru);
-    return &it->second.entry;
+  if (const Entry* e = Use(key)) return e;
+  if (src.svg && rasterSpent_ >= rasterBudget_)
+    if (const Entry* e = Nearest(sprite, src, variant, key.width, key.height)) return e;
+  if (variant == Variant::Normal && rasterSpent_ >= newSpriteBudget_ && src.sizes[0].empty()) {
+    ++deferred_;
+    return nullptr;
   }
+
+  const uint64_t started = SDL_GetPerformanceCounter();
   SDL_Surface* surface = Rasterise(sprite, src, key.width, key.height);
   if (!surface) return nullptr;
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_Surface* argb = nullptr;
+  if (src.svg && (surface->w != key.width || surface->h != key.height)) {
+    // The rasteriser rounds its size up, so a float's last bit can add an almost empty column or
+    // row; keep exactly the size asked for, which is what gets drawn unscaled.
+    argb = SDL_CreateRGBSurfaceWithFormat(0, key.width, key.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (argb) {
+      SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+      SDL_BlitSurface(surface, nullptr, argb, nullptr);
+    }
+  } else {
+    argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  }
   SDL_FreeSurface(surface);
   if (!argb) return nullptr;
-  if (variant == Variant::Silhouette) {
-    SDL_LockSurface(argb);
-    for (int y = 0; y < argb->h; ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(argb->pixels) + y * argb->pitch);
-      for (int x = 0; x < argb->w; ++x) row[x] |= 0x00FFFFFFu;
+  bool opaque = true;
+  SDL_LockSurface(argb);
+  for (int y = 0; y < argb->h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(argb->pixels) + y * argb->pitch);
+    for (int x = 0; x < argb->w; ++x) {
+      if ((row[x] >> 24) != 0xFF) opaque = false;
+      if (variant == Variant::Silhouette) row[x] |= 0x00FFFFFFu;
     }
-    SDL_UnlockSurface(argb);
   }
+  SDL_UnlockSurface(argb);
   SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, argb);
   const int tw = argb->w, th = argb->h;
   SDL_FreeSurface(argb);
+  rasterSpent_ += static_cast<double>(SDL_GetPerformanceCounter() - started) /
+                  static_cast<double>(SDL_GetPerformanceFrequency());
   if (!tex) {
     Log::Warning("sprite '" + sprite + "': no texture: " + SDL_GetError());
     return nullptr;
@@ -193,9 +240,10 @@ const TextureCache::Entry* TextureCache::Get(const std::string& sprite, float wi
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   lru_.push_front(key);
   Slot& slot = textures_[key];
-  slot.entry = {tex, tw, th};
+  slot.entry = {tex, tw, th, opaque};
   slot.lastFrame = frame_;
   slot.lru = lru_.begin();
+  src.sizes[static_cast<int>(variant)].emplace_back(key.width, key.height);
   bytes_ += static_cast<std::size_t>(tw) * static_cast<std::size_t>(th) * 4;
   Evict();
   return &slot.entry;
@@ -205,8 +253,12 @@ void TextureCache::Evict() {
   while (bytes_ > budget_ && !lru_.empty()) {
     auto it = textures_.find(lru_.back());
     if (it == textures_.end() || it->second.lastFrame == frame_) break;  // everything left is in use now
-    bytes_ -= static_cast<std::size_t>(it->second.entry.width) * static_cast<std::size_t>(it->second.entry.height) * 4;
+    bytes_ -= static_cast<std::size_t>(it->second.entry.width) *
+              static_cast<std::size_t>(it->second.entry.height) * 4;
     SDL_DestroyTexture(it->second.entry.texture);
+    const Key& k = it->first;
+    auto& sizes = sources_[k.sprite].sizes[static_cast<int>(k.variant)];
+    sizes.erase(std::remove(sizes.begin(), sizes.end(), std::pair{k.width, k.height}), sizes.end());
     textures_.erase(it);
     lru_.pop_back();
   }

@@ -14,10 +14,15 @@ struct SDL_Surface;
 namespace engine::sdl {
 
 // Sprite textures by resource path ("Sprites/Cookies/blue", an .svg or a .png under the resource
-// folder). SVG sprites are rasterised at the pixel size they are drawn at, so they stay sharp at
-// any window size and on high-density screens; sizes are rounded up to a few steps per octave so
-// a sprite that is scaling (a tween) reuses a handful of rasters instead of one per frame. PNG
-// sprites load once at their own size and are scaled when drawn.
+// folder). SVG sprites are rasterised at the whole-pixel size they are drawn at, so they stay
+// sharp at any window size and on high-density screens, and a sprite drawn at its raster's size is
+// a plain copy (scaling is what costs most on the software renderer). Rasterising takes about a
+// millisecond a sprite, so each frame has a time budget for it: a sprite that changes size every
+// frame (a scale tween) gets new rasters while the budget lasts and is otherwise drawn scaled from
+// its nearest raster. A sprite seen for the first time is always rasterised, up to a second, larger
+// budget a frame (an explosion's dozen new sprites); past it, new sprites wait for the next frame,
+// so a burst of first appearances spreads over a few frames instead of stalling one. Mask
+// silhouettes never wait. PNG sprites load once at their own size and are scaled when drawn.
 //
 // Textures not used for a while are dropped once the cache holds more than its budget. A path
 // that does not load logs one warning and draws nothing.
@@ -28,34 +33,40 @@ class TextureCache {
   struct Entry {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;  // texture pixels
+    bool opaque = false;        // every pixel fully opaque: drawn without blending, masks as rectangles
   };
 
-  explicit TextureCache(SDL_Renderer* renderer, std::size_t budgetBytes = 96u << 20);
+  explicit TextureCache(SDL_Renderer* renderer, std::size_t budgetBytes = 96u << 20,
+                        double rasterSecondsPerFrame = 0.004, double newSpriteSecondsPerFrame = 0.006);
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
 
-  // A texture for drawing `sprite` over `width` x `height` pixels; null when the sprite is missing.
+  // A texture for drawing `sprite` over `width` x `height` pixels, ideally of exactly that size
+  // (rounded); null when the sprite is missing, or new and this frame's time for it is spent.
   const Entry* Get(const std::string& sprite, float width, float height, Variant variant = Variant::Normal);
   // The sprite's own aspect (width / height), 1 when unknown.
   float Aspect(const std::string& sprite);
 
   // Marks the start of a frame: textures used in the current frame are never evicted.
-  void BeginFrame() { ++frame_; }
+  void BeginFrame() {
+    ++frame_;
+    rasterSpent_ = 0;
+  }
   void Clear();
   std::size_t Bytes() const { return bytes_; }
   std::size_t Count() const { return textures_.size(); }
   // Rasterisations done so far (tests check that reuse happens).
   uint64_t Rasterisations() const { return rasterisations_; }
-
-  // The raster size used for a wanted size: rounded up to 16 steps per octave.
-  static int Bucket(float pixels);
+  // New sprites put off to a later frame so far.
+  uint64_t Deferred() const { return deferred_; }
 
  private:
   struct Source {
     bool loaded = false, missing = false, svg = false;
-    std::string bytes;            // file content (SVG text or encoded PNG)
-    float width = 0, height = 0;  // intrinsic size
+    std::string bytes;                          // file content (SVG text or encoded PNG)
+    float width = 0, height = 0;                // intrinsic size
+    std::vector<std::pair<int, int>> sizes[2];  // rasters held, per variant
   };
   struct Key {
     std::string sprite;
@@ -74,6 +85,8 @@ class TextureCache {
 
   Source& LoadSource(const std::string& sprite);
   SDL_Surface* Rasterise(const std::string& sprite, Source& src, int width, int height);
+  const Entry* Nearest(const std::string& sprite, Source& src, Variant variant, int width, int height);
+  const Entry* Use(const Key& key);
   void Evict();
 
   SDL_Renderer* renderer_;
@@ -81,6 +94,9 @@ class TextureCache {
   std::size_t bytes_ = 0;
   uint64_t frame_ = 1;
   uint64_t rasterisations_ = 0;
+  double rasterBudget_, newSpriteBudget_;
+  uint64_t deferred_ = 0;
+  double rasterSpent_ = 0;  // this frame
   std::unordered_map<std::string, Source> sources_;
   std::unordered_map<Key, Slot, KeyHash> textures_;
   std::list<Key> lru_;  // most recently used first

@@ -20,15 +20,19 @@ ViewFit ViewFit::Fit(int drawableWidth, int drawableHeight, int refW, int refH) 
 }
 
 Vec2 ViewFit::ToReference(Vec2 d) const {
-  const float sx = static_cast<float>(width) / referenceWidth, sy = static_cast<float>(height) / referenceHeight;
+  const float sx = static_cast<float>(width) / referenceWidth,
+              sy = static_cast<float>(height) / referenceHeight;
   return {(d.x - x) / sx, (d.y - y) / sy};
 }
 
 Vec2 ViewFit::ToDrawable(Vec2 r) const {
-  const float sx = static_cast<float>(width) / referenceWidth, sy = static_cast<float>(height) / referenceHeight;
+  const float sx = static_cast<float>(width) / referenceWidth,
+              sy = static_cast<float>(height) / referenceHeight;
   return {x + r.x * sx, y + r.y * sy};
 }
 
-bool ViewFit::Contains(Vec2 d) const { return d.x >= x && d.y >= y && d.x < x + width && d.y < y + height; }
+bool ViewFit::Contains(Vec2 d) const {
+  return d.x >= x && d.y >= y && d.x < x + width && d.y < y + height;
+}
 
 }  // namespace engine::sdl

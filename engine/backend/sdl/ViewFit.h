@@ -14,7 +14,8 @@ struct ViewFit {
   int width = 720, height = 1280;
   float scale = 1;  // drawable pixels per reference pixel
 
-  static ViewFit Fit(int drawableWidth, int drawableHeight, int referenceWidth = 720, int referenceHeight = 1280);
+  static ViewFit Fit(int drawableWidth, int drawableHeight, int referenceWidth = 720,
+                     int referenceHeight = 1280);
 
   // Drawable pixel -> reference pixel; points in the bars land outside 0..reference size.
   Vec2 ToReference(Vec2 drawable) const;

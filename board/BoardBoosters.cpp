@@ -1,0 +1,195 @@
+#include <algorithm>
+
+#include "board/Board.h"
+#include "board/Booster.h"
+#include "board/Item.h"
+#include "board/LevelLoader.h"
+#include "board/Node.h"
+#include "config/ConfigGameManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+
+// Using the armed in-play booster on a touched piece, and the boosters taken before the level.
+
+namespace {
+// One unit of the armed booster is used: through the bar when there is one, else on the stock.
+void CompleteBooster(Board& board) {
+  if (Booster::instance) {
+    Booster::instance->BoosterComplete();
+    return;
+  }
+  const BOOSTER_TYPE type = board.booster;
+  board.booster = BOOSTER_TYPE::NONE;
+  if (const int stock = Booster::Stock(type); stock >= 1) Booster::SetStock(type, stock - 1);
+}
+}  // namespace
+
+void Board::DestroyBoosterItems(Item* boosterItem) {
+  if (!boosterItem) return;
+  const engine::Ref<Item> ref(boosterItem);
+  if (boosterItem->Destroyable() && booster != BOOSTER_TYPE::OVEN_BREAKER) {
+    if (booster == BOOSTER_TYPE::RAINBOW_BREAKER && !boosterItem->IsCookie()) return;
+    lockSwap = true;
+    switch (booster) {
+      case BOOSTER_TYPE::SINGLE_BREAKER: DestroySingleBooster(boosterItem); break;
+      case BOOSTER_TYPE::COLUMN_BREAKER: StartSequence(DestroyColumnBooster(ref), "ColumnBooster"); break;
+      case BOOSTER_TYPE::ROW_BREAKER: StartSequence(DestroyRowBooster(ref), "RowBooster"); break;
+      case BOOSTER_TYPE::RAINBOW_BREAKER: StartSequence(DestroyRainbowBooster(ref), "RainbowBooster"); break;
+      default: break;
+    }
+    CompleteBooster(*this);
+    return;
+  }
+  if (boosterItem->Movable() && booster == BOOSTER_TYPE::OVEN_BREAKER)
+    StartSequence(DestroyOvenBooster(ref), "OvenBooster");
+}
+
+void Board::DestroySingleBooster(Item* boosterItem) {
+  HideHint();
+  if (boosterItem->type == ITEM_TYPE::COOKIE_RAINBOW)
+    boosterItem->DestroyItemsSameColor(LevelLoader::instance->RandomColor());
+  boosterItem->Destroy(false);
+  FindMatches();
+}
+
+engine::Sequence Board::DestroyColumnBooster(engine::Ref<Item> boosterItem) {
+  HideHint();
+  Item* it = boosterItem.Get();
+  if (!it || !it->node) co_return;
+  std::vector<engine::Ref<Item>> area;
+  for (Item* p : ColumnItems(it->node->j)) area.emplace_back(p);
+  const engine::Vec3 at = it->Object().Position();
+  co_await engine::Seconds(0.05);
+  PlayEffect(ConfigGameManager::ColumnBreakerAnimation7(), at, 0, 1);
+  PlayEffect(ConfigGameManager::ColRowBreaker1(), at);
+  for (auto& r : area)
+    if (Item* p = r.Get()) {
+      if (p->type == ITEM_TYPE::COOKIE_RAINBOW) p->DestroyItemsSameColor(LevelLoader::instance->RandomColor());
+      p->Destroy(false);
+    }
+  FindMatches();
+}
+
+engine::Sequence Board::DestroyRowBooster(engine::Ref<Item> boosterItem) {
+  HideHint();
+  Item* it = boosterItem.Get();
+  if (!it || !it->node) co_return;
+  std::vector<engine::Ref<Item>> area;
+  for (Item* p : RowItems(it->node->i)) area.emplace_back(p);
+  engine::Vec3 at = it->Object().Position();
+  co_await engine::Seconds(0.05);
+  PlayEffect(ConfigGameManager::ColumnBreakerAnimation7(), {at.x, at.y, -12}, 90, 1);
+  PlayEffect(ConfigGameManager::ColRowBreaker1(), at);
+  for (auto& r : area)
+    if (Item* p = r.Get()) {
+      if (p->type == ITEM_TYPE::COOKIE_RAINBOW) p->DestroyItemsSameColor(LevelLoader::instance->RandomColor());
+      p->Destroy(false);
+    }
+  FindMatches();
+}
+
+engine::Sequence Board::DestroyRainbowBooster(engine::Ref<Item> boosterItem) {
+  HideHint();
+  if (Item* it = boosterItem.Get()) it->DestroyItemsSameColor(it->color);
+  co_await engine::FixedStep();
+}
+
+void Node::AddOvenBoosterActive() {
+  if (ovenActive.Get()) return;
+  const engine::Prefab* prefab = engine::Prefab::Get(ConfigGameManager::BoosterActive());
+  if (!prefab) return;
+  engine::GameObject* marker = prefab->Instantiate(GetWorld(), &Object());
+  marker->SetLocalPosition(board->NodeLocalPosition(i, j));
+  ovenActive = marker->Handle();
+}
+
+void Node::RemoveOvenBoosterActive() {
+  if (engine::GameObject* marker = ovenActive.Get()) GetWorld().Destroy(marker);
+  ovenActive = {};
+}
+
+engine::Sequence Board::wait(float fTime) { co_await engine::Seconds(fTime); }
+
+engine::Sequence Board::DestroyOvenBooster(engine::Ref<Item> boosterItem) {
+  HideHint();
+  Item* b = boosterItem.Get();
+  if (!b || !b->node) co_return;
+  Item* a = ovenTouchItem.Get();
+  if (!a || !a->node) {
+    ovenTouchItem = b;
+    b->node->AddOvenBoosterActive();
+    co_return;
+  }
+  if (a->node->OrderOnBoard() == b->node->OrderOnBoard()) {
+    a->node->RemoveOvenBoosterActive();
+    ovenTouchItem = {};
+    co_return;
+  }
+  lockSwap = true;
+  b->node->AddOvenBoosterActive();
+  const float t = ConfigGameManager::instance->swapTime;
+  auto& tweens = GetWorld().Tweens();
+  tweens.MoveTo(&a->Object(), b->Object().Position(), {.time = t, .ease = engine::Ease::Linear});
+  tweens.MoveTo(&b->Object(), a->Object().Position(), {.time = t, .ease = engine::Ease::Linear});
+  const engine::Ref<Item> first(a);
+  co_await engine::Seconds(t);
+  a = first.Get();
+  b = boosterItem.Get();
+  if (a && b && a->node && b->node) {
+    Node* na = a->node;
+    Node* nb = b->node;
+    na->RemoveOvenBoosterActive();
+    nb->RemoveOvenBoosterActive();
+    na->item = b;
+    nb->item = a;
+    a->node = nb;
+    b->node = na;
+    a->Object().SetParent(&nb->Object(), true);
+    b->Object().SetParent(&na->Object(), true);
+    NotifyMove(na, nb);
+    NotifyMove(nb, na);
+  }
+  co_await engine::EndOfFrame();
+  ovenTouchItem = {};
+  CompleteBooster(*this);
+  co_await engine::Seconds(0.1);
+  FindMatches();
+}
+
+void Board::BeginBooster() {
+  ConfigGameManager& config = *ConfigGameManager::instance;
+  auto take = [](BOOSTER_TYPE type) {
+    if (const int stock = Booster::Stock(type); stock >= 1) Booster::SetStock(type, stock - 1);
+  };
+  if (config.beginFiveMoves) {
+    take(BOOSTER_TYPE::BEGIN_FIVE_MOVES);
+    SetMoveLeft(moveLeft + config.plusMoves);
+  }
+  // The piece turned into a rainbow or a bomb: the candidate at a uniform index below the last
+  // (the last in board order is never chosen when there are two or more). A board without a
+  // movable plain cookie gets nothing, and the unit is not taken.
+  auto pick = [this]() -> Item* {
+    std::vector<Item*> candidates;
+    for (Item* it : GetListItems())
+      if (it && it->IsCookie() && it->Movable()) candidates.push_back(it);
+    if (candidates.empty()) return nullptr;
+    const int r = candidates.size() == 1 ? 0 : engine::Random::Range(0, static_cast<int>(candidates.size()) - 1);
+    return candidates[static_cast<std::size_t>(r)];
+  };
+  if (config.beginRainbow) {
+    config.beginRainbow = false;
+    if (Item* it = pick()) {
+      take(BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER);
+      it->ChangeToRainbow();
+    }
+  }
+  if (config.beginBombBreaker) {
+    config.beginBombBreaker = false;
+    if (Item* it = pick()) {
+      take(BOOSTER_TYPE::BEGIN_BOMB_BREAKER);
+      it->ChangeToBombBreaker();
+    }
+  }
+}

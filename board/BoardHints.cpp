@@ -1,0 +1,262 @@
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "board/Board.h"
+#include "board/BoardObserver.h"
+#include "board/Item.h"
+#include "board/LevelLoader.h"
+#include "board/Node.h"
+#include "config/ConfigGameManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/input/Camera.h"
+#include "engine/render/Graphic.h"
+
+// The search for a possible move, the no-move check with its regeneration, and the hint display.
+
+bool Board::GetHintByRainbowItem() {
+  for (Node* n : nodes) {
+    Item* it = n->GetItem();
+    if (!it || it->type != ITEM_TYPE::COOKIE_RAINBOW || !it->Movable()) continue;
+    for (Node* side : {n->LeftNeighbor(), n->RightNeighbor(), n->TopNeighbor(), n->BottomNeighbor()})
+      if (side && side->GetItem() && side->GetItem()->Movable()) {
+        hintItems = {engine::Ref<Item>(it)};
+        return true;
+      }
+  }
+  return false;
+}
+
+bool Board::GetHintByBreaker() {
+  for (Node* n : nodes) {
+    Item* it = n->GetItem();
+    if (!it || !IsBreaker(it->type) || !it->Movable()) continue;
+    for (Node* side : {n->LeftNeighbor(), n->RightNeighbor(), n->TopNeighbor(), n->BottomNeighbor()}) {
+      Item* other = side ? side->GetItem() : nullptr;
+      if (other && IsBreaker(other->type) && other->Movable()) {
+        hintItems = {engine::Ref<Item>(other), engine::Ref<Item>(it)};
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+void Board::CheckHintNode(Node* node, int color, bool needMove) {
+  Item* it = node ? node->GetItem() : nullptr;
+  if (!it || it->color != color || !it->Matchable() || (needMove && !it->Movable())) return;
+  hintItems.push_back(it);
+}
+
+std::vector<int>& Board::Shuffle(std::vector<int>& list) {
+  for (int k = static_cast<int>(list.size()); k >= 2; --k)
+    std::swap(list[static_cast<std::size_t>(engine::Random::Range(0, k))], list[static_cast<std::size_t>(k - 1)]);
+  return list;
+}
+
+bool Board::GetHintByColor() {
+  struct Pattern {
+    int mi, mj, ai, aj, bi, bj;  // mover, then the two pieces of the line, relative to A
+  };
+  static constexpr Pattern kPatterns[12] = {
+      {1, 0, 0, -1, 0, -2}, {-1, 0, 0, -1, 0, -2}, {1, 0, 0, 1, 0, 2},  {-1, 0, 0, 1, 0, 2},
+      {0, 1, -1, 0, -2, 0}, {0, 1, 1, 0, 2, 0},    {0, -1, -1, 0, -2, 0}, {0, -1, 1, 0, 2, 0},
+      {0, -1, 0, 1, 0, 2},  {0, 1, 0, -1, 0, -2},  {-1, 0, 1, 0, 2, 0},  {1, 0, -1, 0, -2, 0},
+  };
+  std::vector<int>& colors = LevelLoader::instance->usingColors;
+  Shuffle(colors);
+  for (int c : colors)
+    for (int j = 0; j < columns_; ++j)
+      for (int r = 0; r < rows_; ++r) {
+        Node* a = GetNode(r, j);
+        if (!a || !a->GetItem() || !a->GetItem()->Movable()) continue;
+        for (const Pattern& p : kPatterns) {
+          hintItems.clear();
+          CheckHintNode(GetNode(r + p.mi, j + p.mj), c, true);
+          CheckHintNode(GetNode(r + p.ai, j + p.aj), c, false);
+          CheckHintNode(GetNode(r + p.bi, j + p.bj), c, false);
+          if (hintItems.size() == 3) return true;
+        }
+        // A piece moving into the middle of a line.
+        hintItems.clear();
+        int h = 0, v = 0;
+        Node* sides[4] = {a->LeftNeighbor(), a->RightNeighbor(), a->TopNeighbor(), a->BottomNeighbor()};
+        for (int k = 0; k < 4; ++k) {
+          Item* it = sides[k] ? sides[k]->GetItem() : nullptr;
+          if (it && it->Matchable() && it->color == c) {
+            hintItems.push_back(it);
+            (k < 2 ? h : v) += 1;
+          }
+        }
+        if (hintItems.size() == 3) {
+          if ((h < v && hintItems[0]->Movable()) || (v < h && hintItems[2]->Movable())) return true;
+        } else if (hintItems.size() == 4) {
+          Item* left = hintItems[0].Get();
+          Item* right = hintItems[1].Get();
+          Item* top = hintItems[2].Get();
+          Item* bottom = hintItems[3].Get();
+          auto without = [this](Item* gone) {
+            hintItems.erase(std::find(hintItems.begin(), hintItems.end(), engine::Ref<Item>(gone)));
+            return true;
+          };
+          if (left->Movable()) return without(right);
+          if (right->Movable()) return without(left);
+          if (top->Movable()) return without(bottom);
+          if (bottom->Movable()) return without(top);
+        }
+      }
+  hintItems.clear();
+  return false;
+}
+
+void Board::NoMoveRegenerate() {
+  for (Node* n : nodes) {
+    Item* it = n->GetItem();
+    if (!it || !it->Movable() || !it->IsCookie()) continue;
+    it->color = LevelLoader::instance->RandomColor();
+    it->ChangeSpriteAndType(it->color);
+  }
+  if (observer) observer->OnRegenerate();
+}
+
+void Board::CheckNoMatch() {
+  if (checkHintCall > 0) return;
+  StartSequence(CheckNoMatchSequence(), "CheckNoMatch");
+}
+
+engine::Sequence Board::CheckNoMatchSequence() {
+  if (!ConfigGameManager::instance->showHint || moveLeft <= 0) {
+    ++checkHintCall;  // taken and kept: no later check runs until someone resets it
+    co_return;
+  }
+  ++checkHintCall;
+  co_await engine::PollWhile(this, &Board::IsNotWaiting);
+  co_await engine::PollWhile(this, &Board::IsLocked);
+  engine::World& w = GetWorld();
+  if (GetHintByRainbowItem() || GetHintByBreaker() || GetHintByColor() || w.Find("NoMatchesdPopup(Clone)")) {
+    --checkHintCall;
+    co_return;
+  }
+  SetState(GAME_STATE::NO_MATCHES_REGENERATING);
+  lockSwap = true;
+  OpenPopup("NoMatchesdPopup");
+  co_await engine::Seconds(1.0);
+  ClosePopup("NoMatchesdPopup");
+  co_await engine::Seconds(0.5);
+  float width = 2 * 5.0f * 0.5625f;
+  if (engine::Camera* cam = engine::Camera::Main(w)) width = 2 * cam->orthographicSize * cam->Aspect();
+  const engine::Vec3 home = Object().Position();
+  w.Tweens().MoveTo(&Object(), {-width, home.y, home.z}, {.time = 0.5f, .ease = engine::Ease::EaseOutBack});
+  co_await engine::Seconds(0.5);
+  NoMoveRegenerate();
+  while (!GetHintByColor()) {
+    NoMoveRegenerate();
+    co_await engine::NextFrame();
+  }
+  w.Tweens().MoveTo(&Object(), {0, home.y, home.z}, {.time = 0.5f, .ease = engine::Ease::EaseOutBack});
+  co_await engine::Seconds(0.5);
+  SetState(GAME_STATE::WAITING_USER_SWAP);
+  FindMatches();
+  --checkHintCall;
+}
+
+void Board::ShowEffHint(Item* item) {
+  if (objEffHint.empty() || !item) return;
+  const engine::Prefab* prefab = engine::Prefab::Get(objEffHint);
+  if (!prefab) return;
+  engine::GameObject* fx = prefab->Instantiate(GetWorld(), &item->Object());
+  fx->SetLocalPosition({});
+  EffHintList.push_back(fx->Handle());
+}
+
+void Board::DestroyEffHint() {
+  for (auto& h : EffHintList)
+    if (engine::GameObject* o = h.Get()) GetWorld().Destroy(o);
+  EffHintList.clear();
+}
+
+void Board::OnCompleteShowHint(Item* item) {
+  if (item) GetWorld().Tweens().RotateTo(&item->Object(), 0, {.time = 0.2f});
+}
+
+void Board::ShowHint() {
+  DestroyEffHint();
+  if (showHintCall > 0) return;
+  StartSequence(ShowHintSequence(), "ShowHint");
+}
+
+engine::Sequence Board::ShowHintSequence() {
+  if (!ConfigGameManager::instance->showHint) {
+    ++showHintCall;
+    co_return;
+  }
+  ++showHintCall;
+  co_await engine::PollWhile(this, &Board::IsNotWaiting);
+  co_await engine::PollWhile(this, &Board::IsLocked);
+  // The swap that started before this display (an invalid one, say) has emptied the hint: find
+  // the move again, or the display would show nothing.
+  if (hintItems.empty() && !GetHintByRainbowItem() && !GetHintByBreaker()) GetHintByColor();
+  auto& tweens = GetWorld().Tweens();
+  for (Item* it : GetListItems()) {
+    if (!it || std::find(hintItems.begin(), hintItems.end(), engine::Ref<Item>(it)) != hintItems.end()) continue;
+    tweens.Stop(&it->Object(), "HintAnimation");
+    it->Object().SetLocalRotation(0);
+  }
+  std::vector<int> cells;
+  for (auto& ref : hintItems) {
+    Item* it = ref.Get();
+    if (!it) continue;
+    if (it->node) cells.push_back(it->node->OrderOnBoard());
+    ShowEffHint(it);
+    const engine::Ref<Item> handle(it);
+    tweens.ShakeRotation(&it->Object(), 0, {.name = "HintAnimation", .time = 1, .ease = engine::Ease::EaseOutBack,
+                                            .onComplete = [this, handle] { OnCompleteShowHint(handle.Get()); }});
+  }
+  if (observer && !hintItems.empty()) observer->OnHint(cells);
+  if (!hintItems.empty()) co_await engine::Seconds(1.5);
+  --showHintCall;
+  CheckNoMatch();
+}
+
+void Board::HideHint() {
+  auto& tweens = GetWorld().Tweens();
+  for (auto& ref : hintItems)
+    if (Item* it = ref.Get()) {
+      tweens.Stop(&it->Object(), "HintAnimation");
+      tweens.RotateTo(&it->Object(), 0, {.time = 0.2f});
+    }
+  DestroyEffHint();
+  hintItems.clear();
+}
+
+void Board::UpdateHintTime() {
+  if (engine::GameObject* o = txHintTime.Get())
+    if (auto* t = o->GetComponent<engine::Text>()) t->text = std::to_string(m_iHintCount);
+}
+
+void Board::SetRewardHintTime() {
+  m_iHintCount += m_iHintReward;
+  UpdateHintTime();
+}
+
+void Board::OnClick_ShowHint() {
+  if (checkHintPress > 0) return;
+  StartSequence(HintRequest(), "HintRequest");
+}
+
+engine::Sequence Board::HintRequest() {
+  ++checkHintPress;
+  if (m_iHintCount <= 0) {
+    m_iHintCount = 0;
+    UpdateHintTime();
+    if (engine::GameObject* g = objHintGroup.Get()) g->SetActive(true);
+  } else if (state == GAME_STATE::WAITING_USER_SWAP) {
+    --m_iHintCount;
+    UpdateHintTime();
+    ShowHint();
+  }
+  co_await engine::Seconds(2.0);
+  --checkHintPress;
+}

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "tests/board/ScenarioFixture.h"
+
+using nlohmann::json;
+using namespace scenario;
+
+namespace {
+
+// An invalid swap in the corner shows the hint at no cost; the trace's "hint" event lists its cells.
+constexpr const char* kInvalidSwap = R"([{"swap": [4, 4, "LEFT"]}])";
+
+json HintCells(const Trace& t) {
+  auto hints = t.Of("hint");
+  return hints.empty() ? json() : hints.back()["cells"];
+}
+
+TEST(Hints, ShowTheMoveOfEachKind) {
+  struct Case {
+    const char* name;
+    std::vector<Mark> marks;
+    json cells;
+  };
+  const std::vector<Case> cases = {
+      {"a rainbow next to any movable piece", {{0, 0, '*'}}, json::array({json::array({0, 0})})},
+      {"two neighbouring breakers", {{2, 2, 'k'}, {2, 3, 'r'}}, json::array({json::array({2, 3}), json::array({2, 2})})},
+      // B B x B: x swaps with the last blue (pattern of a piece moving into the row's end).
+      {"two of a colour, another piece, the third", {{2, 0, 'B'}, {2, 1, 'B'}, {2, 3, 'B'}},
+       json::array({json::array({2, 3}), json::array({2, 1}), json::array({2, 0})})},
+  };
+  for (const Case& c : cases) {
+    testsupport::TempDir dir;
+    Trace t = Play(LevelFile(dir, 5, 5, c.marks), kInvalidSwap);
+    ASSERT_EQ(t.result.exitStatus, 0) << c.name << ": " << t.result.error;
+    EXPECT_FALSE(t.Of("swap").at(0)["valid"].get<bool>()) << c.name;
+    EXPECT_EQ(HintCells(t), c.cells) << c.name;
+    EXPECT_TRUE(t.Of("regenerate").empty()) << c.name << ": the board had a move";
+    EXPECT_EQ(t.Final()["moveLeft"], 25) << c.name;
+  }
+}
+
+TEST(Hints, ABoardWithoutAMoveIsRecolouredUntilItHasOne) {
+  testsupport::TempDir dir;
+  // The only move needs the caged blue: the cage hides it, so the board has none.
+  Trace t = Play(LevelFile(dir, 5, 5, {{2, 0, 'B'}, {2, 1, 'B'}, {2, 3, 'B'}}, LevelExtras{.cages = {{2, 3}}}), "[]");
+  ASSERT_EQ(t.result.exitStatus, 0) << t.result.error;
+  ASSERT_FALSE(t.Of("regenerate").empty());
+  std::vector<std::string> states;
+  for (const auto& e : t.Of("state")) states.push_back(e["state"]);
+  const std::vector<std::string> expected{"PREPARING_LEVEL", "OPENING_POPUP", "WAITING_USER_SWAP",
+                                          "NO_MATCHES_REGENERATING", "WAITING_USER_SWAP"};
+  ASSERT_GE(states.size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(states.begin(), states.begin() + 5), expected);
+  EXPECT_EQ(t.Final()["state"], "WAITING_USER_SWAP");
+  EXPECT_EQ(t.Final()["moveLeft"], 25) << "regeneration uses no move";
+  EXPECT_EQ(t.Final()["grid"][2][3], 3) << "the caged cookie keeps its colour";
+  // The board slides out and back: at least 0.5 + 0.5 + 1.5 s of regeneration.
+  const double regenerating = t.Of("state")[3]["t"].get<double>();
+  EXPECT_GE(t.Of("state")[4]["t"].get<double>() - regenerating, 2.5 - 1e-6);
+}
+
+TEST(Hints, NoCheckRunsWhenHintsAreOff) {
+  testsupport::TempDir dir;
+  Trace t = Play(LevelFile(dir, 5, 5, {}), kInvalidSwap, R"({"showHint": false})");
+  ASSERT_EQ(t.result.exitStatus, 0) << t.result.error;
+  EXPECT_TRUE(t.Of("regenerate").empty());
+  EXPECT_TRUE(t.Of("hint").empty());
+}
+
+}  // namespace

@@ -1,0 +1,224 @@
+#!/usr/bin/env python3
+"""Writes the play scene (resources/Scenes/3.PlayScene.json) and its popup templates
+(resources/Prefabs/PlayScene/Popups/*.json, Prefabs/PlayScene/UI/*.json).
+
+Layout is in canvas units of the 720 x 1280 reference screen: y up, each object placed by its
+anchors and position (see engine/render/RectTransform.h). The pictures are those listed in
+resources/Sprites/UI/README.md. Run: python3 tools/make_play_scene.py
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources")
+COLORS = ["Blue", "Green", "Orange", "Purple", "Red", "Yellow"]
+WHITE = "#ffffff"
+CREAM = "#fff4dc"
+BROWN = "#5a2e12"
+
+
+def write(path, obj):
+    full = os.path.join(ROOT, path + ".json")
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as f:
+        json.dump(obj, f, indent=1)
+        f.write("\n")
+
+
+def rect(size, pos=(0, 0), anchor=(0.5, 0.5), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
+            "pivot": list(pivot), "sizeDelta": list(size)}, [pos[0], pos[1], 0]
+
+
+def node(name, size, pos=(0, 0), anchor=(0.5, 0.5), pivot=(0.5, 0.5), components=(), children=(), active=True):
+    r, p = rect(size, pos, anchor, pivot)
+    o = {"name": name, "position": p, "components": [r] + list(components)}
+    if children:
+        o["children"] = list(children)
+    if not active:
+        o["active"] = False
+    return o
+
+
+def image(sprite="", color=WHITE, **extra):
+    c = {"type": "Image", "color": color}
+    if sprite:
+        c["sprite"] = sprite
+    c.update(extra)
+    return c
+
+
+def text(value, size, color=WHITE, bold=True, outline="#3a1a08", align="center"):
+    return {"type": "Text", "text": value, "fontSize": size, "color": color, "bold": bold,
+            "outlineColor": outline, "alignment": align}
+
+
+def popup_animator(scale_from=0.6):
+    return {"type": "Animator", "states": [
+        {"name": "Open", "duration": 0.35, "next": "Opened", "scaleFrom": scale_from, "scaleTo": 1},
+        {"name": "Opened"},
+        {"name": "Close", "duration": 0.3, "scaleFrom": 1, "scaleTo": 0},
+        {"name": "Closed", "duration": 0.5, "scaleFrom": 1, "scaleTo": 0}]}
+
+
+def top_bar():
+    slots = []
+    for k, (x, y) in enumerate([(235, -48), (297, -48), (235, -118), (297, -118)], 1):
+        slots.append(node(f"Slot{k}", (60, 60), (x, y), children=[
+            node("Back", (60, 60), components=[image("Sprites/UI/target_slot")]),
+            node("Icon", (46, 46), active=False, components=[image()]),
+            node("Amount", (60, 26), (14, -22), components=[text("0", 22)]),
+            node("Tick", (30, 30), (18, -18), active=False, components=[image("Sprites/UI/tick")]),
+            node("Effect", (60, 60), components=[{"type": "ParticleEffect", "playOnAwake": False, "count": 10,
+                                                 "color": "#ffe9a0", "lifetime": 0.5, "speed": 1.5}]),
+        ]))
+
+    def star_slider(k, value):
+        return node(f"Slide{k}", (250, 30), (-215, -156), components=[{"type": "Slider", "value": value}], children=[
+            node("Handle", (38, 38), components=[image("Sprites/UI/star_grey")]),
+            node("Burst", (60, 60), components=[{"type": "ParticleEffect", "playOnAwake": False, "count": 14,
+                                                "color": "#ffd84a", "lifetime": 0.7, "speed": 2}])])
+
+    bar = node("TopBar", (720, 240), (0, 0), anchor=(0.5, 1), pivot=(0.5, 1),
+               components=[image("Sprites/UI/top_bar")], children=[
+        node("LevelTitle", (110, 30), (-275, -40), components=[text("LEVEL", 22, CREAM)]),
+        node("Level", (120, 36), (-170, -40), components=[text("0001", 30)]),
+        node("Score", (230, 40), (-215, -88), components=[text("0", 34, "#ffe28a")]),
+        node("Gauge", (250, 30), (-215, -156), components=[image("Sprites/UI/gauge_back")], children=[
+            node("Fill", (250, 30), components=[image("Sprites/UI/gauge_fill", imageType="filled", fillMethod="horizontal",
+                                                      fillAmount=0)])]),
+        star_slider(1, 0.33), star_slider(2, 0.66), star_slider(3, 1.0),
+        node("Cake", (130, 130), (0, -100), components=[image("Cakes/cake_1_1")]),
+        node("MovesPlate", (96, 96), (152, -78), components=[image("Sprites/UI/moves_counter")], children=[
+            node("Moves", (90, 50), (0, 0), components=[text("0", 40), {"type": "descreamove"}]),
+            node("MovesTitle", (100, 24), (0, -58), components=[text("MOVES", 18, CREAM)])]),
+    ] + slots)
+    ui_top = {"type": "UITop", "levelText": "TopBar/Level", "scoreText": "TopBar/Score",
+              "movesText": "TopBar/MovesPlate/Moves", "progess": "TopBar/Gauge/Fill", "cake": "TopBar/Cake",
+              "progressStar1": "TopBar/Slide1/Handle", "progressStar2": "TopBar/Slide2/Handle",
+              "progressStar3": "TopBar/Slide3/Handle", "pSlide1": "TopBar/Slide1", "pSlide2": "TopBar/Slide2",
+              "pSlide3": "TopBar/Slide3", "GetStar1": "TopBar/Slide1/Burst", "GetStar2": "TopBar/Slide2/Burst",
+              "GetStar3": "TopBar/Slide3/Burst"}
+    ui_target = {"type": "UITarget"}
+    for k in range(1, 5):
+        ui_target[f"target{k}"] = f"TopBar/Slot{k}/Icon"
+        ui_target[f"target{k}Amount"] = f"TopBar/Slot{k}/Amount"
+        ui_target[f"target{k}Tick"] = f"TopBar/Slot{k}/Tick"
+        ui_target[f"GetItem{k}"] = f"TopBar/Slot{k}/Effect"
+    return bar, ui_top, ui_target
+
+
+def booster_bar():
+    names = [("Single Booster", "single", "booster_single"), ("Row Booster", "row", "booster_row"),
+             ("Column Booster", "column", "booster_column"), ("Rainbow Booster", "rainbow", "booster_rainbow"),
+             ("Oven Booster", "oven", "booster_oven")]
+    buttons = []
+    settings = {"type": "Booster"}
+    for k, (name, key, icon) in enumerate(names):
+        x = -240 + k * 120
+        buttons.append(node(name, (104, 104), (x, 0), active=False,
+                            components=[image("Sprites/UI/booster_backdrop"), {"type": "AnimatedButton"}], children=[
+            node("Active", (120, 120), active=False, components=[image("Sprites/UI/booster_backdrop", "#fff29a")]),
+            node("Icon", (80, 80), components=[image(f"Sprites/UI/{icon}", raycastTarget=False)]),
+            node("Amount", (44, 30), (34, -34), components=[text("0", 22)]),
+            node("Plus", (40, 40), (34, -34), active=False, components=[image("Sprites/UI/plus", raycastTarget=False)])]))
+        settings[f"{key}Booster"] = name
+        settings[f"{key}Active"] = f"{name}/Active"
+        settings[f"{key}Amount"] = f"{name}/Amount"
+        settings[f"{key}_PlusBtn"] = f"{name}/Plus"
+        settings[f"{key}BoosterPopup"] = "BoosterPopup"
+    return node("Booster", (640, 120), (0, 80), anchor=(0.5, 0), components=[settings], children=buttons)
+
+
+def frame_popup(name, title, frame="Sprites/UI/popup_frame", size=(600, 720), children=(), ribbon=True):
+    parts = [node("Frame", size, components=[image(frame)])]
+    if ribbon:
+        parts.append(node("Ribbon", (560, 130), (0, size[1] / 2 - 20), components=[image("Sprites/UI/popup_ribbon")],
+                          children=[node("Title", (460, 60), (0, 8), components=[text(title, 40)])]))
+    return {"name": name, "components": [rect(size)[0], {"type": "Popup"}, popup_animator()],
+            "children": parts + list(children)}
+
+
+def popups():
+    folder = "Prefabs/PlayScene/Popups/"
+    write(folder + "TargetPopup", frame_popup("TargetPopup", "TARGETS", "Sprites/UI/popup_frame_small", (600, 440), [
+        node("Panel", (500, 200), (0, -30), components=[image("Sprites/UI/popup_inner_panel")])]))
+    write(folder + "CompletedPopup", {"name": "CompletedPopup", "components": [rect((600, 160))[0], {"type": "Popup"},
+                                                                              popup_animator(0.3)],
+                                      "children": [node("Ribbon", (600, 140), components=[image("Sprites/UI/popup_ribbon")],
+                                                        children=[node("Title", (520, 70), (0, 8),
+                                                                       components=[text("LEVEL COMPLETE!", 44)])])]})
+    write(folder + "NoMatchesdPopup", {"name": "NoMatchesdPopup", "components": [rect((600, 160))[0], {"type": "Popup"},
+                                                                                popup_animator(0.3)],
+                                       "children": [node("Ribbon", (600, 140), components=[image("Sprites/UI/popup_ribbon")],
+                                                         children=[node("Title", (520, 70), (0, 8),
+                                                                        components=[text("NO MORE MOVES!", 40)])])]})
+    for name, word, color in [("AmazingPopup", "AMAZING!", "#ff9ad5"), ("ExcellentPopup", "EXCELLENT!", "#8fe3ff"),
+                              ("GreatPopup", "GREAT!", "#ffe066")]:
+        write(folder + name, {"name": name, "components": [rect((600, 140))[0], {"type": "Popup", "backgroundColor": [0, 0, 0, 0]},
+                                                           popup_animator(0.2)],
+                              "children": [node("Word", (600, 120), components=[text(word, 72, color, outline=BROWN)])]})
+    stars = [node(f"Star{k}", (120, 120), (x, 150 + (20 if k == 2 else 0)), components=[image("Sprites/UI/star_gold")])
+             for k, x in [(1, -150), (2, 0), (3, 150)]]
+    write(folder + "WinPopup", frame_popup("WinPopup", "YOU WIN!", children=stars + [
+        node("Score", (400, 60), (0, 0), components=[text("", 44, "#ffe28a")]),
+        node("Next", (300, 110), (0, -230), components=[image("Sprites/UI/button_next"), {"type": "AnimatedButton"}])]))
+    write(folder + "LosePopup", frame_popup("LosePopup", "OUT OF MOVES", children=[
+        node("Message", (480, 120), (0, 60), components=[text("So close! Try again?", 36, CREAM)]),
+        node("Retry", (300, 110), (0, -230), components=[image("Sprites/UI/button_retry"), {"type": "AnimatedButton"}])]))
+    write(folder + "BoosterPopup", frame_popup("BoosterPopup", "GET MORE", "Sprites/UI/popup_frame_small", (600, 440), [
+        node("Close", (90, 90), (250, 170), components=[image("Sprites/UI/button_close"), {"type": "AnimatedButton"}])]))
+    write("Prefabs/PlayScene/UI/StarGold", {"name": "StarGold", "components": [
+        {"type": "SpriteRenderer", "sprite": "Sprites/UI/star_gold", "sortingLayer": "ItemFly", "size": [0.7, 0.7],
+         "maskInteraction": "none"}]})
+    write("Prefabs/PlayScene/UI/Plus5Moves", {"name": "Plus5Moves", "components": [
+        {"type": "SpriteRenderer", "sprite": "Sprites/UI/booster_five_moves", "sortingLayer": "ItemFly", "size": [1.4, 1.4],
+         "maskInteraction": "none"}], "children": [
+        {"name": "Burst", "components": [{"type": "ParticleEffect", "playOnAwake": False, "color": "#ffe9a0"}]}]})
+    write("Prefabs/PlayScene/UI/BonusEffect", {"name": "BonusEffect", "components": [
+        {"type": "ParticleEffect", "count": 12, "color": "#ffd84a", "lifetime": 0.5, "speed": 1.5}]})
+    write("Prefabs/PlayScene/UI/HintEffect", {"name": "HintEffect", "components": [
+        {"type": "SpriteRenderer", "sprite": "Sprites/Effects/booster_active", "sortingLayer": "Effect",
+         "size": [1.0, 1.0], "color": [1, 1, 1, 0.8], "maskInteraction": "none"}]})
+
+
+def scene():
+    bar, ui_top, ui_target = top_bar()
+    board = {"type": "Board",
+             "boomEffects": [f"Effects/Explosion ({c})" for c in COLORS],
+             "collumEffects": [f"StripeAnim/StripeAnim{k}" for k in range(1, 7)],
+             "rowEffects": [f"StripeAnim/StripeAnim{k}" for k in range(1, 7)],
+             "xEffects": ["StripeAnim/XStripeAnim1", "StripeAnim/XStripeAnim2"] * 3,
+             "rainbowEffect": "Effects/Rainbow",
+             "objEffHint": "Prefabs/PlayScene/UI/HintEffect",
+             "objPlus5MovesPrefab": "Prefabs/PlayScene/UI/Plus5Moves",
+             "objEffBonusPrefab": "Prefabs/PlayScene/UI/BonusEffect",
+             "objTapToSkip": "CanvasUIPopup/TapToSkip"}
+    objects = [
+        {"name": "Main Camera", "position": [0, 0.4, -10],
+         "components": [{"type": "Camera", "orthographicSize": 8.0, "isMain": True, "backgroundColor": "#3b2a4a"}]},
+        {"name": "Background", "position": [0, 0.4, 5], "components": [
+            {"type": "SpriteRenderer", "sprite": "Sprites/UI/background_play", "sortingLayer": "Background",
+             "size": [9.0, 16.0], "maskInteraction": "none"}]},
+        {"name": "Board", "components": [board]},
+        {"name": "CanvasUITop", "components": [{"type": "CanvasScaler", "referenceResolution": [720, 1280],
+                                                 "matchWidthOrHeight": 0.5},
+                                                {"type": "Canvas", "sortingOrder": 10}, ui_top, ui_target],
+         "children": [bar, booster_bar(),
+                      node("HintButton", (96, 96), (300, 200), anchor=(0.5, 0),
+                           components=[image("Sprites/UI/button_hint"), {"type": "AnimatedButton"},
+                                       {"type": "BoardButton", "action": "hint"}])]},
+        {"name": "CanvasUIPopup", "components": [{"type": "CanvasScaler", "referenceResolution": [720, 1280],
+                                                   "matchWidthOrHeight": 0.5},
+                                                  {"type": "Canvas", "sortingOrder": 20}],
+         "children": [node("TapToSkip", (0, 0), anchor=(0, 0), active=False,
+                           components=[image("", [0, 0, 0, 0]), {"type": "BoardButton", "action": "skip"}],
+                           children=[node("Label", (600, 60), (0, -420), components=[text("TAP TO SKIP", 36)])])]},
+    ]
+    # The skip panel covers the whole canvas.
+    objects[-1]["children"][0]["components"][0].update({"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})
+    write("Scenes/3.PlayScene", {"objects": objects})
+
+
+if __name__ == "__main__":
+    popups()
+    scene()
