@@ -256,6 +256,8 @@ ScenarioResult RunScenario(const ScenarioOptions& options, std::ostream& out) {
     if (a.kind == ScenarioAction::Kind::Swap) ++result.swapsApplied;
   }
   if (result.exitStatus == 0 && !session.WaitReady(cap - rt.Now())) stuck("the last move did not come to rest");
+  // An ended level still opens its popup a moment later: let it show in the trace.
+  if (result.exitStatus == 0 && session.LevelEnded()) rt.RunFor(1.5);
   session.WriteFinal();
   const Board& b = session.GetBoard();
   result.gameSeconds = rt.Now();

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include "board/Booster.h"
+#include "data/GameData.h"
+#include "engine/platform/DataDirectory.h"
+#include "tests/board/ScenarioFixture.h"
+
+using nlohmann::json;
+using namespace scenario;
+
+namespace {
+
+// Each test keeps its player files in its own folder.
+class LevelFlow : public ::testing::Test {
+ protected:
+  testsupport::TempDir dir, data;
+  void SetUp() override { engine::DataDirectory::SetOverride(data.Path()); }
+  void TearDown() override { engine::DataDirectory::SetOverride({}); }
+
+  Trace PlayAs(int number, const std::string& level, const std::string& actions, const std::string& config = "",
+               uint64_t seed = 3, double cap = 200) {
+    ScenarioOptions o;
+    o.level = level;
+    o.seed = seed;
+    o.number = number;
+    o.configJson = config;
+    o.maxGameSeconds = cap;
+    std::string error;
+    auto parsed = ParseScenarioActions(actions, error);
+    EXPECT_TRUE(parsed) << error;
+    if (parsed) o.actions = *parsed;
+    std::ostringstream out;
+    Trace t;
+    t.result = RunScenario(o, out);
+    t.text = out.str();
+    t.events = ParseLines(t.text);
+    return t;
+  }
+  // The stored state of the player, read back through a fresh game.
+  template <class F>
+  auto Stored(const std::string& level, F read) {
+    ScenarioOptions o;
+    o.level = level;
+    o.trace = false;
+    PlaySession session;
+    std::string error;
+    EXPECT_TRUE(session.Start(o, nullptr, error)) << error;
+    return read();
+  }
+  // Three blues in a row by one swap, targets: those three blues.
+  std::string ThreeBlues(int moves, const char* stars = "10,20,30") {
+    std::string s = stars;
+    auto a = s.find(','), b = s.rfind(',');
+    LevelExtras extras;
+    extras.properties = {{"moves", std::to_string(moves)}, {"target_1", "2,3,1"}, {"target_2", "0"},
+                         {"score_1_star", s.substr(0, a)}, {"score_2_star", s.substr(a + 1, b - a - 1)},
+                         {"score_3_star", s.substr(b + 1)}};
+    extras.fileName = "level" + std::to_string(moves) + "_" + s + ".json";
+    return LevelFile(dir, 5, 5, {{2, 0, 'B'}, {2, 1, 'B'}, {2, 2, 'G'}, {2, 3, 'B'}}, extras);
+  }
+  static std::vector<std::string> States(const Trace& t) {
+    std::vector<std::string> out;
+    for (const auto& e : t.Of("state")) out.push_back(e["state"]);
+    return out;
+  }
+  static bool HasPopup(const Trace& t, const std::string& name) {
+    for (const auto& e : t.Of("popup"))
+      if (e["name"] == name) return true;
+    return false;
+  }
+};
+
+constexpr const char* kSwap = R"([{"swap": [2, 3, "LEFT"]}])";
+
+TEST_F(LevelFlow, LastTargetOnTheLastMoveWinsWithoutBonusPlay) {
+  Trace t = PlayAs(12, ThreeBlues(1), kSwap);
+  ASSERT_EQ(t.result.exitStatus, 0) << t.result.error;
+  ASSERT_EQ(t.Of("end").size(), 1u);
+  EXPECT_EQ(t.Of("end")[0]["result"], "win");
+  const auto states = States(t);
+  EXPECT_EQ(std::count(states.begin(), states.end(), "PRE_WIN_AUTO_PLAYING"), 0);
+  EXPECT_TRUE(HasPopup(t, "WinPopup"));
+  EXPECT_FALSE(HasPopup(t, "CompletedPopup"));
+  EXPECT_EQ(t.Final()["moveLeft"], 0);
+  EXPECT_EQ(Stored(ThreeBlues(1), [] { return GameData::GetLevelScore(12); }), t.Of("end")[0]["score"].get<int>());
+}
+
+TEST_F(LevelFlow, MovesLeftTurnIntoBreakersThatFire) {
+  Trace t = PlayAs(12, ThreeBlues(5), kSwap);
+  ASSERT_EQ(t.result.exitStatus, 0) << t.result.error;
+  const auto states = States(t);
+  EXPECT_NE(std::find(states.begin(), states.end(), "PRE_WIN_AUTO_PLAYING"), states.end());
+  EXPECT_TRUE(HasPopup(t, "CompletedPopup"));
+  ASSERT_EQ(t.Of("end").size(), 1u);
+  EXPECT_EQ(t.Of("end")[0]["result"], "win");
+  // Four moves were left: four cookies were given a breaker kind.
+  int nexts = 0;
+  const double preWin = t.Of("popup").back()["t"].get<double>();
+  for (const auto& n : t.Of("next"))
+    if (n["t"].get<double>() > t.SwapTime() + 1) ++nexts;
+  EXPECT_GE(nexts, 4);
+  EXPECT_GT(preWin, t.SwapTime());
+  EXPECT_EQ(t.Final()["moveLeft"], 0);
+}
+
+TEST_F(LevelFlow, SkippingTheBonusPlayScoresNinetySixAMove) {
+  Trace t = PlayAs(12, ThreeBlues(5), R"([{"swap": [2, 3, "LEFT"]}, {"skip": true}])");
+  ASSERT_EQ(t.result.exitStatus, 0) << t.result.error;
+  // The score when the bonus play began (the last one before the completed popup).
+  const double completed = [&] {
+    for (const auto& p : t.Of("popup"))
+      if (p["name"] == "CompletedPopup") return p["t"].get<double>();
+    return 0.0;
+  }();
+  int before = 0;
+  for (const auto& s : t.Of("score"))
+    if (s["t"].get<double>() <= completed) before = s["score"];
+  ASSERT_EQ(t.Of("end").size(), 1u);
+  EXPECT_EQ(t.Of("end")[0]["score"].get<int>(), before + 96 * 4);
+}
+
+TEST_F(LevelFlow, ThreeStarsGiveTheirCoinsOnlyOnce) {
+  const std::string level = ThreeBlues(1);
+  const int coinsBefore = Stored(level, [] { return GameData::GetPlayerCoin(); });
+  Trace first = PlayAs(12, level, kSwap);
+  Trace second = PlayAs(12, level, kSwap);
+  ASSERT_EQ(first.Of("end").size(), 1u);
+  ASSERT_EQ(second.Of("end").size(), 1u);
+  EXPECT_EQ(first.Of("end")[0]["stars"], 3);
+  EXPECT_GT(first.Of("end")[0]["bonus"].get<int>(), 0);
+  EXPECT_EQ(second.Of("end")[0]["bonus"], 0);
+  EXPECT_EQ(Stored(level, [] { return GameData::GetPlayerCoin(); }),
+            coinsBefore + first.Of("end")[0]["bonus"].get<int>());
+}
+
+TEST_F(LevelFlow, AWeakerReplayStoresNothing) {
+  Trace strong = PlayAs(12, ThreeBlues(5, "10,20,100000"), kSwap);
+  const int best = strong.Of("end").at(0)["score"];
+  Trace weak = PlayAs(12, ThreeBlues(1, "10,20,100000"), kSwap);
+  ASSERT_LT(weak.Of("end").at(0)["score"].get<int>(), best);
+  EXPECT_EQ(Stored(ThreeBlues(1), [] { return GameData::GetLevelScore(12); }), best);
+  EXPECT_EQ(Stored(ThreeBlues(1), [] { return static_cast<int>(GameData::GetLevelStar(12)); }), 2);
+}
+
+TEST_F(LevelFlow, RunningOutOfMovesLoses) {
+  LevelExtras extras;
+  extras.properties = {{"moves", "1"}};
+  Trace t = PlayAs(12, LevelFile(dir, 5, 5, {{2, 0, 'B'}, {2, 1, 'B'}, {2, 2, 'G'}, {2, 3, 'B'}}, extras), kSwap);
+  ASSERT_EQ(t.result.exitStatus, 0) << t.result.error;
+  ASSERT_EQ(t.Of("end").size(), 1u);
+  EXPECT_EQ(t.Of("end")[0]["result"], "lose");
+  EXPECT_TRUE(HasPopup(t, "LosePopup"));
+  EXPECT_EQ(Stored(ThreeBlues(1), [] { return GameData::GetLevelScore(12); }), 0);
+}
+
+// ---- Boosters ----
+
+
+TEST_F(LevelFlow, BoostersOnTheBoard) {
+  const std::string level = LevelFile(dir, 5, 5, {{2, 2, 'k'}, {0, 0, '*'}, {2, 0, 'B'}, {2, 1, 'B'}, {2, 3, 'B'}});
+  const std::string stock = R"({"boosters": {"SINGLE_BREAKER": 2, "OVEN_BREAKER": 2, "RAINBOW_BREAKER": 2}})";
+  auto stockOf = [&](BOOSTER_TYPE type) { return Stored(level, [type] { return Booster::Stock(type); }); };
+
+  // Single: the tapped piece goes, one unit is used.
+  Trace single = PlayAs(30, level, R"([{"booster": "SINGLE_BREAKER"}, {"tap": [4, 4]}])", stock);
+  ASSERT_EQ(single.result.exitStatus, 0) << single.result.error;
+  ASSERT_FALSE(single.Of("destroy").empty());
+  EXPECT_EQ(single.Of("destroy")[0]["cell"], json::array({4, 4}));
+  EXPECT_EQ(single.Final()["moveLeft"], 25) << "a booster uses no move";
+  EXPECT_EQ(stockOf(BOOSTER_TYPE::SINGLE_BREAKER), 1);
+
+  // Single on a rainbow: a whole colour goes with it.
+  Trace rainbowHit = PlayAs(30, level, R"([{"booster": "SINGLE_BREAKER"}, {"tap": [0, 0]}])");
+  EXPECT_GT(rainbowHit.Of("destroy").size(), 3u);
+
+  // Oven: the same piece twice deselects it; two pieces change places.
+  Trace deselect = PlayAs(30, level, R"([{"booster": "OVEN_BREAKER"}, {"tap": [4, 4]}, {"tap": [4, 4]}])");
+  EXPECT_TRUE(deselect.Of("move").empty());
+  EXPECT_EQ(stockOf(BOOSTER_TYPE::OVEN_BREAKER), 2);
+  Trace oven = PlayAs(30, level, R"([{"booster": "OVEN_BREAKER"}, {"tap": [4, 4]}, {"tap": [0, 4]}])");
+  ASSERT_GE(oven.Of("move").size(), 2u);
+  EXPECT_EQ(oven.Of("move")[0]["from"], json::array({4, 4}));
+  EXPECT_EQ(oven.Of("move")[0]["to"], json::array({0, 4}));
+  EXPECT_EQ(stockOf(BOOSTER_TYPE::OVEN_BREAKER), 1);
+
+  // Rainbow booster: a breaker is refused and the booster stays; a cookie takes its colour along.
+  Trace refused = PlayAs(30, level, R"([{"booster": "RAINBOW_BREAKER"}, {"tap": [2, 2]}])");
+  EXPECT_TRUE(refused.Of("destroy").empty());
+  EXPECT_EQ(stockOf(BOOSTER_TYPE::RAINBOW_BREAKER), 2);
+  Trace colour = PlayAs(30, level, R"([{"booster": "RAINBOW_BREAKER"}, {"tap": [4, 4]}])");
+  // The filler colour at (4, 4) fills one cell in four.
+  // Every cookie of the tapped colour goes (one cell in four of the filler), one after another.
+  const auto destroyed = colour.Of("destroy");
+  ASSERT_FALSE(destroyed.empty());
+  const int kind = destroyed[0]["type"];
+  int same = 0;
+  for (std::size_t k = 0; k < destroyed.size() && destroyed[k]["type"] == kind; ++k) ++same;
+  EXPECT_GE(same, 5);
+  EXPECT_EQ(stockOf(BOOSTER_TYPE::RAINBOW_BREAKER), 1);
+}
+
+TEST_F(LevelFlow, ABoosterWithoutStockOpensItsPurchase) {
+  const std::string level = LevelFile(dir, 5, 5, {{2, 0, 'B'}, {2, 1, 'B'}, {2, 3, 'B'}});
+  Trace t = PlayAs(30, level, R"([{"booster": "ROW_BREAKER"}])", R"({"boosters": {"ROW_BREAKER": 0}})", 3, 30);
+  EXPECT_TRUE(HasPopup(t, "BoosterPopup"));
+  EXPECT_EQ(States(t).back(), "OPENING_POPUP");
+}
+
+TEST_F(LevelFlow, StartBoostersOnALevelOfTwentyMoves) {
+  LevelExtras extras;
+  extras.properties = {{"moves", "20"}};
+  const std::string level = LevelFile(dir, 5, 5, {{2, 0, 'B'}, {2, 1, 'B'}, {2, 3, 'B'}}, extras);
+  Trace t = PlayAs(30, level, "[]",
+                   R"({"beginFiveMoves": true, "beginRainbow": true, "beginBombBreaker": true,
+                       "boosters": {"BEGIN_FIVE_MOVES": 1, "BEGIN_RAINBOW_BREAKER": 1, "BEGIN_BOMB_BREAKER": 1}})");
+  ASSERT_EQ(t.result.exitStatus, 0) << t.result.error;
+  EXPECT_EQ(t.Of("moves").at(0)["left"], 20);
+  EXPECT_EQ(t.Final()["moveLeft"], 25);
+  int rainbows = 0, bombs = 0;
+  for (const auto& row : t.Final()["grid"])
+    for (const auto& v : row) {
+      rainbows += v == 2;
+      bombs += IsBombBreaker(static_cast<ITEM_TYPE>(v.get<int>()));
+    }
+  EXPECT_EQ(rainbows, 1);
+  EXPECT_EQ(bombs, 1);
+  EXPECT_EQ(Stored(level, [] { return Booster::Stock(BOOSTER_TYPE::BEGIN_FIVE_MOVES); }), 0);
+  EXPECT_EQ(Stored(level, [] { return Booster::Stock(BOOSTER_TYPE::BEGIN_BOMB_BREAKER); }), 0);
+}
+
+}  // namespace
