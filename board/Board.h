@@ -78,6 +78,8 @@ class Board : public engine::Component {
 
   // The level's result is decided (won and stored, or lost).
   bool levelEnded = false;
+  // Moves left when the last target was reached (they turn into the bonus play).
+  int movesLeftAtCompletion = 0;
 
   // Set by the simulator and tests; the game itself observes nothing.
   BoardObserver* observer = nullptr;

@@ -175,6 +175,7 @@ engine::Sequence Board::BonusFlyEff(engine::Ref<Item> target) {
 
 engine::Sequence Board::PreWinAutoPlaySequence() {
   engine::World& w = GetWorld();
+  movesLeftAtCompletion = moveLeft;
   HideHint();
   dropTime = 1;
   SetState(GAME_STATE::OPENING_POPUP);

@@ -1,8 +1,13 @@
 #include <CLI/CLI.hpp>
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
+#include "board/scenario/Bot.h"
 #include "board/scenario/ScenarioRunner.h"
+#include "engine/platform/DataDirectory.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -32,6 +37,17 @@ int main(int argc, char** argv) {
   play->add_option("--max-seconds", maxSeconds, "game time after which a run counts as stuck");
   play->add_option("--log", logFile, "write the developer log to this file");
 
+  auto* bot = app.add_subcommand("bot", "play a level many times and print a JSON summary");
+  int botLevel = 1, runs = 10;
+  uint64_t botSeed = 1;
+  std::string policy = "greedy", botLevelFile, dataDir;
+  bot->add_option("--level", botLevel, "level number")->required()->check(CLI::Range(0, 3000));
+  bot->add_option("--runs", runs, "games to play")->check(CLI::Range(1, 100000));
+  bot->add_option("--seed", botSeed, "seed of the first game (the others follow)");
+  bot->add_option("--policy", policy, "random or greedy")->check(CLI::IsMember({"random", "greedy"}));
+  bot->add_option("--level-file", botLevelFile, "play this file as the level instead of the shipped one");
+  bot->add_option("--data-dir", dataDir, "player files of the games (default: a fresh temporary folder)");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -48,6 +64,28 @@ int main(int argc, char** argv) {
     engine::Log::SetSink([log](engine::Log::Level, std::string_view line) {
       std::fprintf(log, "%.*s\n", static_cast<int>(line.size()), line.data());
     });
+  }
+
+  if (*bot) {
+    // The bot's results must never reach a player's own profile.
+    std::filesystem::path data = dataDir;
+    std::error_code ec;
+    if (data.empty()) {
+      data = std::filesystem::temp_directory_path() / ("tellimoor-bot-" + std::to_string(::getpid()));
+      std::filesystem::create_directories(data, ec);
+    }
+    engine::DataDirectory::SetOverride(data);
+    BotOptions b;
+    b.number = botLevel;
+    b.runs = runs;
+    b.seed = botSeed;
+    b.levelFile = botLevelFile;
+    b.policy = policy == "random" ? BotOptions::Policy::Random : BotOptions::Policy::Greedy;
+    BotSummary summary = RunBot(b);
+    if (dataDir.empty()) std::filesystem::remove_all(data, ec);
+    if (!summary.error.empty()) return Fail(summary.error);
+    std::cout << summary.ToJson(b).dump() << "\n";
+    return 0;
   }
 
   ScenarioOptions options;

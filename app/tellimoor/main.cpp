@@ -69,6 +69,7 @@ int RunWindow(const Options& o, const std::filesystem::path& level) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   engine::Log::SetEcho(true);
   const bool shooting = !o.screenshot.empty();
+  LogObserver observer;  // outlives the world, whose board reports to it until the end
   engine::sdl::SdlRuntime::Options ro;
   ro.seed = o.seed;
   ro.software = o.software;
@@ -82,7 +83,6 @@ int RunWindow(const Options& o, const std::filesystem::path& level) {
   PlaySetup setup{level, o.levelFile.empty() ? o.level : -1, ""};
   Board* opened = OpenPlayScene(world, setup, error);
   if (!opened) return Fail(error);
-  LogObserver observer;
   opened->observer = &observer;
   engine::Ref<Board> board(opened);
 

@@ -1,0 +1,182 @@
+#include "board/scenario/Bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "board/Board.h"
+#include "board/Item.h"
+#include "board/LevelLoader.h"
+#include "board/Node.h"
+#include "board/scenario/LegalSwaps.h"
+#include "board/scenario/ScenarioRunner.h"
+#include "engine/backend/headless/HeadlessRuntime.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+
+namespace {
+
+// Length of the straight runs through (i, j) on a grid of colours (0: takes part in no line).
+struct Runs {
+  int h = 0, v = 0;
+};
+
+Runs RunsAt(const std::vector<int>& g, int rows, int cols, int i, int j) {
+  const int c = g[static_cast<std::size_t>(i * cols + j)];
+  if (c == 0) return {};
+  auto same = [&](int r, int k) { return r >= 0 && k >= 0 && r < rows && k < cols && g[static_cast<std::size_t>(r * cols + k)] == c; };
+  Runs out{1, 1};
+  for (int k = j - 1; same(i, k); --k) ++out.h;
+  for (int k = j + 1; same(i, k); ++k) ++out.h;
+  for (int r = i - 1; same(r, j); --r) ++out.v;
+  for (int r = i + 1; same(r, j); ++r) ++out.v;
+  return out;
+}
+
+// How a good player would rate a swap: combinations of specials first, then the line that makes
+// the strongest breaker, then lines of a colour the targets ask for, then lines low on the board
+// (their fall sets off more).
+double Rate(const Board& b, const ScenarioAction& a) {
+  const int rows = b.Rows(), cols = b.Columns();
+  int di = 0, dj = 0;
+  switch (a.direction) {
+    case SWAP_DIRECTION::LEFT: dj = -1; break;
+    case SWAP_DIRECTION::RIGHT: dj = 1; break;
+    case SWAP_DIRECTION::TOP: di = -1; break;
+    default: di = 1; break;
+  }
+  const Item* p = b.GetNode(a.i, a.j) ? b.GetNode(a.i, a.j)->GetItem() : nullptr;
+  const Node* qn = b.GetNode(a.i + di, a.j + dj);
+  const Item* q = qn ? qn->GetItem() : nullptr;
+  if (!p || !q) return 0;
+  const bool pSpecial = p->type == ITEM_TYPE::COOKIE_RAINBOW || IsBreaker(p->type);
+  const bool qSpecial = q->type == ITEM_TYPE::COOKIE_RAINBOW || IsBreaker(q->type);
+  if (pSpecial && qSpecial) return 200 + (p->type == ITEM_TYPE::COOKIE_RAINBOW || q->type == ITEM_TYPE::COOKIE_RAINBOW ? 50 : 0);
+  if (p->type == ITEM_TYPE::COOKIE_RAINBOW || q->type == ITEM_TYPE::COOKIE_RAINBOW) return 150;
+  std::vector<int> g(static_cast<std::size_t>(rows * cols), 0);
+  for (int i = 0; i < rows; ++i)
+    for (int j = 0; j < cols; ++j)
+      if (const Node* n = b.GetNode(i, j))
+        if (const Item* it = n->GetItem(); it && it->Matchable() && !it->destroying) g[static_cast<std::size_t>(i * cols + j)] = it->color;
+  std::swap(g[static_cast<std::size_t>(a.i * cols + a.j)], g[static_cast<std::size_t>((a.i + di) * cols + a.j + dj)]);
+  double best = 0;
+  const LevelLoader* level = LevelLoader::instance;
+  for (auto [i, j] : {std::pair{a.i, a.j}, std::pair{a.i + di, a.j + dj}}) {
+    const Runs r = RunsAt(g, rows, cols, i, j);
+    const int longest = std::max(r.h, r.v);
+    double s = 0;
+    if (longest >= 5) s = 90;
+    else if (r.h >= 3 && r.v >= 3) s = 70;
+    else if (longest == 4) s = 45;
+    else if (longest == 3) s = 10;
+    if (s == 0) continue;
+    const int c = g[static_cast<std::size_t>(i * cols + j)];
+    if (level)
+      for (int slot = 1; slot <= 4; ++slot)
+        if (level->TargetType(slot) == TARGET_TYPE::COOKIE && level->TargetColor(slot) == c) s += 6;
+    s += 0.3 * i;
+    if (IsBreaker(p->type) || IsBreaker(q->type)) s += 8;  // a line that sets a breaker off
+    best = std::max(best, s);
+  }
+  return best;
+}
+
+ScenarioAction Choose(const Board& b, const std::vector<ScenarioAction>& swaps, BotOptions::Policy policy) {
+  if (policy == BotOptions::Policy::Random)
+    return swaps[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(swaps.size())))];
+  double best = -1;
+  std::vector<const ScenarioAction*> top;
+  for (const auto& s : swaps) {
+    const double r = Rate(b, s);
+    if (r > best + 1e-9) {
+      best = r;
+      top = {&s};
+    } else if (std::abs(r - best) <= 1e-9) {
+      top.push_back(&s);
+    }
+  }
+  return *top[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(top.size())))];
+}
+
+double Percentile(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const double pos = q * static_cast<double>(v.size() - 1);
+  const auto lo = static_cast<std::size_t>(std::floor(pos));
+  const auto hi = std::min(lo + 1, v.size() - 1);
+  return v[lo] + (v[hi] - v[lo]) * (pos - static_cast<double>(lo));
+}
+
+}  // namespace
+
+BotSummary RunBot(const BotOptions& options) {
+  BotSummary summary;
+  for (int run = 0; run < options.runs; ++run) {
+    ScenarioOptions o;
+    o.level = options.levelFile;
+    o.number = options.number;
+    o.seed = options.seed + static_cast<uint64_t>(run);
+    o.trace = false;
+    PlaySession session;
+    if (!session.Start(o, nullptr, summary.error)) return summary;
+    Board& b = session.GetBoard();
+    engine::HeadlessRuntime& rt = session.Runtime();
+    BotRun result;
+    while (true) {
+      if (!session.WaitReady(options.maxGameSeconds - rt.Now())) {
+        result.stuck = true;
+        break;
+      }
+      if (session.LevelEnded()) break;
+      auto swaps = LegalSwaps(b);
+      if (swaps.empty()) {
+        // The no-move check recolours such a board; give it the time it takes.
+        rt.RunFor(0.5);
+        if (rt.Now() > options.maxGameSeconds) {
+          result.stuck = true;
+          break;
+        }
+        continue;
+      }
+      session.Apply(Choose(b, swaps, options.policy));
+    }
+    result.won = b.levelEnded && b.IsLevelCompleted();
+    result.movesLeft = result.won ? b.movesLeftAtCompletion : b.moveLeft;
+    result.score = b.score;
+    result.stars = result.won ? b.star : 0;
+    result.gameSeconds = rt.Now();
+    result.frames = rt.Frames();
+    summary.runs.push_back(result);
+  }
+  return summary;
+}
+
+nlohmann::ordered_json BotSummary::ToJson(const BotOptions& options) const {
+  nlohmann::ordered_json j;
+  j["level"] = options.number;
+  j["runs"] = runs.size();
+  j["policy"] = options.policy == BotOptions::Policy::Greedy ? "greedy" : "random";
+  int wins = 0, stuck = 0;
+  std::vector<double> movesOnWin, scores, seconds, frames;
+  std::array<int, 4> stars{};
+  for (const auto& r : runs) {
+    wins += r.won;
+    stuck += r.stuck;
+    if (r.won) movesOnWin.push_back(r.movesLeft);
+    scores.push_back(r.score);
+    seconds.push_back(r.gameSeconds);
+    frames.push_back(static_cast<double>(r.frames));
+    stars[static_cast<std::size_t>(std::clamp(r.stars, 0, 3))] += 1;
+  }
+  const double n = runs.empty() ? 1 : static_cast<double>(runs.size());
+  j["wins"] = wins;
+  j["winRate"] = wins / n;
+  j["stuck"] = stuck;
+  j["movesLeftOnWin"] = {{"mean", movesOnWin.empty() ? 0 : std::accumulate(movesOnWin.begin(), movesOnWin.end(), 0.0) / movesOnWin.size()},
+                         {"p50", Percentile(movesOnWin, 0.5)}};
+  j["score"] = {{"p10", Percentile(scores, 0.1)}, {"p50", Percentile(scores, 0.5)}, {"p90", Percentile(scores, 0.9)}};
+  j["stars"] = stars;
+  j["gameSeconds"] = {{"mean", std::accumulate(seconds.begin(), seconds.end(), 0.0) / n}, {"max", Percentile(seconds, 1)}};
+  j["frames"] = {{"mean", std::accumulate(frames.begin(), frames.end(), 0.0) / n}, {"max", Percentile(frames, 1)}};
+  return j;
+}
