@@ -116,7 +116,8 @@ void TraceWriter::OnHint(const std::vector<int>& cells) {
   Write(std::move(e));
 }
 void TraceWriter::OnRegenerate() {
-  if (!enabled_) return; Write(Event("regenerate")); }
+  if (enabled_) Write(Event("regenerate"));
+}
 void TraceWriter::OnPopup(const std::string& name) {
   if (!enabled_) return;
   auto e = Event("popup");

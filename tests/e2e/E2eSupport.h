@@ -1,0 +1,178 @@
+#pragma once
+// Running the game program and the X tools from a test: child processes with their own
+// environment and output files, a private Xvfb display, and the game's log read back.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace e2e {
+
+inline std::filesystem::path GameProgram() {
+  return TELLIMOOR_GAME_PROGRAM;
+}
+inline std::filesystem::path Fixture(const char* name) {
+  return std::filesystem::path(__FILE__).parent_path() / "fixtures" / name;
+}
+
+// A program on the PATH, or nullopt.
+inline std::optional<std::filesystem::path> Which(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "/usr/bin:/bin");
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    std::filesystem::path p = std::filesystem::path(dir) / name;
+    if (!dir.empty() && access(p.c_str(), X_OK) == 0) return p;
+  }
+  return std::nullopt;
+}
+
+// One child process. Killed (by its own id) if still running when the object goes.
+class Child {
+ public:
+  Child() = default;
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  ~Child() {
+    if (pid_ > 0 && !status_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  // argv[0] is looked up on the PATH; `env` entries ("NAME=value") are added to this process's
+  // environment, replacing what is there. Output goes to the given files (empty: /dev/null).
+  bool Start(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
+             const std::filesystem::path& out = {}, const std::filesystem::path& err = {}, int passFd = -1) {
+    std::vector<std::string> envs;
+    for (char** e = environ; *e; ++e) {
+      std::string entry(*e);
+      bool replaced = false;
+      for (const auto& mine : env)
+        if (entry.compare(0, mine.find('=') + 1, mine, 0, mine.find('=') + 1) == 0) replaced = true;
+      if (!replaced) envs.push_back(entry);
+    }
+    envs.insert(envs.end(), env.begin(), env.end());
+    std::vector<char*> cargv, cenv;
+    for (const auto& a : argv) cargv.push_back(const_cast<char*>(a.c_str()));
+    cargv.push_back(nullptr);
+    for (const auto& e : envs) cenv.push_back(const_cast<char*>(e.c_str()));
+    cenv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 1, out.empty() ? "/dev/null" : out.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&fa, 2, err.empty() ? "/dev/null" : err.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (passFd >= 0) posix_spawn_file_actions_adddup2(&fa, passFd, passFd);  // clears close-on-exec
+    const int rc = posix_spawnp(&pid_, cargv[0], &fa, nullptr, cargv.data(), cenv.data());
+    posix_spawn_file_actions_destroy(&fa);
+    if (rc != 0) pid_ = -1;
+    return rc == 0;
+  }
+
+  // The exit status once the process has ended (128 + signal when killed), or nullopt.
+  std::optional<int> Poll() {
+    if (status_ || pid_ <= 0) return status_;
+    int st = 0;
+    if (waitpid(pid_, &st, WNOHANG) == pid_) status_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    return status_;
+  }
+  std::optional<int> Wait(double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!Poll() && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return Poll();
+  }
+  pid_t Pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+};
+
+inline std::string ReadAll(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs a program to its end and returns its exit status and standard output.
+inline std::pair<int, std::string> Run(const std::vector<std::string>& argv,
+                                       const std::vector<std::string>& env,
+                                       const std::filesystem::path& scratch, double seconds = 30) {
+  const auto out = scratch / "run.out";
+  Child c;
+  if (!c.Start(argv, env, out, scratch / "run.err")) return {-1, ""};
+  auto st = c.Wait(seconds);
+  return {st ? *st : -1, ReadAll(out)};
+}
+
+// Waits until the file holds a line matching `pattern` (after position `from`); returns the match.
+inline std::optional<std::smatch> WaitForLine(const std::filesystem::path& file, const std::string& pattern,
+                                              double seconds, Child* alive = nullptr, std::size_t from = 0) {
+  static thread_local std::string text;  // the match refers into it
+  const std::regex re(pattern);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  do {
+    text = ReadAll(file);
+    std::smatch m;
+    if (text.size() > from &&
+        std::regex_search(text.cbegin() + static_cast<std::ptrdiff_t>(from), text.cend(), m, re))
+      return m;
+    if (alive && alive->Poll()) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  } while (std::chrono::steady_clock::now() < end);
+  return std::nullopt;
+}
+
+// A private X server on a free display, for as long as the object lives.
+class Xvfb {
+ public:
+  // False when Xvfb is not installed or does not start.
+  bool Start(int width, int height) {
+    auto program = Which("Xvfb");
+    if (!program) return false;
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return false;
+    // -displayfd: the server picks a free display and writes its number once it accepts clients.
+    const bool started = server_.Start(
+        {program->string(), "-displayfd", std::to_string(fds[1]), "-screen", "0",
+         std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp", "-noreset"},
+        {}, {}, {}, fds[1]);
+    close(fds[1]);
+    if (!started) {
+      close(fds[0]);
+      return false;
+    }
+    std::string number;
+    char ch;
+    while (read(fds[0], &ch, 1) == 1 && ch != '\n') number += ch;
+    close(fds[0]);
+    if (number.empty()) return false;
+    display_ = ":" + number;
+    return true;
+  }
+  const std::string& Display() const { return display_; }
+
+ private:
+  Child server_;
+  std::string display_;
+};
+
+}  // namespace e2e

@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include "engine/backend/sdl/SpriteLayer.h"
+#include "tests/engine/sdl/SdlTestScene.h"
+
+using engine::MaskInteraction;
+using engine::Vec3;
+using sdltest::kBackground;
+using sdltest::Near;
+using sdltest::Rgb;
+
+namespace {
+
+constexpr Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
+
+class SpriteDrawing : public sdltest::SdlScene {};
+
+TEST_F(SpriteDrawing, SpritesLandWhereTheCameraPutsThemInTheirColourAndSize) {
+  auto* r = Sprite("white", {2, 1, 0}, {1, 0.5f});
+  r->color = {1, 0.5f, 0, 1};
+  Sprite("green", {-3, -2, 0});
+  auto img = Shot();
+  EXPECT_TRUE(Near(At(img, 2, 1), {255, 128, 0}));
+  EXPECT_TRUE(Near(At(img, 2.45f, 1.2f), {255, 128, 0})) << "inside the 1 x 0.5 box";
+  EXPECT_TRUE(Near(At(img, 2, 1.3f), kBackground)) << "outside it vertically";
+  EXPECT_TRUE(Near(At(img, 2.55f, 1), kBackground)) << "outside it horizontally";
+  EXPECT_TRUE(Near(At(img, -3, -2), kGreen));
+  EXPECT_TRUE(Near(At(img, 0, 0), kBackground));
+
+  // The camera moves: so does everything it shows.
+  camera_->Object().SetPosition({1, 1, -10});
+  img = Shot();
+  EXPECT_TRUE(Near(At(img, 1, 0), {255, 128, 0}));
+}
+
+TEST_F(SpriteDrawing, AlphaBlendsOverWhatIsBehind) {
+  Sprite("white", {0, 0, 0}, {2, 2}, "Back");
+  auto* top = Sprite("blue", {0, 0, 0});
+  top->SetAlpha(0.5f);
+  auto img = Shot();
+  EXPECT_TRUE(Near(At(img, 0, 0), {127, 127, 255}, 4));
+  EXPECT_TRUE(Near(At(img, 0.8f, 0.8f), kWhite));
+  top->SetAlpha(0);
+  img = Shot();
+  EXPECT_TRUE(Near(At(img, 0, 0), kWhite)) << "a transparent sprite draws nothing";
+}
+
+// Two overlapping sprites; the second is created later. Which colour shows where they overlap.
+struct SortCase {
+  const char* name;
+  const char* firstLayer;
+  int firstOrder;
+  const char* secondLayer;
+  int secondOrder;
+  bool firstOnTop;
+  friend void PrintTo(const SortCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SortingOrder : public sdltest::SdlScene, public ::testing::WithParamInterface<SortCase> {};
+
+TEST_P(SortingOrder, DecidesWhichSpriteIsOnTop) {
+  const SortCase& c = GetParam();
+  Sprite("red", {0, 0, 0}, {1, 1}, c.firstLayer, c.firstOrder);
+  Sprite("blue", {0.5f, 0, 0}, {1, 1}, c.secondLayer, c.secondOrder);
+  auto img = Shot();
+  EXPECT_TRUE(Near(At(img, 0.25f, 0), c.firstOnTop ? kRed : kBlue)) << c.name;
+  EXPECT_TRUE(Near(At(img, -0.25f, 0), kRed)) << c.name;
+  EXPECT_TRUE(Near(At(img, 0.75f, 0), kBlue)) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SortingOrder,
+    ::testing::Values(SortCase{"later_layer_wins_over_a_higher_order", "Item", 50, "Front", -5, false},
+                      SortCase{"earlier_layer_stays_below", "Back", 0, "Tile", 0, false},
+                      SortCase{"layer_beats_creation", "Front", 0, "Item", 0, true},
+                      SortCase{"higher_order_in_one_layer", "Item", 3, "Item", 2, true},
+                      SortCase{"equal_places_draw_in_creation_order", "Item", 1, "Item", 1, false},
+                      SortCase{"unknown_layer_draws_as_default", "NoSuchLayer", 0, "Back", 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SpriteDrawing, TransformTurnsFlipsAndScalesThroughTheHierarchy) {
+  engine::GameObject* parent = World().CreateObject("Parent");
+  parent->SetPosition({-2, 2, 0});
+  parent->SetLocalScale({2, 2, 1});
+  Sprite("halves", {0, 0, 0}, {1, 1}, "Default", 0, MaskInteraction::None, parent);  // 2 x 2 at (-2, 2)
+  auto img = Shot();
+  EXPECT_TRUE(Near(At(img, -2.8f, 2), kRed));
+  EXPECT_TRUE(Near(At(img, -1.2f, 2), kBlue)) << "the parent's scale doubles the size";
+
+  // A quarter turn anticlockwise brings the red half to the bottom.
+  parent->SetRotation(90);
+  img = Shot();
+  EXPECT_TRUE(Near(At(img, -2, 1.2f), kRed));
+  EXPECT_TRUE(Near(At(img, -2, 2.8f), kBlue));
+
+  // A mirrored scale and flipX each swap the halves; both together cancel out.
+  parent->SetRotation(0);
+  parent->SetLocalScale({-2, 2, 1});
+  img = Shot();
+  EXPECT_TRUE(Near(At(img, -2.8f, 2), kBlue));
+  parent->GetComponentInChildren<engine::SpriteRenderer>()->flipX = true;
+  img = Shot();
+  EXPECT_TRUE(Near(At(img, -2.8f, 2), kRed));
+}
+
+TEST_F(SpriteDrawing, InactiveDisabledAndMissingSpritesDrawNothing) {
+  auto* a = Sprite("red", {-2, 0, 0});
+  auto* b = Sprite("green", {0, 0, 0});
+  auto* c = Sprite("blue", {2, 0, 0});
+  c->sprite = "Sprites/nowhere";
+  a->Object().SetActive(false);
+  b->SetEnabled(false);
+  auto img = Shot();
+  for (float x : {-2.0f, 0.0f, 2.0f}) EXPECT_TRUE(Near(At(img, x, 0), kBackground)) << x;
+  a->Object().SetActive(true);
+  img = Shot();
+  EXPECT_TRUE(Near(At(img, -2, 0), kRed));
+}
+
+// The board's cells: a mask per cell, a piece that interacts with masks in each, and pieces that
+// fall in from above the board, outside every mask.
+TEST_F(SpriteDrawing, PiecesInsideMasksShowOnlyWhereAMaskCovers) {
+  Sprite("white", {0, 0, 0}, {2, 1}, "Tile");  // the board's tiles under both cells
+  for (float x : {-0.5f, 0.5f}) Mask({x, 0, 0});
+  Sprite("red", {-0.5f, 0, 0}, {0.9f, 0.9f}, "Item", 0, MaskInteraction::VisibleInsideMask);
+  Sprite("blue", {0.5f, 0.5f, 0}, {0.9f, 0.9f}, "Item", 0,
+         MaskInteraction::VisibleInsideMask);  // half fallen in
+  Sprite("green", {-0.5f, 2, 0}, {0.9f, 0.9f}, "Item", 0,
+         MaskInteraction::VisibleInsideMask);                                  // above the board
+  Sprite("green", {2, 2, 0}, {0.9f, 0.9f}, "Item", 0, MaskInteraction::None);  // ignores masks
+  auto img = Shot();
+  EXPECT_TRUE(Near(At(img, -0.5f, 0), kRed)) << "a piece in its masked cell is drawn";
+  EXPECT_TRUE(Near(At(img, 0.5f, 0.25f), kBlue)) << "the half already inside the cell shows";
+  EXPECT_TRUE(Near(At(img, 0.5f, 0.75f), kBackground)) << "the half still above the board does not";
+  EXPECT_TRUE(Near(At(img, -0.5f, 2), kBackground))
+      << "a piece above the board, outside every mask, is hidden";
+  EXPECT_TRUE(Near(At(img, 0.5f, -0.25f), kWhite)) << "the tile under the cell stays as it was";
+  EXPECT_TRUE(Near(At(img, 2, 2), kGreen)) << "sprites that ignore masks are not affected";
+  EXPECT_EQ(rt_->Sprites().LastStats().masks, 2);
+
+  // As the piece falls into the cell it shows whole.
+  World().Find("blue")->SetPosition({0.5f, 0, 0});
+  img = Shot();
+  EXPECT_TRUE(Near(At(img, 0.5f, 0.35f), kBlue));
+}
+
+TEST_F(SpriteDrawing, MaskedRunsKeepTheSortingOrderAroundThem) {
+  Mask({0, 0, 0}, {2, 2});
+  Sprite("red", {0, 0, 0}, {1, 1}, "Item", 0, MaskInteraction::VisibleInsideMask);
+  Sprite("green", {0.5f, 0, 0}, {1, 1}, "Front");  // over the masked piece
+  Sprite("blue", {-0.5f, 0, 0}, {1, 1}, "Back");   // under it
+  auto img = Shot();
+  EXPECT_TRUE(Near(At(img, -0.75f, 0), kBlue));
+  EXPECT_TRUE(Near(At(img, -0.25f, 0), kRed)) << "the masked piece covers what is behind it";
+  EXPECT_TRUE(Near(At(img, 0.25f, 0), kGreen)) << "and is covered by what is in front";
+}
+
+TEST_F(SpriteDrawing, OutsideMaskAndCustomRanges) {
+  auto* m = Mask({0, 0, 0});
+  Sprite("red", {0, 0, 0}, {3, 1}, "Item", 0, MaskInteraction::VisibleOutsideMask);
+  auto img = Shot();
+  EXPECT_TRUE(Near(At(img, 0, 0), kBackground)) << "hidden where the mask covers";
+  EXPECT_TRUE(Near(At(img, 1.2f, 0), kRed)) << "shown elsewhere";
+
+  // A mask limited to the sorting range (Tile, Item 0]: a sprite at Item 1 is outside its range,
+  // so no mask applies to it and an inside-mask sprite there does not show at all.
+  m->isCustomRange = true;
+  m->backSortingLayerName = "Tile";
+  m->frontSortingLayerName = "Item";
+  m->frontSortingOrder = 0;
+  World().Find("red")->GetComponent<engine::SpriteRenderer>()->maskInteraction =
+      MaskInteraction::VisibleInsideMask;
+  auto* outOfRange = Sprite("blue", {0, 2, 0}, {1, 1}, "Item", 1, MaskInteraction::VisibleInsideMask);
+  Mask({0, 2, 0});  // covers the blue sprite, for every sorting position
+  img = Shot();
+  EXPECT_TRUE(Near(At(img, 0, 0), kRed)) << "Item 0 is inside the range";
+  EXPECT_TRUE(Near(At(img, 1.2f, 0), kBackground));
+  EXPECT_TRUE(Near(At(img, 0, 2), kBlue)) << "the unlimited mask still applies";
+  outOfRange->Object().SetPosition({0, 0, 0});
+  img = Shot();
+  EXPECT_TRUE(Near(At(img, 0, 0), kRed))
+      << "out of the first mask's range, the blue sprite has no mask over it";
+}
+
+// Board cells are opaque upright squares: exact as clip rectangles, with no compositing at all.
+TEST_F(SpriteDrawing, RectangularMasksClipAndOverlappingOnesDrawOnce) {
+  Mask({0, 0, 0});
+  Mask({0.5f, 0, 0});  // overlaps the first over half its width
+  auto* piece = Sprite("blue", {0.25f, 0, 0}, {1, 1}, "Item", 0, MaskInteraction::VisibleInsideMask);
+  piece->SetAlpha(0.5f);
+  auto img = Shot();
+  const auto& stats = rt_->Sprites().LastStats();
+  EXPECT_EQ(stats.maskedRuns, 0) << "no composite pass";
+  EXPECT_GE(stats.clippedDraws, 2);
+  // Half-transparent blue over the background, once: drawing twice in the overlap would darken it.
+  const Rgb once{kBackground.r / 2, kBackground.g / 2, (kBackground.b + 255) / 2};
+  EXPECT_TRUE(Near(At(img, 0.25f, 0), once, 4));
+  EXPECT_TRUE(Near(At(img, -0.2f, 0), once, 4));
+  EXPECT_TRUE(Near(At(img, 0.7f, 0), once, 4));
+}
+
+// A round mask is no rectangle: the composite path, whose mask textures are rebuilt only when
+// the masks move, keeps exactly the disc.
+TEST_F(SpriteDrawing, ShapedMasksCompositeAndRebuildOnlyWhenMasksMove) {
+  auto* m = Mask({0, 0, 0}, {2, 2}, "disc");
+  Sprite("red", {0, 0, 0}, {2, 2}, "Item", 0, MaskInteraction::VisibleInsideMask);
+  auto img = Shot();
+  EXPECT_EQ(rt_->Sprites().LastStats().maskBuilds, 1);
+  EXPECT_EQ(rt_->Sprites().LastStats().maskedRuns, 1);
+  EXPECT_TRUE(Near(At(img, 0, 0), kRed));
+  EXPECT_TRUE(Near(At(img, 0.9f, 0), kRed));
+  EXPECT_TRUE(Near(At(img, 0.85f, 0.85f), kBackground)) << "the square's corner lies outside the disc";
+  Shot();
+  EXPECT_EQ(rt_->Sprites().LastStats().maskBuilds, 0);
+  EXPECT_EQ(rt_->Sprites().LastStats().maskedRuns, 1);
+  m->Object().SetPosition({1, 0, 0});
+  img = Shot();
+  EXPECT_EQ(rt_->Sprites().LastStats().maskBuilds, 1);
+  EXPECT_TRUE(Near(At(img, -0.5f, 0), kBackground)) << "the mask moved half off the piece";
+  EXPECT_TRUE(Near(At(img, 0.5f, 0), kRed));
+  m->Object().SetPosition({5, 0, 0});
+  img = Shot();
+  EXPECT_EQ(rt_->Sprites().LastStats().maskedRuns, 0) << "no work where no mask meets the piece";
+  EXPECT_TRUE(Near(At(img, 0.5f, 0), kBackground));
+}
+
+TEST_F(SpriteDrawing, SvgIsRasterisedAtTheDrawnSizeWithinAFrameBudget) {
+  auto* r = Sprite("halves", {0, 0, 0}, {1, 1});
+  Shot();
+  auto& cache = rt_->Textures();
+  const uint64_t first = cache.Rasterisations();
+  Shot();
+  Shot();
+  EXPECT_EQ(cache.Rasterisations(), first) << "an unchanged sprite reuses its raster";
+  const auto* e = cache.Get("Sprites/halves", 80, 80);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->width, 80) << "rasterised at the 80 pixels it is drawn at";
+  EXPECT_EQ(cache.Get("Sprites/halves", 30, 30)->width, 30) << "exactly, though the rasteriser rounds up";
+  EXPECT_TRUE(e->opaque);
+  EXPECT_FALSE(cache.Get("Sprites/disc", 10, 10)->opaque);
+  // A sprite drawn at another aspect is rasterised to fill the box and squeezed, never stretched.
+  EXPECT_EQ(cache.Get("Sprites/halves", 90, 20)->width, 90);
+  r->Object().SetLocalScale({1.5f, 1.5f, 1});
+  Shot();
+  EXPECT_EQ(cache.Rasterisations(), first + 4) << "a new size, a new raster";
+
+  // With no time left in the frame, a new size is drawn from the nearest raster instead.
+  engine::sdl::TextureCache tight(rt_->Renderer(), 64u << 20, 0.0);
+  tight.BeginFrame();
+  EXPECT_EQ(tight.Get("Sprites/halves", 80, 80)->width, 80) << "a first raster is always made";
+  EXPECT_EQ(tight.Get("Sprites/halves", 60, 60)->width, 80) << "the larger raster is scaled down";
+  EXPECT_EQ(tight.Rasterisations(), 1u);
+  tight.BeginFrame();
+  EXPECT_EQ(tight.Get("Sprites/halves", 20, 20)->width, 80);
+  EXPECT_EQ(tight.Get("Sprites/nowhere", 20, 20), nullptr);
+}
+
+}  // namespace
