@@ -10,6 +10,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
+#include "engine/platform/DataDirectory.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -19,6 +23,31 @@ std::filesystem::path Level0() { return engine::Resources::Root() / "Levels/0.js
 // board tests' fixture).
 std::filesystem::path EveryObstacle() {
   return std::filesystem::path(__FILE__).parent_path().parent_path() / "tests/board/fixtures/every_obstacle.json";
+}
+
+// A copy of a level whose targets and moves never run out, in a scratch folder that also holds
+// the player files: a move's cost, not the end of games, is what is measured.
+std::filesystem::path Endless(const std::filesystem::path& level) {
+  static const std::filesystem::path scratch = [] {
+    auto dir = std::filesystem::temp_directory_path() / "tellimoor-bench";
+    std::filesystem::create_directories(dir);
+    engine::DataDirectory::SetOverride(dir / "data");
+    return dir;
+  }();
+  auto json = nlohmann::json::parse(*engine::ReadFile(level));
+  json["properties"]["moves"] = "100000";
+  for (int k = 1; k <= 4; ++k) {
+    const std::string key = "target_" + std::to_string(k);
+    std::string t = json["properties"].value(key, "0");
+    const auto comma = t.find(',');
+    if (comma == std::string::npos) continue;
+    const auto second = t.find(',', comma + 1);
+    t = t.substr(0, comma) + ",100000" + (second == std::string::npos ? "" : t.substr(second));
+    json["properties"][key] = t;
+  }
+  const auto out = scratch / level.filename();
+  std::ofstream(out) << json.dump();
+  return out;
 }
 
 ScenarioOptions Options(const std::filesystem::path& level, uint64_t seed) {
@@ -31,6 +60,7 @@ ScenarioOptions Options(const std::filesystem::path& level, uint64_t seed) {
 
 void BM_LoadLevelAndBuildBoard(benchmark::State& state) {
   engine::Log::SetCapacity(1000);
+  Endless(Level0());  // the scratch folder for the player files
   uint64_t seed = 1;
   for (auto _ : state) {
     PlaySession session;
@@ -55,12 +85,13 @@ void BM_MovesSwapToIdle(benchmark::State& state, std::filesystem::path level, bo
     session->WaitReady(60);
   };
   fresh();
-  int64_t moves = 0;
+  int64_t moves = 0, games = 1;
   for (auto _ : state) {
     auto swaps = LegalSwaps(session->GetBoard(), specialPairs);
     if (swaps.empty() || !session->GetBoard().AcceptsInput()) {
       state.PauseTiming();
       fresh();
+      ++games;
       state.ResumeTiming();
       continue;
     }
@@ -72,8 +103,9 @@ void BM_MovesSwapToIdle(benchmark::State& state, std::filesystem::path level, bo
     ++moves;
   }
   state.counters["moves_per_s"] = benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
+  state.counters["games"] = static_cast<double>(games);
 }
-BENCHMARK_CAPTURE(BM_MovesSwapToIdle, level0, Level0(), false)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK_CAPTURE(BM_MovesSwapToIdle, every_obstacle, EveryObstacle(), true)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_MovesSwapToIdle, level0, Endless(Level0()), false)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_MovesSwapToIdle, every_obstacle, Endless(EveryObstacle()), true)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace

@@ -39,7 +39,9 @@ void Board::Configure(const nlohmann::json& s) {
 
 void Board::Awake() {
   LevelLoader* loader = LevelLoader::instance;
-  if (loader && loader->level == 0) loader->LoadLevel();
+  // A play scene opened directly, with no level chosen: it plays level 0. A level loaded before
+  // (by the map, or any file a tool plays as level 0) stays.
+  if (loader && loader->level == 0 && !loader->HasLevel()) loader->LoadLevel();
 }
 
 void Board::Start() {
@@ -103,6 +105,7 @@ void Board::Update() {
       if (booster == BOOSTER_TYPE::NONE) {
         if (pointer.Pressed() && under && under->Movable()) {
           under->drag = true;
+          dragging_.emplace_back(under);
           under->mousePostion = p;
           under->deltaPosition = {};
           movingGingerbread = generatingGingerbread = skipGenerateGingerbread = false;
@@ -117,6 +120,12 @@ void Board::Update() {
     }
   }
   if (state == GAME_STATE::DESTROYING_ITEMS && !lockSwap && IsIdle()) SetState(GAME_STATE::WAITING_USER_SWAP);
+  // Every piece being dragged follows the pointer (after the board's input, as each frame needs).
+  if (!dragging_.empty()) {
+    for (std::size_t k = 0; k < dragging_.size(); ++k)
+      if (Item* it = dragging_[k].Get()) it->UpdateDrag();
+    std::erase_if(dragging_, [](const engine::Ref<Item>& r) { return !r.Get() || !r.Get()->drag; });
+  }
 }
 
 // ---- Geometry ----

@@ -302,4 +302,5 @@ class Board : public engine::Component {
   int rows_ = 0;
   int columns_ = 0;
   std::vector<std::pair<std::string, std::string>> scenePaths_;
+  std::vector<engine::Ref<Item>> dragging_;
 };

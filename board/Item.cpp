@@ -49,7 +49,7 @@ void Item::SetSortingOrder(int order) {
 
 // ---- Drag and swap ----
 
-void Item::Update() {
+void Item::UpdateDrag() {
   if (!drag) return;
   deltaPosition = mousePostion - GetMousePosition();
   if (IsZero(swapDirection)) SwapDirection(deltaPosition);

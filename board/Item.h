@@ -52,7 +52,8 @@ class Item : public engine::Component {
   void SetNext(ITEM_TYPE kind);
 
   // Per-frame drag tracking and the swap (turn loop).
-  void Update() override;
+  // Drag tracking, once per frame while `drag` is set (the board calls it after its own input).
+  void UpdateDrag();
   engine::Vec3 GetMousePosition() const;
   void SwapDirection(engine::Vec3 delta);
   bool CheckHelpSwapable(SWAP_DIRECTION direction) const;

@@ -681,4 +681,5 @@ void LevelLoader::Accept(LevelData&& parsed) {
   for (auto& [id, name] : parsed.names) merged.emplace(id, std::move(name));
   parsed.names = std::move(merged);
   static_cast<LevelData&>(*this) = std::move(parsed);
+  loaded_ = true;
 }

@@ -127,6 +127,8 @@ struct LevelLoadResult {
 class LevelLoader : public engine::Singleton<LevelLoader>, public LevelData {
  public:
   int level = 0;  // number of the level to load: resource "Levels/<level>"
+  // A level has been loaded (the map or a tool loaded it before the play scene opened).
+  bool HasLevel() const { return loaded_; }
 
   void Awake() override;
   void Configure(const nlohmann::json& settings) override;
@@ -140,4 +142,5 @@ class LevelLoader : public engine::Singleton<LevelLoader>, public LevelData {
  private:
   LevelLoadResult Reject(std::string error);
   void Accept(LevelData&& parsed);
+  bool loaded_ = false;
 };

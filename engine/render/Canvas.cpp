@@ -12,6 +12,22 @@
 
 namespace engine {
 
+namespace {
+struct CanvasList {
+  explicit CanvasList(World&) {}
+  std::vector<Canvas*> canvases;
+};
+}  // namespace
+
+void Canvas::OnEnable() { GetWorld().Service<CanvasList>().canvases.push_back(this); }
+
+void Canvas::OnDisable() {
+  auto& list = GetWorld().Service<CanvasList>().canvases;
+  std::erase(list, this);
+}
+
+const std::vector<Canvas*>& Canvas::All(World& world) { return world.Service<CanvasList>().canvases; }
+
 float CanvasScaler::ScaleFactorFor(int screenWidth, int screenHeight) const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenWidth <= 0 || screenHeight <= 0) return 1;
   const float logW = std::log2(screenWidth / referenceResolution.x);
@@ -39,6 +55,17 @@ Vec2 Canvas::Size() const {
 void Canvas::Layout() {
   const Screen& screen = GetWorld().Service<Screen>();
   Camera* cam = Camera::Main(GetWorld());
+  // Nothing to do while the screen and the camera stay as they were (the usual frame).
+  const Vec3 camPos = cam ? cam->Object().Position() : Vec3{};
+  const float halfHeight = cam ? cam->orthographicSize : 0;
+  if (laidOut_ && screen.width == laidScreenW_ && screen.height == laidScreenH_ && camPos == laidCamPos_ &&
+      halfHeight == laidCamSize_)
+    return;
+  laidOut_ = true;
+  laidScreenW_ = screen.width;
+  laidScreenH_ = screen.height;
+  laidCamPos_ = camPos;
+  laidCamSize_ = halfHeight;
   if (cam && screen.height > 0) {
     const Vec3 c = cam->Object().Position();
     const float worldPerCanvasUnit = 2 * cam->orthographicSize / screen.height * ScaleFactor();

@@ -1,5 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
+#include <vector>
+
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -26,9 +28,17 @@ class Canvas : public Component {
   void Configure(const nlohmann::json& settings) override;
   void Awake() override { Layout(); }
   void Update() override { Layout(); }
+  void OnEnable() override;
+  void OnDisable() override;
+  // The active canvases of a world, in the order they were enabled.
+  static const std::vector<Canvas*>& All(World& world);
 
  private:
   Vec2 laidOutSize_{-1, -1};
+  bool laidOut_ = false;
+  int laidScreenW_ = 0, laidScreenH_ = 0;
+  Vec3 laidCamPos_;
+  float laidCamSize_ = 0;
 };
 
 // How a canvas scales with the screen: between matching the reference width (0) and the

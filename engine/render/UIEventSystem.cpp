@@ -43,14 +43,13 @@ GameObject* UIEventSystem::Raycast(Vec2 screen) const {
   const Vec3 point = cam->ScreenToWorldPoint(screen);
   GameObject* best = nullptr;
   int bestOrder = 0;
-  for (GameObject* root : world_.Roots()) {
-    for (Canvas* canvas : root->GetComponentsInChildren<Canvas>()) {
-      GameObject* hit = nullptr;
-      Collect(&canvas->Object(), point, hit);
-      if (hit && (!best || canvas->sortingOrder >= bestOrder)) {
-        best = hit;
-        bestOrder = canvas->sortingOrder;
-      }
+  for (Canvas* canvas : Canvas::All(world_)) {
+    if (canvas->Object().IsDestroyed()) continue;
+    GameObject* hit = nullptr;
+    Collect(&canvas->Object(), point, hit);
+    if (hit && (!best || canvas->sortingOrder >= bestOrder)) {
+      best = hit;
+      bestOrder = canvas->sortingOrder;
     }
   }
   return best;
