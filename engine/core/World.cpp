@@ -74,11 +74,10 @@ GameObject* World::Resolve(ObjectHandle h) const {
 
 Component* World::Resolve(ComponentHandle h) const {
   if (h.index >= componentSlots_.size()) return nullptr;
+  // A component's slot loses its generation as soon as it or its object is destroyed, so one
+  // comparison tells a live component (the board resolves many handles every frame).
   const ComponentSlot& s = componentSlots_[h.index];
-  if (s.generation != h.generation || !s.component || s.component->destroyed_ ||
-      s.component->object_->pendingDestroy_)
-    return nullptr;
-  return s.component;
+  return s.generation == h.generation ? s.component : nullptr;
 }
 
 void World::RegisterComponent(Component* c) {
@@ -92,6 +91,7 @@ void World::RegisterComponent(Component* c) {
   }
   componentSlots_[index] = {c, NextGeneration()};
   c->handle_ = ComponentHandle{index, componentSlots_[index].generation};
+  if (c->object_->pendingDestroy_) componentSlots_[index].generation = 0;
   components_.push_back(c);
   fixedUsers_.push_back(c);
   updateUsers_.push_back(c);
@@ -137,6 +137,7 @@ void World::Destroy(GameObject* object) {
 
 void World::MarkDestroyed(GameObject* o) {
   o->pendingDestroy_ = true;
+  for (auto& c : o->components_) componentSlots_[c->handle_.index].generation = 0;
   for (auto& c : o->components_) sequences_.StopOwnedBy(c.get());
   tweens_.Stop(o);
   for (GameObject* child : o->children_) MarkDestroyed(child);
@@ -145,6 +146,7 @@ void World::MarkDestroyed(GameObject* o) {
 void World::Destroy(Component* component) {
   if (!component || component->destroyed_) return;
   component->destroyed_ = true;
+  componentSlots_[component->handle_.index].generation = 0;
   sequences_.StopOwnedBy(component);
   componentDestroyQueue_.push_back(component);
 }
