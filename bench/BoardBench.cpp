@@ -50,8 +50,9 @@ std::filesystem::path Endless(const std::filesystem::path& level) {
   return out;
 }
 
-ScenarioOptions Options(const std::filesystem::path& level, uint64_t seed) {
+ScenarioOptions Options(const std::filesystem::path& level, uint64_t seed, bool boardOnly = false) {
   ScenarioOptions o;
+  o.boardOnly = boardOnly;
   o.level = level;
   o.seed = seed;
   o.trace = false;
@@ -74,14 +75,14 @@ BENCHMARK(BM_LoadLevelAndBuildBoard)->Unit(benchmark::kMicrosecond);
 // Moves from swap to rest, random legal swaps; a new game starts, outside the timing, whenever one
 // runs out of moves or of swaps. Level 0 is 9 x 9 with six colours and nothing else, played with
 // line-making swaps only; the obstacle level also takes the swaps of special pairs.
-void BM_MovesSwapToIdle(benchmark::State& state, std::filesystem::path level, bool specialPairs) {
+void BM_MovesSwapToIdle(benchmark::State& state, std::filesystem::path level, bool specialPairs, bool boardOnly) {
   engine::Log::SetCapacity(1000);
   uint64_t seed = 1;
   auto session = std::make_unique<PlaySession>();
   std::string error;
   auto fresh = [&] {
     session = std::make_unique<PlaySession>();
-    if (!session->Start(Options(level, seed++), nullptr, error)) state.SkipWithError(error.c_str());
+    if (!session->Start(Options(level, seed++, boardOnly), nullptr, error)) state.SkipWithError(error.c_str());
     session->WaitReady(60);
   };
   fresh();
@@ -105,7 +106,10 @@ void BM_MovesSwapToIdle(benchmark::State& state, std::filesystem::path level, bo
   state.counters["moves_per_s"] = benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
   state.counters["games"] = static_cast<double>(games);
 }
-BENCHMARK_CAPTURE(BM_MovesSwapToIdle, level0, Endless(Level0()), false)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK_CAPTURE(BM_MovesSwapToIdle, every_obstacle, Endless(EveryObstacle()), true)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+// The whole play scene, and the board alone as the bot plays it (the same rules, no widgets).
+BENCHMARK_CAPTURE(BM_MovesSwapToIdle, level0, Endless(Level0()), false, false)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_MovesSwapToIdle, level0_board_only, Endless(Level0()), false, true)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_MovesSwapToIdle, every_obstacle, Endless(EveryObstacle()), true, false)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_MovesSwapToIdle, every_obstacle_board_only, Endless(EveryObstacle()), true, true)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace

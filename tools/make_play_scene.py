@@ -217,6 +217,9 @@ def scene():
     # The skip panel covers the whole canvas.
     objects[-1]["children"][0]["components"][0].update({"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})
     write("Scenes/3.PlayScene", {"objects": objects})
+    # The same board without its interface, for the balancing bot and the throughput benchmark:
+    # nothing on screen changes the rules, and a frame without widgets is cheaper.
+    write("Scenes/PlaySceneBoardOnly", {"objects": [objects[0], objects[2]]})
 
 
 if __name__ == "__main__":

@@ -117,6 +117,7 @@ BotSummary RunBot(const BotOptions& options) {
     o.number = options.number;
     o.seed = options.seed + static_cast<uint64_t>(run);
     o.trace = false;
+    o.boardOnly = true;
     PlaySession session;
     if (!session.Start(o, nullptr, summary.error)) return summary;
     Board& b = session.GetBoard();

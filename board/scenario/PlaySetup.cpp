@@ -130,8 +130,8 @@ Board* OpenPlayScene(engine::World& world, const PlaySetup& setup, std::string& 
     }
     loader->level = setup.number > 0 ? setup.number : LevelNumberFromFileName(setup.levelFile);
   }
-  if (!world.Scenes().LoadNow("3.PlayScene")) {
-    error = "the play scene (Scenes/3.PlayScene) does not load";
+  if (!world.Scenes().LoadNow(setup.scene)) {
+    error = "the play scene (Scenes/" + setup.scene + ") does not load";
     return nullptr;
   }
   Board* board = world.FindComponent<Board>();

@@ -13,6 +13,7 @@ struct PlaySetup {
   std::filesystem::path levelFile;  // a level file, or empty to load the resource "Levels/<number>"
   int number = -1;                  // level number played; -1: from the file name, else 1
   std::string configJson;           // overrides of configuration values (a JSON object), may be empty
+  std::string scene = "3.PlayScene";  // "PlaySceneBoardOnly": the board without its interface
 };
 
 // Registers every component type the game's prefab and scene files name (once per process).

@@ -127,7 +127,9 @@ bool PlaySession::Start(const ScenarioOptions& options, std::ostream* out, std::
   engine::World& world = runtime_->GetWorld();
   static std::ostringstream discard;
   trace_ = std::make_unique<TraceWriter>(out ? *out : discard, world, out != nullptr && options.trace);
-  board_ = OpenPlayScene(world, PlaySetup{options.level, options.number, options.configJson}, error);
+  board_ = OpenPlayScene(world, PlaySetup{options.level, options.number, options.configJson,
+                                           options.boardOnly ? "PlaySceneBoardOnly" : "3.PlayScene"},
+                         error);
   if (!board_) return false;
   board_->observer = trace_.get();
   trace_->SetColumns(LevelLoader::instance ? LevelLoader::instance->column : 0);

@@ -33,6 +33,7 @@ struct ScenarioOptions {
   int number = -1;             // level number the file is played as; -1: from the file name, else 1
   double maxGameSeconds = 3600;  // a run still going after this much game time is stuck
   bool trace = true;           // write the JSON Lines trace
+  bool boardOnly = false;      // the board without its interface (same rules, leaner frames)
 };
 
 struct ScenarioResult {
