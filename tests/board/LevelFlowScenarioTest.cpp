@@ -103,6 +103,23 @@ TEST_F(LevelFlow, MovesLeftTurnIntoBreakersThatFire) {
   EXPECT_EQ(t.Final()["moveLeft"], 0);
 }
 
+TEST_F(LevelFlow, FewerCookiesThanMovesLeaveTheRestUnspent) {
+  // Two-layer chocolate everywhere but a few cookies: nothing refills, so after the swap only three
+  // plain cookies are left for five moves.
+  std::vector<Mark> marks;
+  for (int i = 0; i < 5; ++i)
+    for (int j = 0; j < 5; ++j) marks.push_back({i, j, 'D'});
+  for (Mark m : std::vector<Mark>{{2, 0, 'B'}, {2, 1, 'B'}, {2, 2, 'G'}, {2, 3, 'B'}, {4, 0, 'O'}, {4, 1, 'P'}})
+    marks.push_back(m);
+  LevelExtras extras;
+  extras.properties = {{"moves", "6"}, {"target_1", "2,3,1"}, {"target_2", "0"}};
+  Trace t = PlayAs(12, LevelFile(dir, 5, 5, marks, extras), kSwap);
+  ASSERT_EQ(t.result.exitStatus, 0) << t.result.error;
+  ASSERT_EQ(t.Of("end").size(), 1u);
+  EXPECT_EQ(t.Of("end")[0]["result"], "win");
+  EXPECT_EQ(t.Final()["moveLeft"], 2);
+}
+
 TEST_F(LevelFlow, SkippingTheBonusPlayScoresNinetySixAMove) {
   Trace t = PlayAs(12, ThreeBlues(5), R"([{"swap": [2, 3, "LEFT"]}, {"skip": true}])");
   ASSERT_EQ(t.result.exitStatus, 0) << t.result.error;
@@ -172,6 +189,20 @@ TEST_F(LevelFlow, BoostersOnTheBoard) {
   // Single on a rainbow: a whole colour goes with it.
   Trace rainbowHit = PlayAs(30, level, R"([{"booster": "SINGLE_BREAKER"}, {"tap": [0, 0]}])");
   EXPECT_GT(rainbowHit.Of("destroy").size(), 3u);
+
+  // Column and row: the tapped piece's whole column or row goes.
+  Trace column = PlayAs(30, level, R"([{"booster": "COLUMN_BREAKER"}, {"tap": [3, 4]}])",
+                        R"({"boosters": {"COLUMN_BREAKER": 1, "ROW_BREAKER": 1}})");
+  Cells columnHit;
+  for (const auto& d : column.Of("destroy"))
+    if (d["t"].get<double>() <= column.Of("destroy").at(0)["t"].get<double>() + 0.05) columnHit.insert(CellOf(d));
+  for (int r = 0; r < 5; ++r) EXPECT_TRUE(columnHit.count({r, 4})) << r;
+  Trace row = PlayAs(30, level, R"([{"booster": "ROW_BREAKER"}, {"tap": [4, 1]}])");
+  Cells rowHit;
+  for (const auto& d : row.Of("destroy"))
+    if (d["t"].get<double>() <= row.Of("destroy").at(0)["t"].get<double>() + 0.05) rowHit.insert(CellOf(d));
+  for (int c = 0; c < 5; ++c) EXPECT_TRUE(rowHit.count({4, c})) << c;
+  EXPECT_EQ(stockOf(BOOSTER_TYPE::COLUMN_BREAKER), 0);
 
   // Oven: the same piece twice deselects it; two pieces change places.
   Trace deselect = PlayAs(30, level, R"([{"booster": "OVEN_BREAKER"}, {"tap": [4, 4]}, {"tap": [4, 4]}])");
