@@ -28,26 +28,26 @@ Vec3 ReadVec3(const nlohmann::json& j, const std::string& where, Vec3 fallback) 
 
 ObjectSpec ReadObject(const nlohmann::json& j, const std::string& where, std::set<std::string>& expanding);
 
-void ReadOverrides(const nlohmann::json& j, const std::string& where, ObjectSpec& spec,
+void ReadOverrides(const nlohmann::json& j, const std::string& where, ObjectSpec& desc,
                    std::set<std::string>& expanding) {
   if (j.contains("name")) {
     if (!j["name"].is_string()) throw SpecError(where + "/name", "expected a string");
-    spec.name = j["name"].get<std::string>();
+    desc.name = j["name"].get<std::string>();
   }
   if (j.contains("active")) {
     if (!j["active"].is_boolean()) throw SpecError(where + "/active", "expected true or false");
-    spec.active = j["active"].get<bool>();
+    desc.active = j["active"].get<bool>();
   }
   if (j.contains("layer")) {
     if (!j["layer"].is_number_integer()) throw SpecError(where + "/layer", "expected an integer");
-    spec.layer = j["layer"].get<int>();
+    desc.layer = j["layer"].get<int>();
   }
-  if (j.contains("position")) spec.position = ReadVec3(j["position"], where + "/position", {});
+  if (j.contains("position")) desc.position = ReadVec3(j["position"], where + "/position", {});
   if (j.contains("rotation")) {
     if (!j["rotation"].is_number()) throw SpecError(where + "/rotation", "expected a number");
-    spec.rotation = j["rotation"].get<float>();
+    desc.rotation = j["rotation"].get<float>();
   }
-  if (j.contains("scale")) spec.scale = ReadVec3(j["scale"], where + "/scale", {1, 1, 1});
+  if (j.contains("scale")) desc.scale = ReadVec3(j["scale"], where + "/scale", {1, 1, 1});
   if (j.contains("components")) {
     const auto& list = j["components"];
     if (!list.is_array()) throw SpecError(where + "/components", "expected an array");
@@ -61,20 +61,20 @@ void ReadOverrides(const nlohmann::json& j, const std::string& where, ObjectSpec
       nlohmann::json settings = c;
       settings.erase("type");
       const auto* factory = ComponentRegistry::Find(type);
-      spec.components.push_back({std::move(type), std::move(settings), factory});
+      desc.components.push_back({std::move(type), std::move(settings), factory});
     }
   }
   if (j.contains("children")) {
     const auto& list = j["children"];
     if (!list.is_array()) throw SpecError(where + "/children", "expected an array");
     for (std::size_t i = 0; i < list.size(); ++i)
-      spec.children.push_back(ReadObject(list[i], where + "/children/" + std::to_string(i), expanding));
+      desc.children.push_back(ReadObject(list[i], where + "/children/" + std::to_string(i), expanding));
   }
 }
 
 ObjectSpec ReadObject(const nlohmann::json& j, const std::string& where, std::set<std::string>& expanding) {
   if (!j.is_object()) throw SpecError(where.empty() ? "/" : where, "expected an object");
-  ObjectSpec spec;
+  ObjectSpec desc;
   if (j.contains("prefab")) {
     if (!j["prefab"].is_string()) throw SpecError(where + "/prefab", "expected a resource path");
     const std::string path = j["prefab"].get<std::string>();
@@ -89,7 +89,7 @@ ObjectSpec ReadObject(const nlohmann::json& j, const std::string& where, std::se
     }
     expanding.insert(path);
     try {
-      spec = ReadObject(inner, "", expanding);
+      desc = ReadObject(inner, "", expanding);
     } catch (const SpecError& e) {
       // The inner place alone would read as a place in the outer file.
       throw SpecError(where + "/prefab",
@@ -97,8 +97,8 @@ ObjectSpec ReadObject(const nlohmann::json& j, const std::string& where, std::se
     }
     expanding.erase(path);
   }
-  ReadOverrides(j, where, spec, expanding);
-  return spec;
+  ReadOverrides(j, where, desc, expanding);
+  return desc;
 }
 
 // Parses a file into JSON, logging one line with the file and line:column on failure.
@@ -190,30 +190,30 @@ std::optional<SceneFile> SceneFile::Load(std::string_view resourcePath) {
 void SceneFile::Instantiate(World& world) const {
   // One batch for the whole scene: every Awake sees every object of the scene.
   world.BeginBatch();
-  for (const auto& spec : objects_) InstantiateSpec(world, spec, nullptr);
+  for (const auto& desc : objects_) InstantiateSpec(world, desc, nullptr);
   world.EndBatch();
 }
 
 namespace {
-GameObject* Build(World& world, const ObjectSpec& spec, GameObject* parent) {
-  GameObject* o = world.CreateObject(spec.name, parent);
-  o->SetActive(spec.active);
-  o->SetLayer(spec.layer);
-  o->SetLocalPosition(spec.position);
-  o->SetLocalRotation(spec.rotation);
-  o->SetLocalScale(spec.scale);
-  for (const auto& c : spec.components) {
+GameObject* Build(World& world, const ObjectSpec& desc, GameObject* parent) {
+  GameObject* o = world.CreateObject(desc.name, parent);
+  o->SetActive(desc.active);
+  o->SetLayer(desc.layer);
+  o->SetLocalPosition(desc.position);
+  o->SetLocalRotation(desc.rotation);
+  o->SetLocalScale(desc.scale);
+  for (const auto& c : desc.components) {
     Component* comp = o->AddComponent(c.factory ? (*c.factory)() : ComponentRegistry::Create(c.type));
     comp->Configure(c.settings);
   }
-  for (const auto& child : spec.children) Build(world, child, o);
+  for (const auto& child : desc.children) Build(world, child, o);
   return o;
 }
 }  // namespace
 
-GameObject* InstantiateSpec(World& world, const ObjectSpec& spec, GameObject* parent) {
+GameObject* InstantiateSpec(World& world, const ObjectSpec& desc, GameObject* parent) {
   world.BeginBatch();
-  GameObject* o = Build(world, spec, parent);
+  GameObject* o = Build(world, desc, parent);
   world.EndBatch();
   return o;
 }

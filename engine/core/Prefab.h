@@ -68,7 +68,7 @@ class SceneFile {
   std::vector<ObjectSpec> objects_;
 };
 
-// Builds one object tree from a spec; components are configured, then woken together.
-GameObject* InstantiateSpec(World& world, const ObjectSpec& spec, GameObject* parent);
+// Builds one object tree from its description; components are configured, then woken together.
+GameObject* InstantiateSpec(World& world, const ObjectSpec& desc, GameObject* parent);
 
 }  // namespace engine

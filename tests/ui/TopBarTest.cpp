@@ -47,7 +47,7 @@ struct TopBar : ::testing::Test {
     ASSERT_TRUE(loader->LoadLevelText(LevelText(properties), "test level"));
     loader->level = number;
     // The bar as a scene would describe it: widgets named by path.
-    auto spec = Prefab::Parse(R"({"name": "CanvasUITop", "components": [
+    auto prefab = Prefab::Parse(R"({"name": "CanvasUITop", "components": [
         {"type": "UITop", "levelText": "Level", "scoreText": "Score", "movesText": "Moves", "progess": "Bar",
          "cake": "Cake", "progressStar1": "Star1", "progressStar2": "Star2", "progressStar3": "Star3",
          "pSlide1": "Slide1", "pSlide2": "Slide2", "pSlide3": "Slide3"},
@@ -73,8 +73,8 @@ struct TopBar : ::testing::Test {
                                        {"name": "Amount", "components": [{"type": "Text"}]},
                                        {"name": "Tick", "components": [{"type": "Image"}]}]}]})",
                               "top bar");
-    ASSERT_TRUE(spec);
-    GameObject* bar = spec->Instantiate(w);
+    ASSERT_TRUE(prefab);
+    GameObject* bar = prefab->Instantiate(w);
     top = bar->GetComponent<UITop>();
     targets = bar->GetComponent<UITarget>();
     rt.Frame();  // Start

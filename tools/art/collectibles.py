@@ -36,7 +36,7 @@ BROWN = ("#b4703a", "#e8b27a", "#7a421a", "#4a2408")
 
 def leaf(s, x, y, length, width, ang, colours=LEAF):
     p = leaf_shape(x, y, length, width, ang)
-    glossy(s, p, colours, rim_width=1.8, shadow=False, bounce=False, spec=False)
+    glossy(s, p, colours, rim_width=1.8, shadow=False, bounce=False, specular=False)
     tip = G.rotate([(x, y), (x, y - length * 0.85)], ang, x, y)
     s.line(tip, colours[2], 1.3, 0.8)
 
@@ -182,7 +182,7 @@ def bell():
     # Red bow on top.
     for side in (-1, 1):
         lobe = G.rounded([(50, 16), (50 + side * 20, 6), (50 + side * 20, 24)], 3, 4)
-        glossy(s, lobe, ("#e8283a", "#ff9a9a", "#a00c1e", "#5e0610"), rim_width=1.8, shadow=False, spec=False)
+        glossy(s, lobe, ("#e8283a", "#ff9a9a", "#a00c1e", "#5e0610"), rim_width=1.8, shadow=False, specular=False)
     s.circle(50, 15, 5, "#e8283a", stroke="#5e0610", sw=1.6)
     return s
 
@@ -259,7 +259,7 @@ def clover():
 def teacup():
     s = G.Svg()
     saucer = G.ellipse(50, 84, 42, 10, 64)
-    glossy(s, saucer, ("#e8f0ff", "#ffffff", "#98a8d0", "#4a5a8a"), rim_width=2.2, bounce=False, spec=False)
+    glossy(s, saucer, ("#e8f0ff", "#ffffff", "#98a8d0", "#4a5a8a"), rim_width=2.2, bounce=False, specular=False)
     s.path("M70,42 C92,40 92,66 70,68", stroke="#4a5a8a", sw=9)
     s.path("M70,42 C92,40 92,66 70,68", stroke="#e8f0ff", sw=5)
     cup = curve(((14, 34), (40, 30), (60, 30), (86, 34)), ((86, 34), (86, 60), (74, 82), (50, 82)),
@@ -277,7 +277,7 @@ def teacup():
 def cupcake():
     s = G.Svg()
     wrap = [(20, 56), (80, 56), (70, 92), (30, 92)]
-    glossy(s, G.rounded(wrap, 3, 3), ("#4ab8f0", "#b8ecff", "#1a74b0", "#0a3a5e"), gloss=0.3, spec=False)
+    glossy(s, G.rounded(wrap, 3, 3), ("#4ab8f0", "#b8ecff", "#1a74b0", "#0a3a5e"), gloss=0.3, specular=False)
     for k in range(1, 7):
         x0 = 20 + k * 60 / 7
         x1 = 30 + k * 40 / 7

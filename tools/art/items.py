@@ -295,7 +295,7 @@ def column_row_icon():
     s = G.Svg()
     colours = ("#ff7fb6", "#ffd3e6", "#d23a7c", "#7a1446")
     poly = G.rounded(G.rect(14, 14, 72, 72), 16, 8)
-    glossy(s, poly, colours, gloss=0, spec=False)
+    glossy(s, poly, colours, gloss=0, specular=False)
     inset = G.scale(poly, 0.9)
     for ang in (0, math.pi / 2):
         s.poly(G.clip(inset, G.band(50, 50, 15, 140, ang)), "#8a1a50", 0.5)
@@ -332,7 +332,7 @@ def x_icon():
     s = G.Svg()
     colours = ("#ff7fb6", "#ffd3e6", "#d23a7c", "#7a1446")
     poly = G.circle(50, 50, 41, 96)
-    glossy(s, poly, colours, gloss=0, spec=False)
+    glossy(s, poly, colours, gloss=0, specular=False)
     inset = G.scale(poly, 0.9)
     for ang in (math.pi / 4, -math.pi / 4):
         s.poly(G.clip(inset, G.band(50, 50, 15, 140, ang)), "#8a1a50", 0.5)

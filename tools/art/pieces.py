@@ -13,7 +13,7 @@ def soft_shadow(s, poly, dx=0.0, dy=3.5, strength=0.13, layers=3, grow=0.025, co
         s.poly(p, colour, strength * (1 - 0.25 * k))
 
 
-def glossy(s, poly, colours, rim_width=3.2, shadow=True, gloss=0.8, bounce=True, spec=True):
+def glossy(s, poly, colours, rim_width=3.2, shadow=True, gloss=0.8, bounce=True, specular=True):
     """The game's glossy candy look on any outline: soft shadow, lit body, dark rim, inner
     bevel, top gloss, bottom bounce light and a specular spot."""
     base, light, shade, rim = colours
@@ -36,7 +36,7 @@ def glossy(s, poly, colours, rim_width=3.2, shadow=True, gloss=0.8, bounce=True,
         top = G.clip(G.scale(G.move(poly, 0, -0.035 * h), 0.8, cx, cy - 0.06 * h),
                      G.half_plane(y=cy - 0.02 * h, above=True))
         s.poly(top, s.lin(0, y0, 0, cy, [(0, "#ffffff", gloss), (1, "#ffffff", 0.06)]))
-    if spec:
+    if specular:
         specular(s, poly)
 
 
@@ -78,7 +78,7 @@ def striped(colour, direction):
     s = G.Svg()
     colours = CANDY[colour]
     poly = shape(SHAPE[colour])
-    glossy(s, poly, colours, gloss=0, spec=False)
+    glossy(s, poly, colours, gloss=0, specular=False)
     if direction == "column":
         bands = [(37, 50, 9, 0), (63, 50, 9, 0)]
     elif direction == "row":

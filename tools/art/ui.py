@@ -518,7 +518,7 @@ def _arrow_pair(s, vertical):
 
 def booster_line(vertical):
     s = G.Svg()
-    glossy(s, rrect(22, 22, 56, 56, 14), PINK, gloss=0.3, spec=False)
+    glossy(s, rrect(22, 22, 56, 56, 14), PINK, gloss=0.3, specular=False)
     _arrow_pair(s, vertical)
     return s
 
