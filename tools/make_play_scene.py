@@ -14,6 +14,7 @@ COLORS = ["Blue", "Green", "Orange", "Purple", "Red", "Yellow"]
 WHITE = "#ffffff"
 CREAM = "#fff4dc"
 BROWN = "#5a2e12"
+TOP = (0.5, 1)
 
 
 def write(path, obj):
@@ -61,9 +62,10 @@ def popup_animator(scale_from=0.6):
 
 
 def top_bar():
+    # Placed from the bar's top edge, where the picture's panels are.
     slots = []
-    for k, (x, y) in enumerate([(235, -48), (297, -48), (235, -118), (297, -118)], 1):
-        slots.append(node(f"Slot{k}", (60, 60), (x, y), children=[
+    for k, (x, y) in enumerate([(240, -48), (302, -48), (240, -118), (302, -118)], 1):
+        slots.append(node(f"Slot{k}", (60, 60), (x, y), anchor=TOP, children=[
             node("Back", (60, 60), components=[image("Sprites/UI/target_slot")]),
             node("Icon", (46, 46), active=False, components=[image()]),
             node("Amount", (60, 26), (14, -22), components=[text("0", 22)]),
@@ -73,22 +75,22 @@ def top_bar():
         ]))
 
     def star_slider(k, value):
-        return node(f"Slide{k}", (250, 30), (-215, -156), components=[{"type": "Slider", "value": value}], children=[
+        return node(f"Slide{k}", (250, 30), (-215, -156), anchor=TOP, components=[{"type": "Slider", "value": value}], children=[
             node("Handle", (38, 38), components=[image("Sprites/UI/star_grey")]),
             node("Burst", (60, 60), components=[{"type": "ParticleEffect", "playOnAwake": False, "count": 14,
                                                 "color": "#ffd84a", "lifetime": 0.7, "speed": 2}])])
 
     bar = node("TopBar", (720, 240), (0, 0), anchor=(0.5, 1), pivot=(0.5, 1),
                components=[image("Sprites/UI/top_bar")], children=[
-        node("LevelTitle", (110, 30), (-275, -40), components=[text("LEVEL", 22, CREAM)]),
-        node("Level", (120, 36), (-170, -40), components=[text("0001", 30)]),
-        node("Score", (230, 40), (-215, -88), components=[text("0", 34, "#ffe28a")]),
-        node("Gauge", (250, 30), (-215, -156), components=[image("Sprites/UI/gauge_back")], children=[
+        node("LevelTitle", (110, 30), (-275, -40), anchor=TOP, components=[text("LEVEL", 22, CREAM)]),
+        node("Level", (120, 36), (-170, -40), anchor=TOP, components=[text("0001", 30)]),
+        node("Score", (230, 40), (-215, -88), anchor=TOP, components=[text("0", 34, "#ffe28a")]),
+        node("Gauge", (250, 30), (-215, -156), anchor=TOP, components=[image("Sprites/UI/gauge_back")], children=[
             node("Fill", (250, 30), components=[image("Sprites/UI/gauge_fill", imageType="filled", fillMethod="horizontal",
                                                       fillAmount=0)])]),
         star_slider(1, 0.33), star_slider(2, 0.66), star_slider(3, 1.0),
-        node("Cake", (130, 130), (0, -100), components=[image("Cakes/cake_1_1")]),
-        node("MovesPlate", (96, 96), (152, -78), components=[image("Sprites/UI/moves_counter")], children=[
+        node("Cake", (130, 130), (0, -100), anchor=TOP, components=[image("Cakes/cake_1_1")]),
+        node("MovesPlate", (96, 96), (160, -78), anchor=TOP, components=[image("Sprites/UI/moves_counter")], children=[
             node("Moves", (90, 50), (0, 0), components=[text("0", 40), {"type": "descreamove"}]),
             node("MovesTitle", (100, 24), (0, -58), components=[text("MOVES", 18, CREAM)])]),
     ] + slots)

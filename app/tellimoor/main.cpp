@@ -75,6 +75,7 @@ int RunWindow(const Options& o, const std::filesystem::path& level) {
   ro.software = o.software;
   ro.hidden = shooting;
   ro.vsync = !shooting;
+  ro.rasterEverything = shooting;
   std::string error;
   auto rt = engine::sdl::SdlRuntime::Create(ro, error);
   if (!rt) return Fail(error, 1);

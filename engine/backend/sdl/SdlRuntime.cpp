@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/backend/sdl/CanvasLayer.h"
 #include "engine/backend/sdl/SpriteLayer.h"
 #include "engine/backend/sdl/TextRenderer.h"
 #include "engine/backend/sdl/TextureCache.h"
@@ -116,9 +117,11 @@ bool SdlRuntime::Open(std::string& error) {
     error = std::string("no renderer: ") + SDL_GetError();
     return false;
   }
-  textures_ = std::make_unique<TextureCache>(renderer_);
+  textures_ = options_.rasterEverything ? std::make_unique<TextureCache>(renderer_, 96u << 20, 1e9, 1e9)
+                                        : std::make_unique<TextureCache>(renderer_);
   text_ = TextRenderer::ForFamily(renderer_, "DejaVu Sans");
   sprites_ = &AddLayer<SpriteLayer>(rank::kWorld);
+  canvases_ = &AddLayer<CanvasLayer>(rank::kCanvas);
   UpdateFit();
   if (!view_) {
     error = std::string("no drawing target: ") + SDL_GetError();
@@ -132,6 +135,7 @@ bool SdlRuntime::Open(std::string& error) {
 SdlRuntime::~SdlRuntime() {
   layers_.clear();
   sprites_ = nullptr;
+  canvases_ = nullptr;
   text_.reset();
   textures_.reset();
   if (view_) SDL_DestroyTexture(view_);

@@ -18,6 +18,7 @@ union SDL_Event;
 namespace engine::sdl {
 
 class SpriteLayer;
+class CanvasLayer;
 class TextureCache;
 class TextRenderer;
 
@@ -47,6 +48,9 @@ class SdlRuntime {
     int maxFps = 60;  // Run() never goes faster; 0 for no cap
     uint64_t seed = 1;
     bool escapeQuits = true;
+    // Rasterise every sprite the frame it is first drawn, however long that takes: pictures that
+    // must not depend on the machine's speed (tests, screenshots). Play keeps a per-frame budget.
+    bool rasterEverything = false;
   };
   struct FrameTimes {
     double update = 0, draw = 0;  // seconds of CPU (wall) time of the last frame's parts
@@ -66,6 +70,7 @@ class SdlRuntime {
   TextureCache& Textures() { return *textures_; }
   TextRenderer* Text() { return text_.get(); }
   SpriteLayer& Sprites() { return *sprites_; }
+  CanvasLayer& Canvases() { return *canvases_; }
 
   // Drawing passes in rank order (see RenderLayer); the runtime keeps ownership of added layers.
   template <class T, class... Args>
@@ -133,6 +138,7 @@ class SdlRuntime {
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<TextRenderer> text_;
   SpriteLayer* sprites_ = nullptr;
+  CanvasLayer* canvases_ = nullptr;
   struct RankedLayer {
     int layerRank;
     std::unique_ptr<RenderLayer> layer;

@@ -210,19 +210,19 @@ void SpriteLayer::DrawSprite(FrameContext& frame, const Placed& s) {
   SDL_SetTextureBlendMode(e->texture, e->opaque && s.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   const bool turned = std::fmod(std::abs(s.angle), 360.0f) > 0.001f;
   const int flip = (s.flipX ? SDL_FLIP_HORIZONTAL : 0) | (s.flipY ? SDL_FLIP_VERTICAL : 0);
-  const bool unscaled = std::abs(e->width - s.size.x) < 1.0f && std::abs(e->height - s.size.y) < 1.0f;
-  if (unscaled && !turned && flip == 0) {
-    // A raster of the drawn size lands on whole pixels: a plain copy, and crisp.
-    const SDL_Rect dst{static_cast<int>(std::lround(s.centre.x - e->width * 0.5f)),
-                       static_cast<int>(std::lround(s.centre.y - e->height * 0.5f)), e->width, e->height};
+  if (!turned && flip == 0) {
+    // Upright sprites land on whole pixels, each edge rounded on its own so neighbouring tiles
+    // share their edge pixels: rounding the corner and the size separately leaves a one-pixel gap
+    // (or overlap) between them. A raster of the drawn size is then a plain copy, and crisp.
+    const int l = static_cast<int>(std::lround(s.centre.x - s.size.x * 0.5f));
+    const int t = static_cast<int>(std::lround(s.centre.y - s.size.y * 0.5f));
+    const SDL_Rect dst{l, t, static_cast<int>(std::lround(s.centre.x + s.size.x * 0.5f)) - l,
+                       static_cast<int>(std::lround(s.centre.y + s.size.y * 0.5f)) - t};
     SDL_RenderCopy(frame.renderer, e->texture, nullptr, &dst);
   } else {
     const SDL_FRect dst{s.centre.x - s.size.x * 0.5f, s.centre.y - s.size.y * 0.5f, s.size.x, s.size.y};
-    if (turned || flip != 0)
-      SDL_RenderCopyExF(frame.renderer, e->texture, nullptr, &dst, s.angle, nullptr,
-                        static_cast<SDL_RendererFlip>(flip));
-    else
-      SDL_RenderCopyF(frame.renderer, e->texture, nullptr, &dst);
+    SDL_RenderCopyExF(frame.renderer, e->texture, nullptr, &dst, s.angle, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
   }
   ++stats_.sprites;
 }

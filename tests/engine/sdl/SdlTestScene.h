@@ -55,6 +55,7 @@ class SdlScene : public ::testing::Test {
     engine::sdl::SdlRuntime::Options o;
     o.hidden = true;
     o.software = true;
+    o.rasterEverything = true;
     o.windowWidth = 720;
     o.windowHeight = 1280;
     return o;

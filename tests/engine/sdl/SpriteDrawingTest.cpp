@@ -45,6 +45,23 @@ TEST_F(SpriteDrawing, AlphaBlendsOverWhatIsBehind) {
   EXPECT_TRUE(Near(At(img, 0, 0), kWhite)) << "a transparent sprite draws nothing";
 }
 
+TEST_F(SpriteDrawing, NeighbouringTilesLeaveNoGapBetweenThem) {
+  // Tiles 76.4 pixels wide side by side and one above the other, from a fractional start: every
+  // pixel across the row and down the column is a tile's, whichever way the edges round.
+  constexpr float kTile = 76.4f / 80.0f;
+  for (int k = 0; k < 6; ++k) {
+    Sprite(k % 2 ? "red" : "blue", {-2.6f * kTile + 0.004f + k * kTile, 0.3f, 0}, {kTile, kTile});
+    Sprite(k % 2 ? "red" : "blue", {-3.4f, -4.1f + 0.006f + k * kTile, 0}, {kTile, kTile});
+  }
+  auto img = Shot();
+  int gaps = 0;
+  for (float x = -3.05f * kTile; x <= 2.85f * kTile; x += 0.25f / 80.0f)
+    if (Near(At(img, x, 0.3f), kBackground)) ++gaps;
+  for (float y = -4.45f; y <= -4.1f + 5.45f * kTile; y += 0.25f / 80.0f)
+    if (Near(At(img, -3.4f, y), kBackground)) ++gaps;
+  EXPECT_EQ(gaps, 0);
+}
+
 // Two overlapping sprites; the second is created later. Which colour shows where they overlap.
 struct SortCase {
   const char* name;
