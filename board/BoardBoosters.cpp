@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "audio/AudioManager.h"
 #include "board/Board.h"
 #include "board/Booster.h"
 #include "board/Item.h"
@@ -48,6 +49,7 @@ void Board::DestroyBoosterItems(Item* boosterItem) {
 
 void Board::DestroySingleBooster(Item* boosterItem) {
   HideHint();
+  if (AudioManager* audio = AudioManager::instance) audio->SingleBoosterAudio();
   if (boosterItem->type == ITEM_TYPE::COOKIE_RAINBOW)
     boosterItem->DestroyItemsSameColor(LevelLoader::instance->RandomColor());
   boosterItem->Destroy(false);
@@ -56,6 +58,7 @@ void Board::DestroySingleBooster(Item* boosterItem) {
 
 engine::Sequence Board::DestroyColumnBooster(engine::Ref<Item> boosterItem) {
   HideHint();
+  if (AudioManager* audio = AudioManager::instance) audio->ColumnBoosterAudio();
   Item* it = boosterItem.Get();
   if (!it || !it->node) co_return;
   std::vector<engine::Ref<Item>> area;
@@ -74,6 +77,7 @@ engine::Sequence Board::DestroyColumnBooster(engine::Ref<Item> boosterItem) {
 
 engine::Sequence Board::DestroyRowBooster(engine::Ref<Item> boosterItem) {
   HideHint();
+  if (AudioManager* audio = AudioManager::instance) audio->RowBoosterAudio();
   Item* it = boosterItem.Get();
   if (!it || !it->node) co_return;
   std::vector<engine::Ref<Item>> area;
@@ -92,6 +96,7 @@ engine::Sequence Board::DestroyRowBooster(engine::Ref<Item> boosterItem) {
 
 engine::Sequence Board::DestroyRainbowBooster(engine::Ref<Item> boosterItem) {
   HideHint();
+  if (AudioManager* audio = AudioManager::instance) audio->RainbowBoosterAudio();
   if (Item* it = boosterItem.Get()) it->DestroyItemsSameColor(it->color);
   co_await engine::FixedStep();
 }
@@ -120,15 +125,21 @@ engine::Sequence Board::DestroyOvenBooster(engine::Ref<Item> boosterItem) {
   if (!a || !a->node) {
     ovenTouchItem = b;
     b->node->AddOvenBoosterActive();
+    if (AudioManager* audio = AudioManager::instance) audio->ButtonClickAudio();
     co_return;
   }
   if (a->node->OrderOnBoard() == b->node->OrderOnBoard()) {
     a->node->RemoveOvenBoosterActive();
     ovenTouchItem = {};
+    if (AudioManager* audio = AudioManager::instance) audio->ButtonClickAudio();
     co_return;
   }
   lockSwap = true;
   b->node->AddOvenBoosterActive();
+  if (AudioManager* audio = AudioManager::instance) {
+    audio->OvenBoosterAudio();
+    audio->ButtonClickAudio();
+  }
   const float t = ConfigGameManager::instance->swapTime;
   auto& tweens = GetWorld().Tweens();
   tweens.MoveTo(&a->Object(), b->Object().Position(), {.time = t, .ease = engine::Ease::Linear});

@@ -1,4 +1,5 @@
 #include "board/Board.h"
+#include "audio/AudioManager.h"
 #include "board/LevelLoader.h"
 #include "engine/core/AnimationCurve.h"
 #include "engine/core/GameObject.h"
@@ -100,6 +101,7 @@ engine::Sequence Board::CollectItemAnim(engine::ObjectHandle flying, int slot) {
   float d = 0;
   while (true) {
     if (d >= 0.4f) {
+      if (AudioManager* audio = AudioManager::instance) audio->CollectTargetAudio();
       if (UITarget* panel = uiTarget.Get()) panel->UpdateTargetAmount(slot);
       if (engine::GameObject* o = flying.Get()) GetWorld().Destroy(o);
       --flyingItems;

@@ -1,4 +1,5 @@
 #include "board/Board.h"
+#include "audio/AudioManager.h"
 #include "board/Item.h"
 #include "config/ConfigGameManager.h"
 #include "engine/core/GameObject.h"
@@ -21,6 +22,7 @@ void Board::TargetPopup() {
 engine::Sequence Board::StartTargetPopup() {
   SetState(GAME_STATE::OPENING_POPUP);
   co_await engine::Seconds(1.0);
+  if (AudioManager* audio = AudioManager::instance) audio->PopupTargetAudio();
   OpenPopup("TargetPopup");
   co_await engine::Seconds(1.5);
   ClosePopup("TargetPopup");

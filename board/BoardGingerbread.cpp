@@ -1,4 +1,5 @@
 #include "board/Board.h"
+#include "audio/AudioManager.h"
 #include "board/Cage.h"
 #include "board/Item.h"
 #include "board/ItemResources.h"
@@ -68,6 +69,7 @@ bool Board::MoveGingerbread() {
                     {.time = t, .ease = engine::Ease::Linear, .local = true});
     } else if (!u) {
       // It reached the top: it leaves as a cookie of a level colour, and counts for nothing.
+      if (AudioManager* audio = AudioManager::instance) audio->GingerbreadExplodeAudio();
       const int c = LevelLoader::instance->RandomColor();
       if (c >= 1 && c <= 6) {
         g->color = c;
@@ -111,6 +113,7 @@ void Item::ChangeToGingerbread(ITEM_TYPE check) {
   // Never right under another gingerbread: the two would climb into each other.
   if (node)
     if (const Item* above = board->GetUpperItem(node); above && above->IsGingerbread()) return;
+  if (AudioManager* audio = AudioManager::instance) audio->GingerbreadAudio();
   if (IsCookie()) board->PlayEffect(CookieExplosionResource(color), Object().Position());
   color = ColorOf(check);
   SetType(check, true);

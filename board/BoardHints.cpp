@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "audio/AudioManager.h"
 #include "board/Board.h"
 #include "board/BoardObserver.h"
 #include "board/Item.h"
@@ -141,6 +142,7 @@ engine::Sequence Board::CheckNoMatchSequence() {
   }
   SetState(GAME_STATE::NO_MATCHES_REGENERATING);
   lockSwap = true;
+  if (AudioManager* audio = AudioManager::instance) audio->PopupNoMatchesAudio();
   OpenPopup("NoMatchesdPopup");
   co_await engine::Seconds(1.0);
   ClosePopup("NoMatchesdPopup");
@@ -242,6 +244,7 @@ void Board::SetRewardHintTime() {
 }
 
 void Board::OnClick_ShowHint() {
+  if (AudioManager* audio = AudioManager::instance) audio->ButtonClickAudio();
   if (checkHintPress > 0) return;
   StartSequence(HintRequest(), "HintRequest");
 }

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "audio/AudioManager.h"
 #include "board/Board.h"
 #include "board/BoardObserver.h"
 #include "board/Item.h"
@@ -60,12 +61,14 @@ void Board::EndOfMove() {
   } else if (moveLeft == 0 && !IsLevelCompleted()) {
     SetState(GAME_STATE::OPENING_POPUP);
     OpenPopup("LosePopup");
+    if (AudioManager* audio = AudioManager::instance) audio->PopupLoseAudio();
     levelEnded = true;
     if (observer) observer->OnEnd(false, score, 0, 0);
   } else if (moveLeft == 0) {
     SetState(GAME_STATE::OPENING_POPUP);
     StartSequence(ShowWinPopup(0.6f), "ShowWinPopup");
     SaveLevelInfo(false);
+    if (AudioManager* audio = AudioManager::instance) audio->PopupWinAudio();
   }
 }
 
@@ -74,6 +77,14 @@ void Board::EndOfMove() {
 void Board::ShowInspiringPopup() {
   const int which = engine::Random::Range(0, 3);
   StartSequence(InspiringPopup(which), "InspiringPopup");
+  if (AudioManager* audio = AudioManager::instance) {
+    if (which == 0)
+      audio->amazingAudio();
+    else if (which == 1)
+      audio->exellentAudio();
+    else
+      audio->greatAudio();
+  }
 }
 
 engine::Sequence Board::InspiringPopup(int which) {
@@ -181,6 +192,7 @@ engine::Sequence Board::PreWinAutoPlaySequence() {
   SetState(GAME_STATE::OPENING_POPUP);
   co_await engine::Seconds(0.5);
   OpenPopup("CompletedPopup");
+  if (AudioManager* audio = AudioManager::instance) audio->PopupCompletedAudio();
   co_await engine::Seconds(0.5);
   ClosePopup("CompletedPopup");
   LevelLoader::instance->SetFull_CookieAndCookieWeight();
@@ -271,6 +283,7 @@ engine::Sequence Board::PreWinAutoPlaySequence() {
   co_await engine::Seconds(1.0);
   SetState(GAME_STATE::OPENING_POPUP);
   if (engine::GameObject* skip = objTapToSkip.Get()) skip->SetActive(false);
+  if (AudioManager* audio = AudioManager::instance) audio->PopupWinAudio();
   SaveLevelInfo(false);
   StartSequence(ShowWinPopup(0.6f), "ShowWinPopup");
 }
@@ -279,6 +292,7 @@ void Board::ProgressTaptoSkip() {
   SetState(GAME_STATE::OPENING_POPUP);
   SetScore(m_iLevelScoreIfSkip);
   if (engine::GameObject* skip = objTapToSkip.Get()) skip->SetActive(false);
+  if (AudioManager* audio = AudioManager::instance) audio->PopupWinAudio();
   SaveLevelInfo(false);
   StartSequence(ShowWinPopup(0.6f), "ShowWinPopup");
 }

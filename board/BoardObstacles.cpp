@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "audio/AudioManager.h"
 #include "board/Board.h"
 #include "board/Cage.h"
 #include "board/Item.h"
@@ -34,6 +35,7 @@ void Node::WaffleExplode() {
   const Item* it = GetItem();
   // Only pieces that a player makes lines with wear the floor down; obstacles standing on it do not.
   if (!w || !it || !(it->IsCookie() || IsBreaker(it->type) || it->type == ITEM_TYPE::COOKIE_RAINBOW)) return;
+  if (AudioManager* audio = AudioManager::instance) audio->WaffleExplodeAudio();
   board->CollectWaffle(w);
   std::string picture;
   switch (w->type) {
@@ -65,6 +67,7 @@ void Node::CageExplode() {
   const Item* it = GetItem();
   if (it) board->PlayEffect(CookieExplosionResource(ColorOf(GetCookie(it->type))), it->Object().Position());
   board->CollectCage(c);
+  if (AudioManager* audio = AudioManager::instance) audio->CageExplodeAudio();
   board->NotifyCage(this);
   cage = {};
   GetWorld().Destroy(&c->Object());

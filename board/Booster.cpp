@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "audio/AudioManager.h"
 #include "board/Board.h"
 #include "board/LevelLoader.h"
 #include "data/GameData.h"
@@ -171,6 +172,7 @@ void Booster::CheckAndSetPos() {
 
 void Booster::Click(BOOSTER_TYPE type) {
   if (!board || board->state != GAME_STATE::WAITING_USER_SWAP || board->lockSwap) return;
+  if (AudioManager* audio = AudioManager::instance) audio->ButtonClickAudio();
   board->dropTime = type == BOOSTER_TYPE::OVEN_BREAKER ? 0 : 1;
   if (Stock(type) < 1) ShowPopup(type);
   else if (board->booster == BOOSTER_TYPE::NONE) ActiveBooster(type);

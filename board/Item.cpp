@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "audio/AudioManager.h"
 #include "board/Board.h"
 #include "board/Cage.h"
 #include "board/HelpSwap.h"
@@ -116,6 +117,7 @@ void Item::Swap(bool forced) {
 
 void Item::OnStartSwap() {
   SetSortingOrder(1);
+  if (AudioManager* audio = AudioManager::instance) audio->SwapAudio();
   board->lockSwap = true;
   board->HideHint();
   board->dropTime = 1;
@@ -200,7 +202,10 @@ void Item::OnCompleteSwap(bool forced) {
   Reset();
 }
 
-void Item::OnStartSwapBack() { SetSortingOrder(1); }
+void Item::OnStartSwapBack() {
+  SetSortingOrder(1);
+  if (AudioManager* audio = AudioManager::instance) audio->SwapBackAudio();
+}
 
 void Item::SwapItemBack() {
   Item* other = swapItem.Get();
@@ -348,6 +353,7 @@ void Item::Drop() {
 
 void Item::OnCompleteDrop() {
   if (!dropping) return;
+  if (AudioManager* audio = AudioManager::instance) audio->DropAudio();
   dropPath.clear();
   --board->droppingItems;
   dropping = false;

@@ -87,6 +87,8 @@ class Item : public engine::Component {
   void Destroy(bool forced = false);
   void OnStartDestroy();
   void OnCompleteDestroy();
+  // The sound of the breaker this piece turns into when `next` is set.
+  void PlayNextSound() const;
   engine::Sequence ResetDestroying();
   void BombBreakerDestroy();
   void XBreakerDestroy();

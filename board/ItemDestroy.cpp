@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "audio/AudioManager.h"
 #include "board/Board.h"
 #include "board/Cage.h"
 #include "board/Item.h"
@@ -48,15 +49,18 @@ void Item::PlayEffect(const std::string& resource, float rotation, float lifetim
 
 void Item::Explode() {
   using C = ConfigGameManager;
+  AudioManager* audio = AudioManager::instance;
   switch (effect) {
     case BREAKER_EFFECT::NONE: return;
     case BREAKER_EFFECT::BIG_ROW_BREAKER:
+      if (audio) audio->ColRowBreakerExplodeAudio();
       PlayEffect(C::ColRowBreaker1());
       PlayEffect(board->BigStripeEffect(color), 90, 1);
       for (int r = node->i - 1; r <= node->i + 1; ++r)
         if (r >= 0 && r < board->Rows()) RowDestroy(r);
       return;
     case BREAKER_EFFECT::BIG_COLUMN_BREAKER:
+      if (audio) audio->ColRowBreakerExplodeAudio();
       PlayEffect(C::ColRowBreaker1());
       PlayEffect(board->BigStripeEffect(color), 0, 1);
       for (int c = node->j - 1; c <= node->j + 1; ++c)
@@ -64,6 +68,7 @@ void Item::Explode() {
       return;
     case BREAKER_EFFECT::CROSS:
     case BREAKER_EFFECT::CROSS_X_BREAKER:
+      if (audio) audio->ColRowBreakerExplodeAudio();
       PlayEffect(board->StripeEffect(color), 0, 1);
       PlayEffect(board->StripeEffect(color), 90, 1);
       RowDestroy();
@@ -71,35 +76,57 @@ void Item::Explode() {
       if (effect == BREAKER_EFFECT::CROSS_X_BREAKER) XBreakerDestroy();
       return;
     case BREAKER_EFFECT::BOMB_X_BREAKER:
+      // The bomb's blast and the diagonal sweep that follows it.
+      if (audio) {
+        audio->BombExplodeAudio();
+        audio->ColRowBreakerExplodeAudio();
+      }
       BombBreakerDestroy();
       XBreakerDestroy();
       return;
     case BREAKER_EFFECT::NORMAL: break;
   }
   if (IsCookie() || IsGingerbread() || IsRockCandy()) {
+    if (audio) {
+      if (IsGingerbread())
+        audio->GingerbreadExplodeAudio();
+      else if (IsRockCandy())
+        audio->RockCandyExplodeAudio();
+      else
+        audio->CookieCrushAudio();
+    }
     PlayEffect(CookieExplosionResource(color));
   } else if (IsMarshmallow()) {
+    if (audio) audio->MarshmallowExplodeAudio();
     PlayEffect(C::MarshmallowExplosion());
   } else if (IsChocolate()) {
+    if (audio) audio->ChocolateExplodeAudio();
     PlayEffect(C::ChocolateExplosion());
   } else if (IsBombBreaker(type)) {
+    if (audio) audio->BombExplodeAudio();
     PlayEffect(board->BreakerExplosionEffect(color));
     BombBreakerDestroy();
   } else if (IsXBreaker(type)) {
+    if (audio) audio->ColRowBreakerExplodeAudio();
     PlayEffect(C::ColRowBreaker1());
     PlayEffect(C::XBreakerAnimation1(), 45, 1);
     PlayEffect(C::XBreakerAnimation2(), -45, 1);
     XBreakerDestroy();
   } else if (IsColumnBreaker(type)) {
+    if (audio) audio->ColRowBreakerExplodeAudio();
     PlayEffect(C::ColRowBreaker1());
     PlayEffect(board->StripeEffect(color), 0, 1);
     ColumnDestroy();
   } else if (IsRowBreaker(type)) {
+    if (audio) audio->ColRowBreakerExplodeAudio();
     PlayEffect(C::ColRowBreaker1());
     PlayEffect(board->StripeEffect(color), 90, 1);
     RowDestroy();
   } else if (type == ITEM_TYPE::COOKIE_RAINBOW) {
+    if (audio) audio->RainbowExplodeAudio();
     PlayEffect(C::RainbowExplosion());
+  } else if (IsCollectible()) {
+    if (audio) audio->CollectibleExplodeAudio();
   }
 }
 
@@ -138,6 +165,7 @@ void Item::OnCompleteDestroy() {
         }
       }
     } else {
+      if (nextSound) PlayNextSound();
       if (Item* replacement = cell->GenerateItem(next)) board->NotifySpawn(replacement, "next");
     }
   }
@@ -145,4 +173,15 @@ void Item::OnCompleteDestroy() {
   if (dropping) --board->droppingItems;
   destroying = dropping = false;
   GetWorld().Destroy(&Object());
+}
+
+void Item::PlayNextSound() const {
+  AudioManager* audio = AudioManager::instance;
+  if (!audio) return;
+  if (IsBombBreaker(next) || IsXBreaker(next))
+    audio->BombBreakerAudio();
+  else if (IsColumnBreaker(next) || IsRowBreaker(next))
+    audio->ColRowBreakerAudio();
+  else if (next == ITEM_TYPE::COOKIE_RAINBOW)
+    audio->RainbowAudio();
 }

@@ -202,6 +202,8 @@ def scene():
             {"type": "SpriteRenderer", "sprite": "Sprites/UI/background_play", "sortingLayer": "Background",
              "size": [9.0, 16.0], "maskInteraction": "none"}]},
         {"name": "Board", "components": [board]},
+        {"name": "BackgroundMusic", "components": [{"type": "AudioSource", "loop": True, "volume": 0.6},
+                                                   {"type": "BackgroundMusic"}]},
         {"name": "CanvasUITop", "components": [{"type": "CanvasScaler", "referenceResolution": [720, 1280],
                                                  "matchWidthOrHeight": 0.5},
                                                 {"type": "Canvas", "sortingOrder": 10}, ui_top, ui_target],
@@ -221,7 +223,7 @@ def scene():
     write("Scenes/3.PlayScene", {"objects": objects})
     # The same board without its interface, for the balancing bot and the throughput benchmark:
     # nothing on screen changes the rules, and a frame without widgets is cheaper.
-    write("Scenes/PlaySceneBoardOnly", {"objects": [objects[0], objects[2]]})
+    write("Scenes/PlaySceneBoardOnly", {"objects": [objects[0], objects[2]]})  # camera and board
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "audio/RegisterAudioComponents.h"
 #include "board/Board.h"
 #include "board/LevelLoader.h"
 #include "board/RegisterBoardComponents.h"
@@ -24,6 +25,7 @@ void RegisterGameComponents() {
   engine::RegisterEngineComponents();
   RegisterConfigComponents();
   RegisterDataComponents();
+  RegisterAudioComponents();
   RegisterUiComponents();
   RegisterBoardComponents();
 }

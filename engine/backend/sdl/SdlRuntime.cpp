@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/audio/Audio.h"
 #include "engine/backend/sdl/CanvasLayer.h"
+#include "engine/backend/sdl/SdlMixerAudioDevice.h"
 #include "engine/backend/sdl/SpriteLayer.h"
 #include "engine/backend/sdl/TextRenderer.h"
 #include "engine/backend/sdl/TextureCache.h"
@@ -127,12 +129,21 @@ bool SdlRuntime::Open(std::string& error) {
     error = std::string("no drawing target: ") + SDL_GetError();
     return false;
   }
+  // No sound card (or SDL_AUDIODRIVER naming none that works) keeps the silent device: the game
+  // plays on without sound.
+  std::string audioError;
+  if (auto mixer = SdlMixerAudioDevice::Open(audioError))
+    world_.Service<Audio>().SetDevice(std::move(mixer));
+  else
+    Log::Warning(audioError);
   Log::Info("window " + std::to_string(windowWidth_) + "x" + std::to_string(windowHeight_) + ", view " +
             std::to_string(fit_.width) + "x" + std::to_string(fit_.height) + ", renderer " + RendererName());
   return true;
 }
 
 SdlRuntime::~SdlRuntime() {
+  // The mixer goes before SDL shuts down; anything still calling on sound then reaches the silent device.
+  world_.Service<Audio>().SetDevice(nullptr);
   layers_.clear();
   sprites_ = nullptr;
   canvases_ = nullptr;

@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the sound components known to scene and prefab files.
+void RegisterAudioComponents();
