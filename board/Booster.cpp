@@ -120,7 +120,7 @@ void Booster::Configure(const nlohmann::json& s) {
 }
 
 void Booster::Awake() {
-  if (!ClaimInstance()) return;
+  if (!ClaimInstance(false)) return;  // the bar belongs to its play scene
   const nlohmann::json s = nlohmann::json::parse(settings_.empty() ? "{}" : settings_);
   auto bind = [&](const std::string& key, engine::ObjectHandle& h) {
     std::string path;

@@ -14,13 +14,15 @@ class Singleton : public Component {
   static inline thread_local T* instance = nullptr;
 
  protected:
-  bool ClaimInstance() {
+  // `persistent` false: a scene's own single instance (it dies with its scene, and no copy of it
+  // is made meanwhile).
+  bool ClaimInstance(bool persistent = true) {
     if (instance && instance != static_cast<T*>(this)) {
       GetWorld().Destroy(&Object());
       return false;
     }
     instance = static_cast<T*>(this);
-    GetWorld().MarkPersistent(&Object());
+    if (persistent) GetWorld().MarkPersistent(&Object());
     return true;
   }
   bool IsInstance() const { return instance == static_cast<const T*>(this); }
