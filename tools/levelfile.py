@@ -137,7 +137,12 @@ def level_text(level):
             "infinite": False}
     out = json.dumps(head, indent=2)[:-2] + ",\n  \"layers\": [\n" + ",\n".join(layers) + "\n  ],\n"
     out += "  \"nextlayerid\": 5,\n  \"nextobjectid\": 1,\n"
-    out += "  \"tilesets\": [\n    " + json.dumps(tileset, indent=2).replace("\n", "\n    ") + "\n  ],\n"
+    # One line per tile: the tileset is the same in every level and need not fill the file.
+    tiles_text = ",\n".join("        %s: %s" % (json.dumps(k), json.dumps(v)) for k, v in tiles.items())
+    tileset["tiles"] = "@TILES@"
+    ts = json.dumps(tileset, indent=2).replace("\n", "\n    ")
+    ts = ts.replace('"@TILES@"', "{\n" + tiles_text + "\n      }")
+    out += "  \"tilesets\": [\n    " + ts + "\n  ],\n"
     out += "  \"properties\": " + json.dumps(level.properties(), indent=2).replace("\n", "\n  ") + "\n}\n"
     return out
 

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "board/Board.h"
+#include "board/Item.h"
+#include "board/LevelLoader.h"
+#include "board/Node.h"
+#include "board/scenario/ScenarioRunner.h"
+#include "engine/core/Resources.h"
+#include "tests/support/TestSupport.h"
+
+// A sample of the shipped levels opens in the play scene: the hand-made ones (1 to 30 and the
+// three whose tutorial points at cells), the first of each world and every 100th. Each must build its board
+// with a piece on every cell that holds one, set up its moves and targets as the file says, and
+// come to take a swap. tools/check_levels.py runs the same check over all of them.
+
+namespace {
+
+std::vector<int> Sample() {
+  std::vector<int> out;
+  for (int n = 1; n <= 30; ++n) out.push_back(n);
+  out.insert(out.end(), {31, 61, 76, 501, 1001, 1501, 2001, 2501});
+  for (int n = 100; n <= 3000; n += 100) out.push_back(n);
+  return out;
+}
+
+std::filesystem::path LevelPath(int n) {
+  return engine::Resources::Root() / "Levels" / (std::to_string(n) + ".json");
+}
+
+class ShippedLevel : public ::testing::TestWithParam<int> {};
+
+TEST_P(ShippedLevel, BuildsItsBoardAndTakesASwap) {
+  const int n = GetParam();
+  const auto file = LevelPath(n);
+  ASSERT_TRUE(std::filesystem::exists(file)) << file;
+  const auto parsed = ParseLevel(testsupport::ReadAll(file), file.string());
+  ASSERT_TRUE(parsed) << parsed.error;
+  const LevelData& level = *parsed.level;
+
+  ScenarioOptions options;
+  options.level = file;
+  options.number = n;
+  options.seed = static_cast<uint64_t>(n);
+  PlaySession session;
+  std::string error;
+  ASSERT_TRUE(session.Start(options, nullptr, error)) << error;
+  ASSERT_TRUE(session.WaitReady(30)) << "level " << n << " never took input";
+
+  Board& board = session.GetBoard();
+  EXPECT_EQ(board.state, GAME_STATE::WAITING_USER_SWAP);
+  EXPECT_EQ(board.moveLeft, level.moves);
+  EXPECT_EQ(board.target1Left, level.target1Amount);
+  EXPECT_EQ(board.target2Left, level.target2Amount);
+  EXPECT_EQ(board.target3Left, level.target3Amount);
+  EXPECT_EQ(board.target4Left, level.target4Amount);
+  ASSERT_EQ(board.Rows(), level.row);
+  ASSERT_EQ(board.Columns(), level.column);
+  int pieces = 0;
+  for (Node* node : board.nodes) {
+    const TILE_TYPE tile = level.TileAt(node->OrderOnBoard());
+    const bool holds = tile == TILE_TYPE::LIGHT_TILE || tile == TILE_TYPE::DARD_TILE;
+    EXPECT_EQ(node->GetItem() != nullptr, holds) << "level " << n << " cell " << node->OrderOnBoard();
+    pieces += node->GetItem() != nullptr;
+  }
+  EXPECT_GE(pieces, 40) << "level " << n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sample, ShippedLevel, ::testing::ValuesIn(Sample()),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Level" + std::to_string(info.param);
+                         });
+
+// Levels 1 to 3000 are all there, numbered without gaps, next to the play scene's own level 0.
+TEST(ShippedLevels, EveryNumberIsThere) {
+  int missing = 0;
+  for (int n = 0; n <= 3000; ++n)
+    if (!std::filesystem::exists(LevelPath(n))) {
+      ADD_FAILURE() << "no level " << n;
+      if (++missing > 5) break;
+    }
+  EXPECT_FALSE(std::filesystem::exists(LevelPath(3001)));
+}
+
+}  // namespace
