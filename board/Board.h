@@ -141,6 +141,8 @@ class Board : public engine::Component {
   std::vector<Item*> XCrossItems(const Node* node) const;
   std::vector<Item*> ColumnItems(int column) const;
   std::vector<Item*> RowItems(int row) const;
+  // Destroys the pieces of a breaker or booster area; a rainbow among them takes a colour along.
+  void DestroyArea(const std::vector<engine::Ref<Item>>& items);
 
   // Combinations of two special pieces, each acting only on its own pair.
   void RainbowDestroy(Item* a, Item* b);

@@ -67,11 +67,7 @@ engine::Sequence Board::DestroyColumnBooster(engine::Ref<Item> boosterItem) {
   co_await engine::Seconds(0.05);
   PlayEffect(ConfigGameManager::ColumnBreakerAnimation7(), at, 0, 1);
   PlayEffect(ConfigGameManager::ColRowBreaker1(), at);
-  for (auto& r : area)
-    if (Item* p = r.Get()) {
-      if (p->type == ITEM_TYPE::COOKIE_RAINBOW) p->DestroyItemsSameColor(LevelLoader::instance->RandomColor());
-      p->Destroy(false);
-    }
+  DestroyArea(area);
   FindMatches();
 }
 
@@ -86,11 +82,7 @@ engine::Sequence Board::DestroyRowBooster(engine::Ref<Item> boosterItem) {
   co_await engine::Seconds(0.05);
   PlayEffect(ConfigGameManager::ColumnBreakerAnimation7(), {at.x, at.y, -12}, 90, 1);
   PlayEffect(ConfigGameManager::ColRowBreaker1(), at);
-  for (auto& r : area)
-    if (Item* p = r.Get()) {
-      if (p->type == ITEM_TYPE::COOKIE_RAINBOW) p->DestroyItemsSameColor(LevelLoader::instance->RandomColor());
-      p->Destroy(false);
-    }
+  DestroyArea(area);
   FindMatches();
 }
 

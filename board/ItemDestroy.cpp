@@ -131,9 +131,13 @@ void Item::Explode() {
 }
 
 void Item::DestroyArea(const std::vector<Item*>& items) {
-  // Hold handles: destroying one piece can set off effects that remove another from the list.
   std::vector<engine::Ref<Item>> refs(items.begin(), items.end());
-  for (auto& ref : refs) {
+  board->DestroyArea(refs);
+}
+
+void Board::DestroyArea(const std::vector<engine::Ref<Item>>& items) {
+  // Handles: destroying one piece can set off effects that remove another from the list.
+  for (const auto& ref : items) {
     Item* it = ref.Get();
     if (!it) continue;
     if (it->type == ITEM_TYPE::COOKIE_RAINBOW) it->DestroyItemsSameColor(LevelLoader::instance->RandomColor());
