@@ -91,8 +91,8 @@ def token_cell(token):
     raise ValueError("unknown cell token %r" % token)
 
 
-def build(n, spec):
-    rows = [r.split() for r in spec["items"]]
+def build(n, design):
+    rows = [r.split() for r in design["items"]]
     h, w = len(rows), len(rows[0])
     if any(len(r) != w for r in rows):
         raise ValueError("level %d: rows of different widths" % n)
@@ -101,31 +101,31 @@ def build(n, spec):
         for j, token in enumerate(row):
             level.tiles[level.order(i, j)], level.items[level.order(i, j)] = token_cell(token)
     level.checker()
-    for i, row in enumerate(spec.get("waffles", [])):
+    for i, row in enumerate(design.get("waffles", [])):
         for j, ch in enumerate(row.replace(" ", "")):
             if ch not in ".0":
                 level.waffles[level.order(i, j)] = "waffle_" + ch
-    for i, row in enumerate(spec.get("cages", [])):
+    for i, row in enumerate(design.get("cages", [])):
         for j, ch in enumerate(row.replace(" ", "")):
             if ch == "c":
                 level.cages[level.order(i, j)] = "cage_1"
-    colours = spec["colours"]
+    colours = design["colours"]
     level.props["cookies"] = ",".join("1" if c in colours else "0" for c in "BGOPRY")
     level.props["cookies_weight"] = ",".join("10" if c in colours else "0" for c in "BGOPRY")
-    ginger = spec.get("gingerbread", "")
+    ginger = design.get("gingerbread", "")
     level.props["gingerbread"] = ",".join("1" if c in ginger else "0" for c in "BGOPRY")
     level.props["gingerbread_weight"] = ",".join("10" if c in ginger else "0" for c in "BGOPRY")
-    for key, value in spec.get("props", {}).items():
+    for key, value in design.get("props", {}).items():
         level.props[key] = value
     level.targets = [(kind, amount, CODE[colour] if isinstance(colour, str) else colour)
-                     for kind, amount, colour in spec["targets"]]
+                     for kind, amount, colour in design["targets"]]
     level.props["cake"] = (n - 1) // 10 % 6 + 1
-    level.props["target_text"] = spec.get("text") or levelgen.target_text(level.targets)
+    level.props["target_text"] = design.get("text") or levelgen.target_text(level.targets)
     return level
 
 
-def balance(n, level, spec, overrides):
-    provisional = spec.get("balance") or levelgen.provisional_balance(
+def balance(n, level, design, overrides):
+    provisional = design.get("balance") or levelgen.provisional_balance(
         level.targets, level.props["cookies"].count("1"), levelgen.difficulty(n) * 0.6)
     levelgen.apply_balance(level, n, provisional, overrides)
 
@@ -133,9 +133,9 @@ def balance(n, level, spec, overrides):
 def write(out, numbers=None, overrides=None):
     written = 0
     for n in sorted(LEVELS if numbers is None else numbers):
-        spec = LEVELS[n]
-        level = build(n, spec)
-        balance(n, level, spec, overrides or {})
+        design = LEVELS[n]
+        level = build(n, design)
+        balance(n, level, design, overrides or {})
         problems = levelgen.check_level(level)
         if problems:
             raise ValueError("level %d: %s" % (n, "; ".join(problems)))
