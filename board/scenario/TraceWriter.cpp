@@ -125,7 +125,6 @@ void TraceWriter::OnPopup(const std::string& name) {
   Write(std::move(e));
 }
 void TraceWriter::OnEnd(bool win, int score, int stars, int bonusCoins) {
-  ended_ = true;
   auto e = Event("end");
   e["result"] = win ? "win" : "lose";
   e["score"] = score;

@@ -29,7 +29,6 @@ class TraceWriter : public BoardObserver {
   void OnRegenerate() override;
   void OnPopup(const std::string& name) override;
   void OnEnd(bool win, int score, int stars, int bonusCoins) override;
-  bool Ended() const { return ended_; }
 
   void SetColumns(int columns) { columns_ = columns; }
   void Write(nlohmann::ordered_json line);
@@ -40,5 +39,4 @@ class TraceWriter : public BoardObserver {
   const engine::World& world_;
   bool enabled_;
   int columns_ = 0;
-  bool ended_ = false;
 };

@@ -25,16 +25,7 @@ class LevelFlow : public ::testing::Test {
     o.number = number;
     o.configJson = config;
     o.maxGameSeconds = cap;
-    std::string error;
-    auto parsed = ParseScenarioActions(actions, error);
-    EXPECT_TRUE(parsed) << error;
-    if (parsed) o.actions = *parsed;
-    std::ostringstream out;
-    Trace t;
-    t.result = RunScenario(o, out);
-    t.text = out.str();
-    t.events = ParseLines(t.text);
-    return t;
+    return scenario::Run(o, actions);
   }
   // The stored state of the player, read back through a fresh game.
   template <class F>

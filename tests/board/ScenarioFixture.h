@@ -145,13 +145,8 @@ inline std::vector<nlohmann::json> ParseLines(const std::string& text) {
   return out;
 }
 
-inline Trace Play(const std::string& level, const std::string& actions, const std::string& config = "",
-                  uint64_t seed = 3) {
-  ScenarioOptions o;
-  o.level = level;
-  o.seed = seed;
-  o.configJson = config;
-  o.maxGameSeconds = 120;
+// Plays `actions` (a JSON array) with the given options and reads the trace back.
+inline Trace Run(ScenarioOptions o, const std::string& actions) {
   std::string error;
   auto parsed = ParseScenarioActions(actions, error);
   EXPECT_TRUE(parsed) << error;
@@ -162,6 +157,16 @@ inline Trace Play(const std::string& level, const std::string& actions, const st
   t.text = out.str();
   t.events = ParseLines(t.text);
   return t;
+}
+
+inline Trace Play(const std::string& level, const std::string& actions, const std::string& config = "",
+                  uint64_t seed = 3) {
+  ScenarioOptions o;
+  o.level = level;
+  o.seed = seed;
+  o.configJson = config;
+  o.maxGameSeconds = 120;
+  return Run(o, actions);
 }
 
 // Most fixtures offer no move of their own to a player: without this the no-move check would
