@@ -32,6 +32,13 @@ class Board : public engine::Component {
   std::vector<Node*> nodes;
   GAME_STATE state = GAME_STATE::PREPARING_LEVEL;
   bool lockSwap = false;
+  // How many times the swap lock has been taken. The sequence that finishes a move releases the
+  // lock only if nobody took it again while it waited (a regeneration, the player's next swap).
+  unsigned lockTakes = 0;
+  void TakeSwapLock() {
+    lockSwap = true;
+    ++lockTakes;
+  }
   int moveLeft = 0;
   int dropTime = 0;
   int score = 0;
@@ -132,7 +139,9 @@ class Board : public engine::Component {
   void GenerateNewItems(bool IsDrop, engine::Vec3 pos);
   void Move();
   void DropItems();
-  bool IsIdle() const { return destroyingItems == 0 && droppingItems == 0 && flyingItems == 0 && matching == 0; }
+  bool IsIdle() const {
+    return destroyingItems == 0 && droppingItems == 0 && flyingItems == 0 && matching == 0;
+  }
   // The board takes a player's swap now.
   bool AcceptsInput() const;
 
@@ -183,7 +192,8 @@ class Board : public engine::Component {
   int FindTargetSlot(TARGET_TYPE kind, int color) const;
   int TargetLeft(int slot) const;
   // Counts one down in the slot and sends a copy of the removed thing flying to its anchor.
-  void CollectToSlot(int slot, const char* flyingName, const std::string& resource, engine::Vec3 from, bool small);
+  void CollectToSlot(int slot, const char* flyingName, const std::string& resource, engine::Vec3 from,
+                     bool small);
   engine::Sequence CollectItemAnim(engine::ObjectHandle flying, int slot);
   engine::Vec3 TargetAnchorPosition(int slot);
   // Finds the anchors and the top bar present when the board starts.
@@ -240,7 +250,7 @@ class Board : public engine::Component {
   void OnClick_ShowHint();
   void UpdateHintTime();
   void SetRewardHintTime();
-  std::string objEffHint;                      // highlight prefab shown on hint pieces (scene setting)
+  std::string objEffHint;  // highlight prefab shown on hint pieces (scene setting)
   std::vector<engine::ObjectHandle> EffHintList;
   engine::ObjectHandle txHintTime, objHintGroup;
   engine::Sequence CheckNoMatchSequence();
@@ -248,6 +258,10 @@ class Board : public engine::Component {
   engine::Sequence HintRequest();
   bool IsNotWaiting() const { return state != GAME_STATE::WAITING_USER_SWAP; }
   bool IsLocked() const { return lockSwap; }
+  // Recolourings the no-move check tries before it makes a move on purpose.
+  static constexpr int kRegenerateTries = 50;
+  // Recolours three cookies so that one swap forms a line; false when no such three exist.
+  bool NoMoveMakeMove();
 
   // Booster armed on the board, applied to a pressed piece.
   void DestroyBoosterItems(Item* item);
@@ -277,7 +291,8 @@ class Board : public engine::Component {
   // Effects: an instance of the colour's entry (1-based) of a list, or a played effect that removes
   // itself after `lifetime` seconds (default 2).
   engine::GameObject* InstantiateEffect(const std::vector<std::string>& list, int color);
-  void PlayEffect(const std::string& resource, engine::Vec3 position, float rotation = 0, float lifetime = -1);
+  void PlayEffect(const std::string& resource, engine::Vec3 position, float rotation = 0,
+                  float lifetime = -1);
   std::string StripeEffect(int color) const;
   std::string BigStripeEffect(int color) const;
   std::string BreakerExplosionEffect(int color) const;
@@ -300,7 +315,8 @@ class Board : public engine::Component {
   int changingRuns_ = 0;
 
   void MoveItem(Node* from, Node* to);
-  engine::GameObject* CreateFromResource(const std::string& path, engine::GameObject* parent, const char* name);
+  engine::GameObject* CreateFromResource(const std::string& path, engine::GameObject* parent,
+                                         const char* name);
   int rows_ = 0;
   int columns_ = 0;
   std::vector<std::pair<std::string, std::string>> scenePaths_;

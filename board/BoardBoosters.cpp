@@ -32,7 +32,7 @@ void Board::DestroyBoosterItems(Item* boosterItem) {
   const engine::Ref<Item> ref(boosterItem);
   if (boosterItem->Destroyable() && booster != BOOSTER_TYPE::OVEN_BREAKER) {
     if (booster == BOOSTER_TYPE::RAINBOW_BREAKER && !boosterItem->IsCookie()) return;
-    lockSwap = true;
+    TakeSwapLock();
     switch (booster) {
       case BOOSTER_TYPE::SINGLE_BREAKER: DestroySingleBooster(boosterItem); break;
       case BOOSTER_TYPE::COLUMN_BREAKER: StartSequence(DestroyColumnBooster(ref), "ColumnBooster"); break;
@@ -126,7 +126,7 @@ engine::Sequence Board::DestroyOvenBooster(engine::Ref<Item> boosterItem) {
     if (AudioManager* audio = AudioManager::instance) audio->ButtonClickAudio();
     co_return;
   }
-  lockSwap = true;
+  TakeSwapLock();
   b->node->AddOvenBoosterActive();
   if (AudioManager* audio = AudioManager::instance) {
     audio->OvenBoosterAudio();

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <nlohmann/json.hpp>
 
 #include "audio/AudioManager.h"
@@ -9,11 +10,13 @@
 #include "board/Node.h"
 #include "config/ConfigGameManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/input/Camera.h"
 #include "engine/render/Graphic.h"
+#include "ui/UITop.h"
 
 // The search for a possible move, the no-move check with its regeneration, and the hint display.
 
@@ -53,7 +56,8 @@ void Board::CheckHintNode(Node* node, int color, bool needMove) {
 
 std::vector<int>& Board::Shuffle(std::vector<int>& list) {
   for (int k = static_cast<int>(list.size()); k >= 2; --k)
-    std::swap(list[static_cast<std::size_t>(engine::Random::Range(0, k))], list[static_cast<std::size_t>(k - 1)]);
+    std::swap(list[static_cast<std::size_t>(engine::Random::Range(0, k))],
+              list[static_cast<std::size_t>(k - 1)]);
   return list;
 }
 
@@ -62,9 +66,9 @@ bool Board::GetHintByColor() {
     int mi, mj, ai, aj, bi, bj;  // mover, then the two pieces of the line, relative to A
   };
   static constexpr Pattern kPatterns[12] = {
-      {1, 0, 0, -1, 0, -2}, {-1, 0, 0, -1, 0, -2}, {1, 0, 0, 1, 0, 2},  {-1, 0, 0, 1, 0, 2},
+      {1, 0, 0, -1, 0, -2}, {-1, 0, 0, -1, 0, -2}, {1, 0, 0, 1, 0, 2},    {-1, 0, 0, 1, 0, 2},
       {0, 1, -1, 0, -2, 0}, {0, 1, 1, 0, 2, 0},    {0, -1, -1, 0, -2, 0}, {0, -1, 1, 0, 2, 0},
-      {0, -1, 0, 1, 0, 2},  {0, 1, 0, -1, 0, -2},  {-1, 0, 1, 0, 2, 0},  {1, 0, -1, 0, -2, 0},
+      {0, -1, 0, 1, 0, 2},  {0, 1, 0, -1, 0, -2},  {-1, 0, 1, 0, 2, 0},   {1, 0, -1, 0, -2, 0},
   };
   std::vector<int>& colors = LevelLoader::instance->usingColors;
   Shuffle(colors);
@@ -141,7 +145,7 @@ engine::Sequence Board::CheckNoMatchSequence() {
     co_return;
   }
   SetState(GAME_STATE::NO_MATCHES_REGENERATING);
-  lockSwap = true;
+  TakeSwapLock();
   if (AudioManager* audio = AudioManager::instance) audio->PopupNoMatchesAudio();
   OpenPopup("NoMatchesdPopup");
   co_await engine::Seconds(1.0);
@@ -152,16 +156,70 @@ engine::Sequence Board::CheckNoMatchSequence() {
   const engine::Vec3 home = Object().Position();
   w.Tweens().MoveTo(&Object(), {-width, home.y, home.z}, {.time = 0.5f, .ease = engine::Ease::EaseOutBack});
   co_await engine::Seconds(0.5);
+  // Recolouring at random finds a move at once on an open board, but on a board mostly held by
+  // obstacles it may never: after a bounded number of tries a move is made on purpose, and a board
+  // where no swap of its cookies can ever form a line ends the level as if the moves had run out.
+  bool canMove = true;
   NoMoveRegenerate();
-  while (!GetHintByColor()) {
+  for (int tries = 1; !GetHintByColor(); ++tries) {
+    if (tries >= kRegenerateTries) {
+      canMove = NoMoveMakeMove();
+      if (!canMove)
+        engine::Log::Warning(
+            "no-move check: no swap of the cookies left on the board can form a line; the level ends");
+      break;
+    }
     NoMoveRegenerate();
     co_await engine::NextFrame();
   }
   w.Tweens().MoveTo(&Object(), {0, home.y, home.z}, {.time = 0.5f, .ease = engine::Ease::EaseOutBack});
   co_await engine::Seconds(0.5);
+  if (!canMove) {
+    const int before = moveLeft;
+    SetMoveLeft(0);
+    if (UITop* top = w.FindComponent<UITop>()) top->UpdateMoveAmount(0, before);
+  }
   SetState(GAME_STATE::WAITING_USER_SWAP);
   FindMatches();
   --checkHintCall;
+}
+
+bool Board::NoMoveMakeMove() {
+  // The same shapes the colour search looks for: a movable piece at A, the mover beside it and two
+  // pieces in line with A. Only the cookies a regeneration may recolour take part.
+  struct Pattern {
+    int mi, mj, ai, aj, bi, bj;
+  };
+  static constexpr Pattern kPatterns[8] = {
+      {1, 0, 0, -1, 0, -2}, {-1, 0, 0, -1, 0, -2}, {1, 0, 0, 1, 0, 2},    {-1, 0, 0, 1, 0, 2},
+      {0, 1, -1, 0, -2, 0}, {0, 1, 1, 0, 2, 0},    {0, -1, -1, 0, -2, 0}, {0, -1, 1, 0, 2, 0},
+  };
+  auto recolourable = [this](int i, int j) -> Item* {
+    const Node* n = GetNode(i, j);
+    Item* it = n ? n->GetItem() : nullptr;
+    return it && it->Movable() && it->IsCookie() ? it : nullptr;
+  };
+  std::vector<std::array<Item*, 3>> candidates;
+  for (int r = 0; r < rows_; ++r)
+    for (int j = 0; j < columns_; ++j) {
+      const Node* a = GetNode(r, j);
+      if (!a || !a->GetItem() || !a->GetItem()->Movable()) continue;
+      for (const Pattern& p : kPatterns) {
+        Item* mover = recolourable(r + p.mi, j + p.mj);
+        Item* first = recolourable(r + p.ai, j + p.aj);
+        Item* second = recolourable(r + p.bi, j + p.bj);
+        if (mover && first && second) candidates.push_back({mover, first, second});
+      }
+    }
+  const int color = LevelLoader::instance->RandomColor();
+  if (candidates.empty() || color < 1) return false;
+  for (Item* it :
+       candidates[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))]) {
+    it->color = color;
+    it->ChangeSpriteAndType(color);
+  }
+  if (observer) observer->OnRegenerate();
+  return GetHintByColor();
 }
 
 void Board::ShowEffHint(Item* item) {
@@ -202,7 +260,8 @@ engine::Sequence Board::ShowHintSequence() {
   if (hintItems.empty() && !GetHintByRainbowItem() && !GetHintByBreaker()) GetHintByColor();
   auto& tweens = GetWorld().Tweens();
   for (Item* it : GetListItems()) {
-    if (!it || std::find(hintItems.begin(), hintItems.end(), engine::Ref<Item>(it)) != hintItems.end()) continue;
+    if (!it || std::find(hintItems.begin(), hintItems.end(), engine::Ref<Item>(it)) != hintItems.end())
+      continue;
     tweens.Stop(&it->Object(), "HintAnimation");
     it->Object().SetLocalRotation(0);
   }
@@ -213,8 +272,11 @@ engine::Sequence Board::ShowHintSequence() {
     if (it->node) cells.push_back(it->node->OrderOnBoard());
     ShowEffHint(it);
     const engine::Ref<Item> handle(it);
-    tweens.ShakeRotation(&it->Object(), 0, {.name = "HintAnimation", .time = 1, .ease = engine::Ease::EaseOutBack,
-                                            .onComplete = [this, handle] { OnCompleteShowHint(handle.Get()); }});
+    tweens.ShakeRotation(
+        &it->Object(), 0,
+        {.name = "HintAnimation", .time = 1, .ease = engine::Ease::EaseOutBack, .onComplete = [this, handle] {
+           OnCompleteShowHint(handle.Get());
+         }});
   }
   if (observer && !hintItems.empty()) observer->OnHint(cells);
   if (!hintItems.empty()) co_await engine::Seconds(1.5);

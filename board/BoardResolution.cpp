@@ -12,7 +12,9 @@
 
 using engine::Vec3;
 
-void Board::FindMatches() { StartSequence(DestroyMatches(), "DestroyMatches"); }
+void Board::FindMatches() {
+  StartSequence(DestroyMatches(), "DestroyMatches");
+}
 
 engine::Sequence Board::DestroyMatches() {
   ++matching;
@@ -64,21 +66,25 @@ engine::Sequence Board::DestroyMatches() {
         co_await engine::Seconds(0.2);
         FindMatches();
       }
-      if (IsShowingTutorial()) ShowTutorialStep();
-      else CheckNoMatch();
+      if (IsShowingTutorial())
+        ShowTutorialStep();
+      else
+        CheckNoMatch();
     } else {
       EndOfMove();
     }
   }
   --matching;
+  const unsigned takes = lockTakes;
   if (dropTime >= ConfigGameManager::instance->encouragingPopup && state == GAME_STATE::WAITING_USER_SWAP &&
       !showingInspiringPopup)
     ShowInspiringPopup();
   co_await engine::Seconds(0.2);
   // A sequence started at the end of this move (gingerbread) may still be running: it releases the
-  // input when it ends, and a release from here would open the board in the middle of it, or, once
-  // the player has started the next swap, take that swap's lock away.
-  if (matching == 0) lockSwap = false;
+  // input when it ends, and a release from here would open the board in the middle of it. A lock
+  // taken during the wait (the no-move regeneration, or the player's next swap once another
+  // sequence has opened the board) belongs to whoever took it.
+  if (matching == 0 && lockTakes == takes) lockSwap = false;
 }
 
 void Board::Drop() {
@@ -130,7 +136,8 @@ void Board::GenerateNewItems(bool IsDrop, Vec3 pos) {
       if (i == 0) {
         collectibles = CheckGenerateCollectible();
         const auto& markers = level.collectibleGenerateMarkers;
-        if (!markers.empty() && std::find(markers.begin(), markers.end(), j) == markers.end()) collectibles.clear();
+        if (!markers.empty() && std::find(markers.begin(), markers.end(), j) == markers.end())
+          collectibles.clear();
       }
       const bool marshmallowAllowed = CheckGenerateMarshmallow();
       Vec3 start = NodeLocalPosition(i, j);
@@ -150,7 +157,8 @@ void Board::GenerateNewItems(bool IsDrop, Vec3 pos) {
       }
       Item* piece = nullptr;
       if (!collectibles.empty() && engine::Random::Range(0, 2) == 1) {
-        const ITEM_TYPE kind = collectibles[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(collectibles.size())))];
+        const ITEM_TYPE kind = collectibles[static_cast<std::size_t>(
+            engine::Random::Range(0, static_cast<int>(collectibles.size())))];
         piece = n->GenerateItem(kind);
       } else if (marshmallowAllowed && engine::Random::Range(0, 2) == 1 && !marshmallowMade) {
         piece = n->GenerateItem(ITEM_TYPE::MARSHMALLOW);

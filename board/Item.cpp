@@ -118,7 +118,7 @@ void Item::Swap(bool forced) {
 void Item::OnStartSwap() {
   SetSortingOrder(1);
   if (AudioManager* audio = AudioManager::instance) audio->SwapAudio();
-  board->lockSwap = true;
+  board->TakeSwapLock();
   board->HideHint();
   board->dropTime = 1;
 }

@@ -1,15 +1,15 @@
-#include <CLI/CLI.hpp>
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 
 #include "board/scenario/Bot.h"
 #include "board/scenario/ScenarioRunner.h"
-#include "engine/platform/DataDirectory.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/platform/DataDirectory.h"
 
 namespace {
 int Fail(const std::string& line) {
@@ -47,6 +47,9 @@ int main(int argc, char** argv) {
   bot->add_option("--policy", policy, "random or greedy")->check(CLI::IsMember({"random", "greedy"}));
   bot->add_option("--level-file", botLevelFile, "play this file as the level instead of the shipped one");
   bot->add_option("--data-dir", dataDir, "player files of the games (default: a fresh temporary folder)");
+  bool perGame = false, untilWin = false;
+  bot->add_flag("--games", perGame, "list every game in the summary (seed, won, moves left, score, stars)");
+  bot->add_flag("--until-win", untilWin, "stop at the first game won");
 
   try {
     app.parse(argc, argv);
@@ -81,6 +84,8 @@ int main(int argc, char** argv) {
     b.seed = botSeed;
     b.levelFile = botLevelFile;
     b.policy = policy == "random" ? BotOptions::Policy::Random : BotOptions::Policy::Greedy;
+    b.perGame = perGame;
+    b.untilWin = untilWin;
     BotSummary summary = RunBot(b);
     if (dataDir.empty()) std::filesystem::remove_all(data, ec);
     if (!summary.error.empty()) return Fail(summary.error);

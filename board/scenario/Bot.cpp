@@ -24,7 +24,9 @@ struct Runs {
 Runs RunsAt(const std::vector<int>& g, int rows, int cols, int i, int j) {
   const int c = g[static_cast<std::size_t>(i * cols + j)];
   if (c == 0) return {};
-  auto same = [&](int r, int k) { return r >= 0 && k >= 0 && r < rows && k < cols && g[static_cast<std::size_t>(r * cols + k)] == c; };
+  auto same = [&](int r, int k) {
+    return r >= 0 && k >= 0 && r < rows && k < cols && g[static_cast<std::size_t>(r * cols + k)] == c;
+  };
   Runs out{1, 1};
   for (int k = j - 1; same(i, k); --k) ++out.h;
   for (int k = j + 1; same(i, k); ++k) ++out.h;
@@ -40,10 +42,18 @@ double Rate(const Board& b, const ScenarioAction& a) {
   const int rows = b.Rows(), cols = b.Columns();
   int di = 0, dj = 0;
   switch (a.direction) {
-    case SWAP_DIRECTION::LEFT: dj = -1; break;
-    case SWAP_DIRECTION::RIGHT: dj = 1; break;
-    case SWAP_DIRECTION::TOP: di = -1; break;
-    default: di = 1; break;
+    case SWAP_DIRECTION::LEFT:
+      dj = -1;
+      break;
+    case SWAP_DIRECTION::RIGHT:
+      dj = 1;
+      break;
+    case SWAP_DIRECTION::TOP:
+      di = -1;
+      break;
+    default:
+      di = 1;
+      break;
   }
   const Item* p = b.GetNode(a.i, a.j) ? b.GetNode(a.i, a.j)->GetItem() : nullptr;
   const Node* qn = b.GetNode(a.i + di, a.j + dj);
@@ -51,24 +61,31 @@ double Rate(const Board& b, const ScenarioAction& a) {
   if (!p || !q) return 0;
   const bool pSpecial = p->type == ITEM_TYPE::COOKIE_RAINBOW || IsBreaker(p->type);
   const bool qSpecial = q->type == ITEM_TYPE::COOKIE_RAINBOW || IsBreaker(q->type);
-  if (pSpecial && qSpecial) return 200 + (p->type == ITEM_TYPE::COOKIE_RAINBOW || q->type == ITEM_TYPE::COOKIE_RAINBOW ? 50 : 0);
+  if (pSpecial && qSpecial)
+    return 200 + (p->type == ITEM_TYPE::COOKIE_RAINBOW || q->type == ITEM_TYPE::COOKIE_RAINBOW ? 50 : 0);
   if (p->type == ITEM_TYPE::COOKIE_RAINBOW || q->type == ITEM_TYPE::COOKIE_RAINBOW) return 150;
   std::vector<int> g(static_cast<std::size_t>(rows * cols), 0);
   for (int i = 0; i < rows; ++i)
     for (int j = 0; j < cols; ++j)
       if (const Node* n = b.GetNode(i, j))
-        if (const Item* it = n->GetItem(); it && it->Matchable() && !it->destroying) g[static_cast<std::size_t>(i * cols + j)] = it->color;
-  std::swap(g[static_cast<std::size_t>(a.i * cols + a.j)], g[static_cast<std::size_t>((a.i + di) * cols + a.j + dj)]);
+        if (const Item* it = n->GetItem(); it && it->Matchable() && !it->destroying)
+          g[static_cast<std::size_t>(i * cols + j)] = it->color;
+  std::swap(g[static_cast<std::size_t>(a.i * cols + a.j)],
+            g[static_cast<std::size_t>((a.i + di) * cols + a.j + dj)]);
   double best = 0;
   const LevelLoader* level = LevelLoader::instance;
   for (auto [i, j] : {std::pair{a.i, a.j}, std::pair{a.i + di, a.j + dj}}) {
     const Runs r = RunsAt(g, rows, cols, i, j);
     const int longest = std::max(r.h, r.v);
     double s = 0;
-    if (longest >= 5) s = 90;
-    else if (r.h >= 3 && r.v >= 3) s = 70;
-    else if (longest == 4) s = 45;
-    else if (longest == 3) s = 10;
+    if (longest >= 5)
+      s = 90;
+    else if (r.h >= 3 && r.v >= 3)
+      s = 70;
+    else if (longest == 4)
+      s = 45;
+    else if (longest == 3)
+      s = 10;
     if (s == 0) continue;
     const int c = g[static_cast<std::size_t>(i * cols + j)];
     if (level)
@@ -107,6 +124,9 @@ double Percentile(std::vector<double> v, double q) {
   return v[lo] + (v[hi] - v[lo]) * (pos - static_cast<double>(lo));
 }
 
+constexpr double kNoSwapSeconds = 60;
+constexpr int kSwapsWithoutMove = 20;
+
 }  // namespace
 
 BotSummary RunBot(const BotOptions& options) {
@@ -123,6 +143,9 @@ BotSummary RunBot(const BotOptions& options) {
     Board& b = session.GetBoard();
     engine::HeadlessRuntime& rt = session.Runtime();
     BotRun result;
+    result.seed = o.seed;
+    double noSwapSince = -1;
+    int swapsWithoutMove = 0;
     while (true) {
       if (!session.WaitReady(options.maxGameSeconds - rt.Now())) {
         result.stuck = true;
@@ -131,15 +154,25 @@ BotSummary RunBot(const BotOptions& options) {
       if (session.LevelEnded()) break;
       auto swaps = LegalSwaps(b);
       if (swaps.empty()) {
-        // The no-move check recolours such a board; give it the time it takes.
+        // The no-move check recolours such a board; give it the time it takes, but a board that
+        // stays without a swap this long will not get one.
+        if (noSwapSince < 0) noSwapSince = rt.Now();
         rt.RunFor(0.5);
-        if (rt.Now() > options.maxGameSeconds) {
+        if (rt.Now() > options.maxGameSeconds || rt.Now() - noSwapSince > kNoSwapSeconds) {
           result.stuck = true;
           break;
         }
         continue;
       }
+      noSwapSince = -1;
+      // Every legal swap uses a move: swaps that keep taking none mean the board ignores input.
+      const int movesBefore = b.moveLeft;
       session.Apply(Choose(b, swaps, options.policy));
+      swapsWithoutMove = b.moveLeft == movesBefore && !session.LevelEnded() ? swapsWithoutMove + 1 : 0;
+      if (swapsWithoutMove > kSwapsWithoutMove) {
+        result.stuck = true;
+        break;
+      }
     }
     result.won = b.levelEnded && b.IsLevelCompleted();
     result.movesLeft = result.won ? b.movesLeftAtCompletion : b.moveLeft;
@@ -148,6 +181,7 @@ BotSummary RunBot(const BotOptions& options) {
     result.gameSeconds = rt.Now();
     result.frames = rt.Frames();
     summary.runs.push_back(result);
+    if (options.untilWin && result.won) break;
   }
   return summary;
 }
@@ -173,11 +207,28 @@ nlohmann::ordered_json BotSummary::ToJson(const BotOptions& options) const {
   j["wins"] = wins;
   j["winRate"] = wins / n;
   j["stuck"] = stuck;
-  j["movesLeftOnWin"] = {{"mean", movesOnWin.empty() ? 0 : std::accumulate(movesOnWin.begin(), movesOnWin.end(), 0.0) / movesOnWin.size()},
-                         {"p50", Percentile(movesOnWin, 0.5)}};
-  j["score"] = {{"p10", Percentile(scores, 0.1)}, {"p50", Percentile(scores, 0.5)}, {"p90", Percentile(scores, 0.9)}};
+  j["movesLeftOnWin"] = {
+      {"mean", movesOnWin.empty()
+                   ? 0
+                   : std::accumulate(movesOnWin.begin(), movesOnWin.end(), 0.0) / movesOnWin.size()},
+      {"p50", Percentile(movesOnWin, 0.5)}};
+  j["score"] = {
+      {"p10", Percentile(scores, 0.1)}, {"p50", Percentile(scores, 0.5)}, {"p90", Percentile(scores, 0.9)}};
   j["stars"] = stars;
-  j["gameSeconds"] = {{"mean", std::accumulate(seconds.begin(), seconds.end(), 0.0) / n}, {"max", Percentile(seconds, 1)}};
-  j["frames"] = {{"mean", std::accumulate(frames.begin(), frames.end(), 0.0) / n}, {"max", Percentile(frames, 1)}};
+  j["gameSeconds"] = {{"mean", std::accumulate(seconds.begin(), seconds.end(), 0.0) / n},
+                      {"max", Percentile(seconds, 1)}};
+  j["frames"] = {{"mean", std::accumulate(frames.begin(), frames.end(), 0.0) / n},
+                 {"max", Percentile(frames, 1)}};
+  if (options.perGame) {
+    auto& games = j["games"] = nlohmann::ordered_json::array();
+    for (const auto& r : runs)
+      games.push_back({{"seed", r.seed},
+                       {"won", r.won},
+                       {"stuck", r.stuck},
+                       {"movesLeft", r.movesLeft},
+                       {"score", r.score},
+                       {"stars", r.stars},
+                       {"gameSeconds", r.gameSeconds}});
+  }
   return j;
 }

@@ -15,9 +15,12 @@ struct BotOptions {
   uint64_t seed = 1;
   enum class Policy { Random, Greedy } policy = Policy::Greedy;
   double maxGameSeconds = 1800;  // one game still going after this much game time is stuck
+  bool untilWin = false;         // stop at the first game won (a check that a level can be won)
+  bool perGame = false;          // the summary lists every game too
 };
 
 struct BotRun {
+  uint64_t seed = 0;
   bool won = false;
   bool stuck = false;
   int movesLeft = 0;

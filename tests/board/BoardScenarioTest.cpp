@@ -61,17 +61,45 @@ INSTANTIATE_TEST_SUITE_P(
     Shapes, BreakerShapes,
     ::testing::Values(
         // The moved piece lands at the row's third cell: the column breaker goes there.
-        ShapeCase{"four", {{2, 0, 'B'}, {2, 1, 'B'}, {2, 2, 'G'}, {2, 3, 'B'}, {3, 2, 'B'}}, "[3, 2, \"TOP\"]", {2, 2}, 4},
-        ShapeCase{"five", {{2, 0, 'B'}, {2, 1, 'B'}, {2, 2, 'G'}, {2, 3, 'B'}, {2, 4, 'B'}, {3, 2, 'B'}}, "[3, 2, \"TOP\"]", {2, 2}, 2},
-        ShapeCase{"vertical four", {{0, 2, 'B'}, {1, 2, 'B'}, {2, 3, 'B'}, {3, 2, 'B'}, {2, 2, 'G'}}, "[2, 3, \"LEFT\"]", {2, 2}, 5},
+        ShapeCase{"four",
+                  {{2, 0, 'B'}, {2, 1, 'B'}, {2, 2, 'G'}, {2, 3, 'B'}, {3, 2, 'B'}},
+                  "[3, 2, \"TOP\"]",
+                  {2, 2},
+                  4},
+        ShapeCase{"five",
+                  {{2, 0, 'B'}, {2, 1, 'B'}, {2, 2, 'G'}, {2, 3, 'B'}, {2, 4, 'B'}, {3, 2, 'B'}},
+                  "[3, 2, \"TOP\"]",
+                  {2, 2},
+                  2},
+        ShapeCase{"vertical four",
+                  {{0, 2, 'B'}, {1, 2, 'B'}, {2, 3, 'B'}, {3, 2, 'B'}, {2, 2, 'G'}},
+                  "[2, 3, \"LEFT\"]",
+                  {2, 2},
+                  5},
         // L: a bomb at the corner.
-        ShapeCase{"L", {{0, 0, 'B'}, {1, 0, 'B'}, {2, 0, 'B'}, {2, 1, 'B'}, {2, 2, 'G'}, {3, 2, 'B'}}, "[3, 2, \"TOP\"]", {2, 0}, 6},
+        ShapeCase{"L",
+                  {{0, 0, 'B'}, {1, 0, 'B'}, {2, 0, 'B'}, {2, 1, 'B'}, {2, 2, 'G'}, {3, 2, 'B'}},
+                  "[3, 2, \"TOP\"]",
+                  {2, 0},
+                  6},
         // T: an X breaker at the crossing.
-        ShapeCase{"T", {{0, 1, 'B'}, {1, 1, 'B'}, {2, 0, 'B'}, {2, 1, 'B'}, {2, 2, 'G'}, {3, 2, 'B'}}, "[3, 2, \"TOP\"]", {2, 1}, 48},
+        ShapeCase{"T",
+                  {{0, 1, 'B'}, {1, 1, 'B'}, {2, 0, 'B'}, {2, 1, 'B'}, {2, 2, 'G'}, {3, 2, 'B'}},
+                  "[3, 2, \"TOP\"]",
+                  {2, 1},
+                  48},
         // Plus: an X breaker at the centre.
-        ShapeCase{"plus", {{1, 1, 'B'}, {3, 1, 'B'}, {2, 0, 'B'}, {2, 1, 'B'}, {2, 2, 'G'}, {3, 2, 'B'}}, "[3, 2, \"TOP\"]", {2, 1}, 48},
+        ShapeCase{"plus",
+                  {{1, 1, 'B'}, {3, 1, 'B'}, {2, 0, 'B'}, {2, 1, 'B'}, {2, 2, 'G'}, {3, 2, 'B'}},
+                  "[3, 2, \"TOP\"]",
+                  {2, 1},
+                  48},
         // A T whose crossing lies on the top row has no cell above: a bomb instead.
-        ShapeCase{"T on the top row", {{0, 0, 'B'}, {0, 1, 'B'}, {1, 1, 'B'}, {2, 1, 'B'}, {0, 2, 'G'}, {1, 2, 'B'}}, "[1, 2, \"TOP\"]", {0, 1}, 6}),
+        ShapeCase{"T on the top row",
+                  {{0, 0, 'B'}, {0, 1, 'B'}, {1, 1, 'B'}, {2, 1, 'B'}, {0, 2, 'G'}, {1, 2, 'B'}},
+                  "[1, 2, \"TOP\"]",
+                  {0, 1},
+                  6}),
     [](const auto& info) {
       std::string n = info.param.name;
       for (char& ch : n)
@@ -81,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BoardScenario, FourInARowFallingIntoPlaceGetsItsBreakerAtTheFirstPiece) {
   // Three greens in column 2 go; the blue above falls into row 4 and completes B B B B there.
-  auto level = LevelFile(dir, 5, 5, {{4, 0, 'B'}, {4, 1, 'B'}, {4, 2, 'G'}, {4, 3, 'B'}, {3, 2, 'G'}, {1, 2, 'B'}, {2, 3, 'G'}});
+  auto level = LevelFile(
+      dir, 5, 5, {{4, 0, 'B'}, {4, 1, 'B'}, {4, 2, 'G'}, {4, 3, 'B'}, {3, 2, 'G'}, {1, 2, 'B'}, {2, 3, 'G'}});
   Trace t = Play(level, R"([{"swap": [2, 3, "LEFT"]}])");
   ASSERT_EQ(t.result.exitStatus, 0) << t.result.error;
   auto next = t.Of("next");
@@ -94,10 +123,12 @@ TEST_F(BoardScenario, FourInARowFallingIntoPlaceGetsItsBreakerAtTheFirstPiece) {
 TEST_F(BoardScenario, TwoSeparateLinesInOnePassMakeNoBreaker) {
   // The swap completes a blue column at (x, 2) and a green one at (x, 3): six lists in one pass,
   // which sends the pass to the crossing rule, and no piece lies on two lines.
-  auto level = LevelFile(dir, 5, 5, {{0, 2, 'B'}, {1, 2, 'B'}, {2, 2, 'G'}, {0, 3, 'G'}, {1, 3, 'G'}, {2, 3, 'B'}});
+  auto level =
+      LevelFile(dir, 5, 5, {{0, 2, 'B'}, {1, 2, 'B'}, {2, 2, 'G'}, {0, 3, 'G'}, {1, 3, 'G'}, {2, 3, 'B'}});
   Trace t = Play(level, R"([{"swap": [2, 2, "RIGHT"]}])");
   ASSERT_EQ(t.result.exitStatus, 0) << t.result.error;
-  EXPECT_EQ(t.DestroyedSoon(), (std::set<std::pair<int, int>>{{0, 2}, {1, 2}, {2, 2}, {0, 3}, {1, 3}, {2, 3}}));
+  EXPECT_EQ(t.DestroyedSoon(),
+            (std::set<std::pair<int, int>>{{0, 2}, {1, 2}, {2, 2}, {0, 3}, {1, 3}, {2, 3}}));
   for (const auto& n : t.Of("next")) EXPECT_GT(n["t"].get<double>(), t.SwapTime() + 0.2) << n.dump();
 }
 
@@ -130,7 +161,9 @@ TEST_F(BoardScenario, HoleUnderChocolateIsFilledByADiagonalSlide) {
   bool slid = false;
   for (const auto& m : t.Of("move")) {
     EXPECT_NE(m["from"], json::array({2, 2}));
-    if (m["to"] == json::array({3, 2}) && (m["from"] == json::array({2, 1}) || m["from"] == json::array({2, 3}))) slid = true;
+    if (m["to"] == json::array({3, 2}) &&
+        (m["from"] == json::array({2, 1}) || m["from"] == json::array({2, 3})))
+      slid = true;
   }
   EXPECT_TRUE(slid) << "the cell under the chocolate is fed from a diagonal";
   EXPECT_NE(t.Final()["grid"][3][2], 0);
@@ -167,9 +200,35 @@ TEST_F(BoardScenario, BreakersClearTheirAreaToTheBoardEdge) {
   EXPECT_FALSE(diag.count({2, 1}));
 }
 
+// A sequence started at the end of a move (as a gingerbread step starts one) opens the board before
+// its last 0.2 s wait; a swap made in that wait keeps its lock until its own move is resolved.
+TEST_F(BoardScenario, ASwapMadeWhileAnEarlierSequenceEndsKeepsItsLock) {
+  ScenarioOptions o;
+  o.level = LevelFile(dir, 5, 5, {{2, 0, 'B'}, {2, 1, 'B'}, {2, 2, 'G'}, {2, 3, 'B'}});
+  o.configJson = kNoMoveCheck;
+  o.trace = false;
+  PlaySession session;
+  std::string error;
+  ASSERT_TRUE(session.Start(o, nullptr, error)) << error;
+  ASSERT_TRUE(session.WaitReady(30));
+  Board& board = session.GetBoard();
+  engine::HeadlessRuntime& rt = session.Runtime();
+  board.FindMatches();
+  for (int k = 0; k < 600 && board.matching > 0; ++k) rt.Frame();
+  ASSERT_EQ(board.matching, 0);
+  ASSERT_TRUE(board.AcceptsInput()) << "the board is open while the sequence waits out its end";
+  session.Apply({.kind = ScenarioAction::Kind::Swap, .i = 2, .j = 3, .direction = SWAP_DIRECTION::LEFT});
+  rt.RunFor(0.25);  // past the moment the earlier sequence ends
+  EXPECT_TRUE(board.lockSwap) << "the earlier sequence took the swap's lock away";
+  EXPECT_FALSE(board.AcceptsInput());
+  ASSERT_TRUE(session.WaitReady(30));
+  EXPECT_EQ(board.moveLeft, 24);
+}
+
 TEST_F(BoardScenario, SameSeedLevelAndActionsGiveTheSameTrace) {
   const std::string level = (engine::Resources::Root() / "Levels/0.json").string();
-  const char* actions = R"([{"swap": [2, 3, "RIGHT"]}, {"swap": [4, 4, "LEFT"]}, {"swap": [6, 2, "TOP"]}, {"swap": [1, 1, "BOTTOM"]}])";
+  const char* actions =
+      R"([{"swap": [2, 3, "RIGHT"]}, {"swap": [4, 4, "LEFT"]}, {"swap": [6, 2, "TOP"]}, {"swap": [1, 1, "BOTTOM"]}])";
   Trace a = Play(level, actions, "", 11), b = Play(level, actions, "", 11), c = Play(level, actions, "", 12);
   ASSERT_EQ(a.result.exitStatus, 0) << a.result.error;
   EXPECT_EQ(std::hash<std::string>{}(a.text), std::hash<std::string>{}(b.text));

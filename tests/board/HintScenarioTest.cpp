@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/core/Log.h"
 #include "tests/board/ScenarioFixture.h"
 
 using nlohmann::json;
@@ -23,9 +26,12 @@ TEST(Hints, ShowTheMoveOfEachKind) {
   };
   const std::vector<Case> cases = {
       {"a rainbow next to any movable piece", {{0, 0, '*'}}, json::array({json::array({0, 0})})},
-      {"two neighbouring breakers", {{2, 2, 'k'}, {2, 3, 'r'}}, json::array({json::array({2, 3}), json::array({2, 2})})},
+      {"two neighbouring breakers",
+       {{2, 2, 'k'}, {2, 3, 'r'}},
+       json::array({json::array({2, 3}), json::array({2, 2})})},
       // B B x B: x swaps with the last blue (pattern of a piece moving into the row's end).
-      {"two of a colour, another piece, the third", {{2, 0, 'B'}, {2, 1, 'B'}, {2, 3, 'B'}},
+      {"two of a colour, another piece, the third",
+       {{2, 0, 'B'}, {2, 1, 'B'}, {2, 3, 'B'}},
        json::array({json::array({2, 3}), json::array({2, 1}), json::array({2, 0})})},
   };
   for (const Case& c : cases) {
@@ -42,7 +48,8 @@ TEST(Hints, ShowTheMoveOfEachKind) {
 TEST(Hints, ABoardWithoutAMoveIsRecolouredUntilItHasOne) {
   testsupport::TempDir dir;
   // The only move needs the caged blue: the cage hides it, so the board has none.
-  Trace t = Play(LevelFile(dir, 5, 5, {{2, 0, 'B'}, {2, 1, 'B'}, {2, 3, 'B'}}, LevelExtras{.cages = {{2, 3}}}), "[]");
+  Trace t = Play(
+      LevelFile(dir, 5, 5, {{2, 0, 'B'}, {2, 1, 'B'}, {2, 3, 'B'}}, LevelExtras{.cages = {{2, 3}}}), "[]");
   ASSERT_EQ(t.result.exitStatus, 0) << t.result.error;
   ASSERT_FALSE(t.Of("regenerate").empty());
   std::vector<std::string> states;
@@ -57,6 +64,49 @@ TEST(Hints, ABoardWithoutAMoveIsRecolouredUntilItHasOne) {
   // The board slides out and back: at least 0.5 + 0.5 + 1.5 s of regeneration.
   const double regenerating = t.Of("state")[3]["t"].get<double>();
   EXPECT_GE(t.Of("state")[4]["t"].get<double>() - regenerating, 2.5 - 1e-6);
+}
+
+// Chocolate everywhere but the cookies drawn: '.' cells get a random colour at every recolouring.
+std::vector<Mark> ChocolateBut(int rows, int cols, const std::vector<Cell>& cookies) {
+  std::vector<Mark> marks;
+  for (int i = 0; i < rows; ++i)
+    for (int j = 0; j < cols; ++j)
+      marks.push_back(
+          {i, j, std::find(cookies.begin(), cookies.end(), Cell{i, j}) != cookies.end() ? '.' : 'C'});
+  return marks;
+}
+
+TEST(Hints, RegenerationEndsOnABoardWhereRecolouringRarelyOrNeverGivesAMove) {
+  struct Case {
+    const char* name;
+    std::vector<Cell> cookies;
+    bool canMove;
+  };
+  const std::vector<Case> cases = {
+      // One swap shape only: (1,2) up into (0,2) beside (0,0) and (0,1). Random colours give it
+      // about one time in 36; the check makes it on purpose once its tries are spent.
+      {"a single possible line", {{0, 0}, {0, 1}, {0, 2}, {1, 2}}, true},
+      // Three cookies apart from each other: no swap can ever line three up.
+      {"cookies that can never line up", {{0, 0}, {2, 2}, {4, 4}}, false},
+  };
+  for (const Case& c : cases) {
+    testsupport::TempDir dir;
+    engine::Log::Clear();
+    Trace t = Play(LevelFile(dir, 5, 5, ChocolateBut(5, 5, c.cookies)), "[]");
+    ASSERT_EQ(t.result.exitStatus, 0) << c.name << ": " << t.result.error;
+    ASSERT_FALSE(t.Of("regenerate").empty()) << c.name;
+    const bool ended = engine::Log::Contains("no swap of the cookies left on the board can form a line");
+    EXPECT_EQ(ended, !c.canMove) << c.name;
+    if (c.canMove) {
+      EXPECT_EQ(t.Final()["state"], "WAITING_USER_SWAP") << c.name;
+      EXPECT_EQ(t.Final()["moveLeft"], 25) << c.name;
+    } else {
+      // The level cannot go on: it ends as when the moves run out.
+      EXPECT_EQ(t.Final()["moveLeft"], 0) << c.name;
+      ASSERT_EQ(t.Of("end").size(), 1u) << c.name;
+      EXPECT_EQ(t.Of("end")[0]["result"], "lose") << c.name;
+    }
+  }
 }
 
 TEST(Hints, NoCheckRunsWhenHintsAreOff) {
