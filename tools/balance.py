@@ -10,9 +10,8 @@ wins gets more moves until it wins (up to --max-moves): no shipped level may be 
 star scores come from the winning games at the kept count, so one star is what most wins reach
 and three stars need one of the better plays.
 
-The search only needs win rates, so it plays a level in one bot process; the bot prints no score
-per game, so the games at the kept count are played again one process each (same seeds, same
-games) to read the score of every win.
+Each move count is one bot process that lists its games (`--games`), so the star scores come
+from the very games that gave the kept count's win rate.
 
 Writes tools/balance.json (merged with the levels already in it) and tools/balance_report.csv,
 then regenerates the balanced levels with levelgen.py (which also writes the hand-made ones).
@@ -102,7 +101,7 @@ class Level:
 
     def bot(self, moves, runs, seed):
         cmd = [self.args.sim, "bot", "--level", str(self.n), "--runs", str(runs), "--seed", str(seed),
-               "--policy", "greedy", "--level-file", self.file_for(moves)]
+               "--policy", "greedy", "--games", "--level-file", self.file_for(moves)]
         try:
             r = subprocess.run(cmd, capture_output=True, text=True, timeout=self.args.timeout)
         except subprocess.TimeoutExpired:
@@ -113,16 +112,12 @@ class Level:
                                                                            r.stderr.strip()))
         return json.loads(r.stdout)
 
-    def win_rate(self, moves):
-        return self.bot(moves, self.args.runs, self.seed)["winRate"]
-
-    def games(self, moves):
-        """(won, score) of each game at this move count: the same games as win_rate's."""
-        out = []
-        for i in range(self.args.runs):
-            s = self.bot(moves, 1, self.seed + i)
-            out.append((s["wins"] == 1, s["score"]["p50"]))
-        return out
+    def play(self, moves):
+        """Win rate and (won, score) of each game at this move count."""
+        s = self.bot(moves, self.args.runs, self.seed)
+        if s.get("stuck", 0):
+            raise RuntimeError("level %d, %d moves: %d games stuck" % (self.n, moves, s["stuck"]))
+        return s["winRate"], [(g["won"], g["score"]) for g in s["games"]]
 
 
 def balance_level(args, n):
@@ -137,10 +132,11 @@ def measure_level(args, n):
     with tempfile.TemporaryDirectory(prefix="tellimoor-balance-") as tmp:
         lv = Level(args, n, tmp)
         target = levelgen.designed_win_rate(n)
-        tried = {}
+        tried, played = {}, {}
         m = lv.base_moves
         for _ in range(args.tries):
-            w = tried[m] = lv.win_rate(m)
+            w, played[m] = lv.play(m)
+            tried[m] = w
             if abs(w - target) <= args.tolerance:
                 break
             # Known counts either side of the target: look between them.
@@ -165,7 +161,8 @@ def measure_level(args, n):
             m = max(tried)
             while m < args.max_moves and not won:
                 m = min(args.max_moves, m + args.rescue_step)
-                w = tried[m] = lv.win_rate(m)
+                w, played[m] = lv.play(m)
+                tried[m] = w
                 if w > 0:
                     won[m] = w
         if won:
@@ -173,12 +170,12 @@ def measure_level(args, n):
             moves = min(won, key=lambda k: (abs(won[k] - target), -k))
         else:
             moves = max(tried)
-        games = lv.games(moves)
+        games = played[moves]
         wins = [s for ok, s in games if ok]
         rate = len(wins) / len(games)
         stars = star_scores(wins if wins else [s for _, s in games])
         return {"level": n, "moves": moves, "baseMoves": lv.base_moves, "target": target, "winRate": rate,
-                "tries": len(tried), "games": sum(1 for _ in tried) * args.runs + args.runs,
+                "tries": len(tried), "games": len(tried) * args.runs,
                 "stars": stars, "won": bool(wins)}
 
 
@@ -196,7 +193,7 @@ def main(argv=None):
     ap.add_argument("--max-moves", type=int, default=80)
     ap.add_argument("--rescue-step", type=int, default=4)
     ap.add_argument("--seed", type=int, default=1)
-    ap.add_argument("--workers", type=int, default=12)
+    ap.add_argument("--workers", type=int, default=os.cpu_count() or 4)
     ap.add_argument("--timeout", type=int, default=90, help="seconds one bot process may take")
     ap.add_argument("--out", default=levelgen.DEFAULT_BALANCE)
     ap.add_argument("--report", default=os.path.join(HERE, "balance_report.csv"))

@@ -657,6 +657,24 @@ def add_collectibles(b, rng, total):
         for i, j in b.cells():
             if i < bottom and b.storing(i, j) and not b.through(i + 1, j) and i >= 2:
                 node_exits.append(b.o(i, j))
+    # A collectible falls straight down its entry column and must be able to leave where it lands.
+    # Where it comes to rest above a hole it could only leave by swaps in a cramped corner, so that
+    # cell collects.
+    for j in gen:
+        i = 0
+        while b.through(i + 1, j):
+            i += 1
+        while i > 0 and not b.storing(i, j):
+            i -= 1
+        if i < bottom and b.storing(i, j) and b.o(i, j) not in node_exits:
+            node_exits.append(b.o(i, j))
+        elif i == bottom and b.storing(bottom, j) and j not in ex:
+            # Sideways steps along the bottom row to an exit need swaps that form a line there,
+            # which few games find: the entry column collects too (once an obstacle at its
+            # bottom is cleared, if it has one).
+            ex.append(j)
+    node_exits.sort()
+    ex.sort()
     b.reserved |= {(0, j) for j in gen} | {(bottom, j) for j in ex}
     b.level.props["collectible_generate_marker"] = ",".join(str(j) for j in gen)
     b.level.props["collectible_collect_marker"] = ",".join(str(j) for j in ex)

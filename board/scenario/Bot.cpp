@@ -1,6 +1,7 @@
 #include "board/scenario/Bot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 
@@ -33,6 +34,49 @@ Runs RunsAt(const std::vector<int>& g, int rows, int cols, int i, int j) {
   for (int r = i - 1; same(r, j); --r) ++out.v;
   for (int r = i + 1; same(r, j); ++r) ++out.v;
   return out;
+}
+
+bool WantsCollectibles(const Board& b) {
+  const LevelLoader* level = LevelLoader::instance;
+  if (!level) return false;
+  for (int slot = 1; slot <= 4; ++slot)
+    if (level->TargetType(slot) == TARGET_TYPE::COLLECTIBLE && b.TargetLeft(slot) > 0) return true;
+  return false;
+}
+
+// Steps from column j to the nearest column whose bottom cell collects.
+int ExitDistance(const LevelLoader& level, int j) {
+  int best = 1 << 20;
+  for (int c : level.collectibleCollectColumnMarkers) best = std::min(best, std::abs(c - j));
+  return best;
+}
+
+// What a valid swap (its colours already exchanged in g) does for the collectibles the targets
+// still want: carrying one down or towards an exit column, or clearing the cell under one so it
+// falls.
+double CollectibleProgress(const Board& b, const std::vector<int>& g, int pi, int pj, int qi, int qj) {
+  if (!WantsCollectibles(b)) return 0;
+  const LevelLoader& level = *LevelLoader::instance;
+  const int rows = b.Rows(), cols = b.Columns();
+  double bonus = 0;
+  auto piece = [&](int i, int j) -> const Item* {
+    const Node* n = b.GetNode(i, j);
+    return n ? n->GetItem() : nullptr;
+  };
+  for (auto [fi, fj, ti, tj] : {std::array{pi, pj, qi, qj}, std::array{qi, qj, pi, pj}}) {
+    const Item* it = piece(fi, fj);
+    if (!it || !it->IsCollectible()) continue;
+    if (ti > fi) bonus += ti == rows - 1 && ExitDistance(level, tj) == 0 ? 90 : 35;
+    else if (ti == fi && ExitDistance(level, tj) < ExitDistance(level, fj)) bonus += 25;
+  }
+  for (int i = 0; i + 1 < rows; ++i)
+    for (int j = 0; j < cols; ++j) {
+      const Item* it = piece(i, j);
+      if (!it || !it->IsCollectible()) continue;
+      const Runs r = RunsAt(g, rows, cols, i + 1, j);
+      if (std::max(r.h, r.v) >= 3) bonus += 20;
+    }
+  return bonus;
 }
 
 // How a good player would rate a swap: combinations of specials first, then the line that makes
@@ -95,6 +139,7 @@ double Rate(const Board& b, const ScenarioAction& a) {
     if (IsBreaker(p->type) || IsBreaker(q->type)) s += 8;  // a line that sets a breaker off
     best = std::max(best, s);
   }
+  if (best > 0) best += CollectibleProgress(b, g, a.i, a.j, a.i + di, a.j + dj);
   return best;
 }
 
@@ -145,7 +190,7 @@ BotSummary RunBot(const BotOptions& options) {
     BotRun result;
     result.seed = o.seed;
     double noSwapSince = -1;
-    int swapsWithoutMove = 0;
+    int swapsWithoutMove = 0, movesAtLastSwap = -1;
     while (true) {
       if (!session.WaitReady(options.maxGameSeconds - rt.Now())) {
         result.stuck = true;
@@ -165,14 +210,15 @@ BotSummary RunBot(const BotOptions& options) {
         continue;
       }
       noSwapSince = -1;
-      // Every legal swap uses a move: swaps that keep taking none mean the board ignores input.
-      const int movesBefore = b.moveLeft;
-      session.Apply(Choose(b, swaps, options.policy));
-      swapsWithoutMove = b.moveLeft == movesBefore && !session.LevelEnded() ? swapsWithoutMove + 1 : 0;
+      // Every legal swap uses a move by the time the board is ready again: swaps that keep taking
+      // none mean the board ignores input.
+      swapsWithoutMove = b.moveLeft == movesAtLastSwap ? swapsWithoutMove + 1 : 0;
       if (swapsWithoutMove > kSwapsWithoutMove) {
         result.stuck = true;
         break;
       }
+      movesAtLastSwap = b.moveLeft;
+      session.Apply(Choose(b, swaps, options.policy));
     }
     result.won = b.levelEnded && b.IsLevelCompleted();
     result.movesLeft = result.won ? b.movesLeftAtCompletion : b.moveLeft;
