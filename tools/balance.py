@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Sets each level's moves and star scores from games of the greedy bot.
 
-    python3 tools/balance.py --sim build/h-balance/app/tellimoor-sim            # levels 1..3000
+    python3 tools/balance.py                          # levels 1..3000, build/release's tellimoor-sim
     python3 tools/balance.py --sim ... --from 1 --to 600 --runs 16 --workers 12
 
 For each level the bot plays the shipped file, then copies of it with other move counts, and the
@@ -33,6 +33,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, os.pardir))
 sys.path.insert(0, HERE)
 
+import levelfile as lf  # noqa: E402
 import levelgen  # noqa: E402
 
 STAR_QUANTILES = (0.20, 0.55, 0.85)
@@ -142,13 +143,17 @@ def measure_level(args, n):
             # Known counts either side of the target: look between them.
             above = [k for k, v in tried.items() if v > target]
             below = [k for k, v in tried.items() if v < target]
+            # A win rate of 0 or 1 says nothing of how far the target is: take long steps there.
+            far = 2 * args.max_step if w in (0.0, 1.0) else args.max_step
             if w < target:
-                step = max(1, min(args.max_step, int(round((target - w) / args.rate_per_move))))
+                step = max(1, min(far, int(round((target - w) / args.rate_per_move))))
                 nxt = m + step
                 if above:
                     nxt = min(nxt, min(above) - 1)
             else:
-                step = max(1, min(args.max_step, int(round((w - target) / args.rate_per_move))))
+                step = max(1, min(far, int(round((w - target) / args.rate_per_move))))
+                if w == 1.0:
+                    step = far
                 nxt = max(MIN_MOVES, m - step)
                 if below:
                     nxt = max(nxt, max(below) + 1)
@@ -179,34 +184,8 @@ def measure_level(args, n):
                 "stars": stars, "won": bool(wins)}
 
 
-def main(argv=None):
-    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    ap.add_argument("--sim", default=os.path.join(ROOT, "build", "h-balance", "app", "tellimoor-sim"))
-    ap.add_argument("--levels", default=os.path.join(ROOT, "resources", "Levels"))
-    ap.add_argument("--from", dest="first", type=int, default=1)
-    ap.add_argument("--to", dest="last", type=int, default=levelgen.LAST_LEVEL)
-    ap.add_argument("--runs", type=int, default=16, help="games per move count")
-    ap.add_argument("--tries", type=int, default=4, help="move counts tried per level before the rescue")
-    ap.add_argument("--tolerance", type=float, default=0.04, help="win rate this near the target ends the search")
-    ap.add_argument("--rate-per-move", type=float, default=0.06, help="assumed win rate one move adds")
-    ap.add_argument("--max-step", type=int, default=5)
-    ap.add_argument("--max-moves", type=int, default=80)
-    ap.add_argument("--rescue-step", type=int, default=4)
-    ap.add_argument("--seed", type=int, default=1)
-    ap.add_argument("--workers", type=int, default=os.cpu_count() or 4)
-    ap.add_argument("--timeout", type=int, default=90, help="seconds one bot process may take")
-    ap.add_argument("--out", default=levelgen.DEFAULT_BALANCE)
-    ap.add_argument("--report", default=os.path.join(HERE, "balance_report.csv"))
-    ap.add_argument("--no-regenerate", action="store_true", help="write balance.json and the report only")
-    args = ap.parse_args(argv)
-    if not os.access(args.sim, os.X_OK):
-        ap.error("no tellimoor-sim at %s (build the tellimoor-sim target, Release)" % args.sim)
-    numbers = [n for n in range(max(1, args.first), args.last + 1)
-               if os.path.exists(os.path.join(args.levels, "%d.json" % n))]
-    if not numbers:
-        ap.error("no level files in %s for %d..%d" % (args.levels, args.first, args.last))
-
-    start = time.monotonic()
+def measure(args, numbers, start):
+    """Balances the levels in parallel: ({level: result}, {level: error})."""
     results, failed = {}, {}
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.workers) as pool:
         futures = {pool.submit(balance_level, args, n): n for n in numbers}
@@ -218,14 +197,68 @@ def main(argv=None):
                 results[r["level"]] = r
             if done % 100 == 0 or done == len(numbers):
                 print("%d/%d levels, %.0f s" % (done, len(numbers), time.monotonic() - start), flush=True)
-    elapsed = time.monotonic() - start
+    return results, failed
+
+
+def main(argv=None):
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap.add_argument("--sim", default=os.path.join(ROOT, "build", "release", "app", "tellimoor-sim"))
+    ap.add_argument("--levels", default=os.path.join(ROOT, "resources", "Levels"))
+    ap.add_argument("--from", dest="first", type=int, default=1)
+    ap.add_argument("--to", dest="last", type=int, default=levelgen.LAST_LEVEL)
+    ap.add_argument("--runs", type=int, default=16, help="games per move count")
+    ap.add_argument("--tries", type=int, default=8, help="move counts tried per level before the rescue")
+    ap.add_argument("--tolerance", type=float, default=0.04, help="win rate this near the target ends the search")
+    ap.add_argument("--rate-per-move", type=float, default=0.06, help="assumed win rate one move adds")
+    ap.add_argument("--max-step", type=int, default=8)
+    ap.add_argument("--max-moves", type=int, default=80)
+    ap.add_argument("--rescue-step", type=int, default=4)
+    ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--workers", type=int, default=os.cpu_count() or 4)
+    ap.add_argument("--timeout", type=int, default=90, help="seconds one bot process may take")
+    ap.add_argument("--new-boards", type=int, default=3, help="times a never-won level may get a new board")
+    ap.add_argument("--out", default=levelgen.DEFAULT_BALANCE)
+    ap.add_argument("--report", default=os.path.join(HERE, "balance_report.csv"))
+    ap.add_argument("--no-regenerate", action="store_true", help="write balance.json and the report only")
+    args = ap.parse_args(argv)
+    if not os.access(args.sim, os.X_OK):
+        ap.error("no tellimoor-sim at %s (build the release preset first)" % args.sim)
+    numbers = [n for n in range(max(1, args.first), args.last + 1)
+               if os.path.exists(os.path.join(args.levels, "%d.json" % n))]
+    if not numbers:
+        ap.error("no level files in %s for %d..%d" % (args.levels, args.first, args.last))
+
+    start = time.monotonic()
+    results, failed = measure(args, numbers, start)
 
     balance = {}
     if os.path.exists(args.out):
         with open(args.out, encoding="utf-8") as f:
             balance = json.load(f)
+    # A generated level the bot never wins even at the most moves gets another board, and is
+    # balanced again; the count of rejected boards stays in balance.json so the files follow.
+    for _ in range(args.new_boards):
+        never = [n for n, r in results.items() if not r["won"] and n not in levelgen.HAND_MADE]
+        if not never:
+            break
+        print("new boards for %s" % never, flush=True)
+        overrides = levelgen.load_balance(args.out) if os.path.exists(args.out) else {}
+        for n in never:
+            board = int(balance.get(str(n), {}).get("board", 0)) + 1
+            balance[str(n)] = {"board": board}
+            overrides.pop(n, None)
+            lf.write_level(os.path.join(args.levels, "%d.json" % n), levelgen.generate(n, overrides=overrides,
+                                                                                      rejected=board))
+        again, failed_again = measure(args, never, start)
+        results.update(again)
+        failed.update(failed_again)
+    elapsed = time.monotonic() - start
+
     for n, r in results.items():
-        balance[str(n)] = {"moves": r["moves"], "stars": r["stars"]}
+        entry = {"moves": r["moves"], "stars": r["stars"]}
+        if int(balance.get(str(n), {}).get("board", 0)) > 0:
+            entry["board"] = int(balance[str(n)]["board"])
+        balance[str(n)] = entry
     balance = dict(sorted(balance.items(), key=lambda kv: int(kv[0])))
     with open(args.out, "w", encoding="utf-8") as f:
         json.dump(balance, f, indent=1)

@@ -745,19 +745,32 @@ def provisional_balance(targets, colours, d):
 
 
 def load_balance(path):
-    """The balancer's results: {"<level>": {"moves": m, "stars": [s1, s2, s3]}}."""
+    """The balancer's results: {"<level>": {"moves": m, "stars": [s1, s2, s3], "board": k}}, where
+    "board" (optional) is how many boards the balancer rejected for that level. A rejected level
+    may have no moves and stars yet."""
     if not path:
         return {}
     with open(path, encoding="utf-8") as f:
         data = json.load(f)
     out = {}
     for key, value in data.items():
+        if "moves" not in value:
+            continue
         moves = int(value["moves"])
         stars = [int(s) for s in value["stars"]]
         if moves < 1 or len(stars) != 3 or not stars[0] < stars[1] < stars[2]:
             raise ValueError("%s: level %s: bad balance %r" % (path, key, value))
         out[int(key)] = (moves, tuple(stars))
     return out
+
+
+def load_rejected(path):
+    """Level -> boards the balancer rejected (the greedy bot never won them)."""
+    if not path:
+        return {}
+    with open(path, encoding="utf-8") as f:
+        data = json.load(f)
+    return {int(k): int(v["board"]) for k, v in data.items() if int(v.get("board", 0)) > 0}
 
 
 def apply_balance(level, n, provisional, overrides):
@@ -837,14 +850,20 @@ def build(n, seed, attempt):
     return b, None
 
 
-def generate(n, seed=DEFAULT_SEED, overrides=None):
-    for attempt in range(50):
+def generate(n, seed=DEFAULT_SEED, overrides=None, rejected=0):
+    """Level n: the first playable board of its attempts, or the next one after `rejected` boards
+    the balancer turned down."""
+    skip, why = rejected, "every board was rejected"
+    for attempt in range(50 + rejected * 10):
         b, why = build(n, seed, attempt)
+        if b and skip > 0:
+            skip -= 1
+            continue
         if b:
             moves, stars = provisional_balance(b.level.targets, len(b.colours), b.d)
             apply_balance(b.level, n, (moves, stars), overrides or {})
             return b.level
-    raise RuntimeError("level %d: no playable board in 50 attempts (%s)" % (n, why))
+    raise RuntimeError("level %d: no playable board in %d attempts (%s)" % (n, 50 + rejected * 10, why))
 
 
 # ---------------------------------------------------------------------------------------------
@@ -943,13 +962,14 @@ def main(argv=None):
     ap.add_argument("--no-hand", action="store_true", help="leave the hand-made levels out")
     args = ap.parse_args(argv)
     overrides = load_balance(args.balance)
+    rejected = load_rejected(args.balance)
     os.makedirs(args.out, exist_ok=True)
     first = max(1, args.first)
     written = 0
     for n in range(first, args.last + 1):
         if n in HAND_MADE:
             continue
-        lf.write_level(os.path.join(args.out, "%d.json" % n), generate(n, args.seed, overrides))
+        lf.write_level(os.path.join(args.out, "%d.json" % n), generate(n, args.seed, overrides, rejected.get(n, 0)))
         written += 1
     if not args.no_hand:
         import tutorial_levels

@@ -66,8 +66,10 @@ double CollectibleProgress(const Board& b, const std::vector<int>& g, int pi, in
   for (auto [fi, fj, ti, tj] : {std::array{pi, pj, qi, qj}, std::array{qi, qj, pi, pj}}) {
     const Item* it = piece(fi, fj);
     if (!it || !it->IsCollectible()) continue;
-    if (ti > fi) bonus += ti == rows - 1 && ExitDistance(level, tj) == 0 ? 90 : 35;
-    else if (ti == fi && ExitDistance(level, tj) < ExitDistance(level, fj)) bonus += 25;
+    if (ti > fi)
+      bonus += ti == rows - 1 && ExitDistance(level, tj) == 0 ? 90 : 35;
+    else if (ti == fi && ExitDistance(level, tj) < ExitDistance(level, fj))
+      bonus += 25;
   }
   for (int i = 0; i + 1 < rows; ++i)
     for (int j = 0; j < cols; ++j) {

@@ -8,6 +8,7 @@
 #include "board/Item.h"
 #include "board/LevelLoader.h"
 #include "board/Node.h"
+#include "board/scenario/Bot.h"
 #include "board/scenario/ScenarioRunner.h"
 #include "engine/core/Resources.h"
 #include "tests/support/TestSupport.h"
@@ -70,6 +71,36 @@ TEST_P(ShippedLevel, BuildsItsBoardAndTakesASwap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sample, ShippedLevel, ::testing::ValuesIn(Sample()),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Level" + std::to_string(info.param);
+                         });
+
+// The greedy bot wins each level of a sample at least once in 64 games, with the seeds
+// tools/check_wins.py gives the same level (it plays all 3000 that way).
+std::vector<int> BotSample() {
+  std::vector<int> out{1, 2, 5, 12, 25, 31, 61, 76};
+  for (int n = 250; n <= 3000; n += 250) out.push_back(n);
+  for (int n : {45, 1055, 2995}) out.push_back(n);  // the harder fifth of a run of ten
+  return out;
+}
+
+class ShippedLevelBot : public ::testing::TestWithParam<int> {};
+
+TEST_P(ShippedLevelBot, TheGreedyBotWinsIt) {
+  const int n = GetParam();
+  BotOptions o;
+  o.number = n;
+  o.runs = 64;
+  o.untilWin = true;
+  o.seed = 7 * 1000003ull + static_cast<uint64_t>(n) * 1000;
+  const BotSummary s = RunBot(o);
+  ASSERT_TRUE(s.error.empty()) << s.error;
+  ASSERT_FALSE(s.runs.empty());
+  EXPECT_TRUE(s.runs.back().won) << "level " << n << " not won in " << s.runs.size() << " games";
+  for (const BotRun& r : s.runs) EXPECT_FALSE(r.stuck) << "level " << n << " seed " << r.seed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sample, ShippedLevelBot, ::testing::ValuesIn(BotSample()),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return "Level" + std::to_string(info.param);
                          });
