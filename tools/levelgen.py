@@ -946,6 +946,16 @@ def check_level(level):
                 p.append("collectibles have no exit")
             if int(props.get("collectible_max_on_board", 0)) < 1:
                 p.append("collectible target with collectible_max_on_board < 1")
+            for j in gen:
+                if not b.storing(0, j):
+                    continue
+                i = 0
+                while b.through(i + 1, j):
+                    i += 1
+                while i > 0 and not b.storing(i, j):
+                    i -= 1
+                if not (i == level.height - 1 and j in exits) and b.o(i, j) not in nodes:
+                    p.append("collectibles entering column %d cannot leave where they land" % j)
     if not level.targets:
         p.append("no target")
     return p
