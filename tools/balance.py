@@ -216,7 +216,9 @@ def main(argv=None):
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--workers", type=int, default=os.cpu_count() or 4)
     ap.add_argument("--timeout", type=int, default=90, help="seconds one bot process may take")
-    ap.add_argument("--new-boards", type=int, default=3, help="times a never-won level may get a new board")
+    ap.add_argument("--new-boards", type=int, default=3, help="other boards a too hard level may try")
+    ap.add_argument("--hard-gap", type=float, default=0.2,
+                    help="a level this far below the curve near the most moves is too hard")
     ap.add_argument("--out", default=levelgen.DEFAULT_BALANCE)
     ap.add_argument("--report", default=os.path.join(HERE, "balance_report.csv"))
     ap.add_argument("--no-regenerate", action="store_true", help="write balance.json and the report only")
@@ -235,23 +237,43 @@ def main(argv=None):
     if os.path.exists(args.out):
         with open(args.out, encoding="utf-8") as f:
             balance = json.load(f)
-    # A generated level the bot never wins even at the most moves gets another board, and is
-    # balanced again; the count of rejected boards stays in balance.json so the files follow.
+    # A generated level the bot never wins, or wins far less often than the curve wants even near
+    # the most moves, gets other boards; the board nearest the curve is kept. The count of
+    # rejected boards stays in balance.json so that levelgen rebuilds the same files.
+    def too_hard(r):
+        return not r["won"] or (r["moves"] >= args.max_moves - 10 and r["target"] - r["winRate"] > args.hard_gap)
+
+    def fit(r):
+        return (not r["won"], abs(r["winRate"] - r["target"]))
+
+    overrides = levelgen.load_balance(args.out) if os.path.exists(args.out) else {}
+    boards = {n: {int(balance.get(str(n), {}).get("board", 0)): r} for n, r in results.items()
+              if too_hard(r) and n not in levelgen.HAND_MADE}
     for _ in range(args.new_boards):
-        never = [n for n, r in results.items() if not r["won"] and n not in levelgen.HAND_MADE]
-        if not never:
+        again = [n for n, tried in boards.items() if too_hard(tried[max(tried)])]
+        if not again:
             break
-        print("new boards for %s" % never, flush=True)
-        overrides = levelgen.load_balance(args.out) if os.path.exists(args.out) else {}
-        for n in never:
-            board = int(balance.get(str(n), {}).get("board", 0)) + 1
-            balance[str(n)] = {"board": board}
+        print("new boards for %d levels: %s" % (len(again), again), flush=True)
+        for n in again:
+            board = max(boards[n]) + 1
             overrides.pop(n, None)
-            lf.write_level(os.path.join(args.levels, "%d.json" % n), levelgen.generate(n, overrides=overrides,
-                                                                                      rejected=board))
-        again, failed_again = measure(args, never, start)
-        results.update(again)
+            lf.write_level(os.path.join(args.levels, "%d.json" % n),
+                           levelgen.generate(n, overrides=overrides, rejected=board))
+            boards[n][board] = None
+        measured, failed_again = measure(args, again, start)
         failed.update(failed_again)
+        for n in again:
+            if n in measured:
+                boards[n][max(boards[n])] = measured[n]
+            else:
+                del boards[n][max(boards[n])]
+    for n, tried in boards.items():
+        best = min((k for k in tried if tried[k]), key=lambda k: fit(tried[k]))
+        results[n] = tried[best]
+        balance[str(n)] = {"board": best} if best else {}
+        if best != max(tried):
+            lf.write_level(os.path.join(args.levels, "%d.json" % n),
+                           levelgen.generate(n, overrides=overrides, rejected=best))
     elapsed = time.monotonic() - start
 
     for n, r in results.items():
