@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <nlohmann/json.hpp>
+#include <span>
 
 #include "audio/AudioManager.h"
 #include "board/Board.h"
@@ -19,6 +20,22 @@
 #include "ui/UITop.h"
 
 // The search for a possible move, the no-move check with its regeneration, and the hint display.
+
+namespace {
+
+// A swap that lines up three of a colour: the mover steps into cell A, beside the two pieces of
+// the line, all relative to A. The first eight bring the mover in across the line, the last four
+// along it.
+struct ColorMoveShape {
+  int mi, mj, ai, aj, bi, bj;
+};
+constexpr ColorMoveShape kColorMoveShapes[12] = {
+    {1, 0, 0, -1, 0, -2}, {-1, 0, 0, -1, 0, -2}, {1, 0, 0, 1, 0, 2},    {-1, 0, 0, 1, 0, 2},
+    {0, 1, -1, 0, -2, 0}, {0, 1, 1, 0, 2, 0},    {0, -1, -1, 0, -2, 0}, {0, -1, 1, 0, 2, 0},
+    {0, -1, 0, 1, 0, 2},  {0, 1, 0, -1, 0, -2},  {-1, 0, 1, 0, 2, 0},   {1, 0, -1, 0, -2, 0},
+};
+
+}  // namespace
 
 bool Board::GetHintByRainbowItem() {
   for (Node* n : nodes) {
@@ -62,14 +79,6 @@ std::vector<int>& Board::Shuffle(std::vector<int>& list) {
 }
 
 bool Board::GetHintByColor() {
-  struct Pattern {
-    int mi, mj, ai, aj, bi, bj;  // mover, then the two pieces of the line, relative to A
-  };
-  static constexpr Pattern kPatterns[12] = {
-      {1, 0, 0, -1, 0, -2}, {-1, 0, 0, -1, 0, -2}, {1, 0, 0, 1, 0, 2},    {-1, 0, 0, 1, 0, 2},
-      {0, 1, -1, 0, -2, 0}, {0, 1, 1, 0, 2, 0},    {0, -1, -1, 0, -2, 0}, {0, -1, 1, 0, 2, 0},
-      {0, -1, 0, 1, 0, 2},  {0, 1, 0, -1, 0, -2},  {-1, 0, 1, 0, 2, 0},   {1, 0, -1, 0, -2, 0},
-  };
   std::vector<int>& colors = LevelLoader::instance->usingColors;
   Shuffle(colors);
   for (int c : colors)
@@ -77,7 +86,7 @@ bool Board::GetHintByColor() {
       for (int r = 0; r < rows_; ++r) {
         Node* a = GetNode(r, j);
         if (!a || !a->GetItem() || !a->GetItem()->Movable()) continue;
-        for (const Pattern& p : kPatterns) {
+        for (const ColorMoveShape& p : kColorMoveShapes) {
           hintItems.clear();
           CheckHintNode(GetNode(r + p.mi, j + p.mj), c, true);
           CheckHintNode(GetNode(r + p.ai, j + p.aj), c, false);
@@ -185,15 +194,8 @@ engine::Sequence Board::CheckNoMatchSequence() {
 }
 
 bool Board::NoMoveMakeMove() {
-  // The same shapes the colour search looks for: a movable piece at A, the mover beside it and two
-  // pieces in line with A. Only the cookies a regeneration may recolour take part.
-  struct Pattern {
-    int mi, mj, ai, aj, bi, bj;
-  };
-  static constexpr Pattern kPatterns[8] = {
-      {1, 0, 0, -1, 0, -2}, {-1, 0, 0, -1, 0, -2}, {1, 0, 0, 1, 0, 2},    {-1, 0, 0, 1, 0, 2},
-      {0, 1, -1, 0, -2, 0}, {0, 1, 1, 0, 2, 0},    {0, -1, -1, 0, -2, 0}, {0, -1, 1, 0, 2, 0},
-  };
+  // Shapes the colour search finds, with the mover coming in across the line, a movable piece at A
+  // and only cookies a regeneration may recolour for the three.
   auto recolourable = [this](int i, int j) -> Item* {
     const Node* n = GetNode(i, j);
     Item* it = n ? n->GetItem() : nullptr;
@@ -204,7 +206,7 @@ bool Board::NoMoveMakeMove() {
     for (int j = 0; j < columns_; ++j) {
       const Node* a = GetNode(r, j);
       if (!a || !a->GetItem() || !a->GetItem()->Movable()) continue;
-      for (const Pattern& p : kPatterns) {
+      for (const ColorMoveShape& p : std::span(kColorMoveShapes).first<8>()) {
         Item* mover = recolourable(r + p.mi, j + p.mj);
         Item* first = recolourable(r + p.ai, j + p.aj);
         Item* second = recolourable(r + p.bi, j + p.bj);

@@ -625,6 +625,17 @@ def add_gingerbread(b, rng, amount):
     return max(1, amount)
 
 
+def landing_row(b, j):
+    """The row where a collectible entering column j comes to rest when nothing is in its way: the
+    lowest storing cell of the column's unbroken run of cells from the top."""
+    i = 0
+    while b.through(i + 1, j):
+        i += 1
+    while i > 0 and not b.storing(i, j):
+        i -= 1
+    return i
+
+
 def add_collectibles(b, rng, total):
     top = [j for j in range(b.w) if b.storing(0, j) and not b.immovable(0, j)]
     bottom = b.h - 1
@@ -661,11 +672,7 @@ def add_collectibles(b, rng, total):
     # Where it comes to rest above a hole it could only leave by swaps in a cramped corner, so that
     # cell collects.
     for j in gen:
-        i = 0
-        while b.through(i + 1, j):
-            i += 1
-        while i > 0 and not b.storing(i, j):
-            i -= 1
+        i = landing_row(b, j)
         if i < bottom and b.storing(i, j) and b.o(i, j) not in node_exits:
             node_exits.append(b.o(i, j))
         elif i == bottom and b.storing(bottom, j) and j not in ex:
@@ -949,11 +956,7 @@ def check_level(level):
             for j in gen:
                 if not b.storing(0, j):
                     continue
-                i = 0
-                while b.through(i + 1, j):
-                    i += 1
-                while i > 0 and not b.storing(i, j):
-                    i -= 1
+                i = landing_row(b, j)
                 if not (i == level.height - 1 and j in exits) and b.o(i, j) not in nodes:
                     p.append("collectibles entering column %d cannot leave where they land" % j)
     if not level.targets:

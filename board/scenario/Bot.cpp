@@ -59,12 +59,8 @@ double CollectibleProgress(const Board& b, const std::vector<int>& g, int pi, in
   const LevelLoader& level = *LevelLoader::instance;
   const int rows = b.Rows(), cols = b.Columns();
   double bonus = 0;
-  auto piece = [&](int i, int j) -> const Item* {
-    const Node* n = b.GetNode(i, j);
-    return n ? n->GetItem() : nullptr;
-  };
   for (auto [fi, fj, ti, tj] : {std::array{pi, pj, qi, qj}, std::array{qi, qj, pi, pj}}) {
-    const Item* it = piece(fi, fj);
+    const Item* it = PieceAt(b, fi, fj);
     if (!it || !it->IsCollectible()) continue;
     if (ti > fi)
       bonus += ti == rows - 1 && ExitDistance(level, tj) == 0 ? 90 : 35;
@@ -73,7 +69,7 @@ double CollectibleProgress(const Board& b, const std::vector<int>& g, int pi, in
   }
   for (int i = 0; i + 1 < rows; ++i)
     for (int j = 0; j < cols; ++j) {
-      const Item* it = piece(i, j);
+      const Item* it = PieceAt(b, i, j);
       if (!it || !it->IsCollectible()) continue;
       const Runs r = RunsAt(g, rows, cols, i + 1, j);
       if (std::max(r.h, r.v) >= 3) bonus += 20;
@@ -101,9 +97,8 @@ double Rate(const Board& b, const ScenarioAction& a) {
       di = 1;
       break;
   }
-  const Item* p = b.GetNode(a.i, a.j) ? b.GetNode(a.i, a.j)->GetItem() : nullptr;
-  const Node* qn = b.GetNode(a.i + di, a.j + dj);
-  const Item* q = qn ? qn->GetItem() : nullptr;
+  const Item* p = PieceAt(b, a.i, a.j);
+  const Item* q = PieceAt(b, a.i + di, a.j + dj);
   if (!p || !q) return 0;
   const bool pSpecial = p->type == ITEM_TYPE::COOKIE_RAINBOW || IsBreaker(p->type);
   const bool qSpecial = q->type == ITEM_TYPE::COOKIE_RAINBOW || IsBreaker(q->type);
@@ -113,9 +108,8 @@ double Rate(const Board& b, const ScenarioAction& a) {
   std::vector<int> g(static_cast<std::size_t>(rows * cols), 0);
   for (int i = 0; i < rows; ++i)
     for (int j = 0; j < cols; ++j)
-      if (const Node* n = b.GetNode(i, j))
-        if (const Item* it = n->GetItem(); it && it->Matchable() && !it->destroying)
-          g[static_cast<std::size_t>(i * cols + j)] = it->color;
+      if (const Item* it = PieceAt(b, i, j); it && it->Matchable() && !it->destroying)
+        g[static_cast<std::size_t>(i * cols + j)] = it->color;
   std::swap(g[static_cast<std::size_t>(a.i * cols + a.j)],
             g[static_cast<std::size_t>((a.i + di) * cols + a.j + dj)]);
   double best = 0;

@@ -26,11 +26,6 @@ struct Grid {
   }
 };
 
-const Item* PieceAt(const Board& b, int i, int j) {
-  const Node* n = b.GetNode(i, j);
-  return n ? n->GetItem() : nullptr;
-}
-
 bool Special(const Item* a, const Item* b) {
   auto rainbowWith = [](const Item* r, const Item* o) {
     return r->type == ITEM_TYPE::COOKIE_RAINBOW &&
@@ -40,6 +35,11 @@ bool Special(const Item* a, const Item* b) {
 }
 
 }  // namespace
+
+const Item* PieceAt(const Board& b, int i, int j) {
+  const Node* n = b.GetNode(i, j);
+  return n ? n->GetItem() : nullptr;
+}
 
 std::vector<ScenarioAction> LegalSwaps(const Board& board, bool specialPairs) {
   Grid g{board.Rows(), board.Columns(), {}};

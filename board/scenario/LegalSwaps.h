@@ -4,6 +4,10 @@
 #include "board/scenario/ScenarioRunner.h"
 
 class Board;
+class Item;
+
+// The piece in cell (i, j), or null for no cell or an empty one.
+const Item* PieceAt(const Board& board, int i, int j);
 
 // The swaps a player could make now that the board takes as a move: two neighbouring movable
 // pieces that make a line, and, with `specialPairs`, every swap of two special pieces (two
