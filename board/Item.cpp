@@ -16,6 +16,7 @@
 #include "engine/input/Camera.h"
 #include "engine/input/PointerInput.h"
 #include "engine/render/SpriteRenderer.h"
+#include "ui/UITop.h"
 
 using engine::Vec3;
 
@@ -167,7 +168,10 @@ void Item::OnCompleteSwap(bool forced) {
     tweens.MoveTo(&other->Object(), Object().Position(), {.time = t, .ease = engine::Ease::Linear});
     return;
   }
-  if (!forced) board->SetMoveLeft(board->moveLeft - 1);
+  if (!forced) {
+    board->SetMoveLeft(board->moveLeft - 1);
+    if (UITop* top = GetWorld().FindComponent<UITop>()) top->DecreaseMoves(false);
+  }
   if (special) {
     const int matchingBefore = board->matching, destroyingBefore = board->destroyingItems;
     const GAME_STATE stateBefore = board->state;
