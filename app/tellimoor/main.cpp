@@ -11,6 +11,7 @@
 #include "board/scenario/PlaySetup.h"
 #include "board/scenario/ScenarioRunner.h"
 #include "engine/backend/sdl/GridCursor.h"
+#include "engine/backend/sdl/LayoutReport.h"
 #include "engine/backend/sdl/SdlRuntime.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -26,7 +27,7 @@ struct Options {
   uint64_t seed = 1;
   std::string resources, dataDir, screenshot;
   int frames = 120;
-  bool offline = false, headless = false, software = false;
+  bool offline = false, headless = false, software = false, logUi = false;
 };
 
 int Fail(const std::string& line, int status = 2) {
@@ -90,8 +91,10 @@ int RunWindow(const Options& o, const std::filesystem::path& level) {
 
   auto& cursor = rt->AddLayer<engine::sdl::GridCursor>(engine::sdl::rank::kOverlay, world);
   rt->AddKeyListener([&cursor](const engine::sdl::KeyEvent& e) { return cursor.OnKey(e); });
+  engine::sdl::LayoutReport layout(*rt);
   bool gridKnown = false;
   rt->AddFrameListener([&] {
+    if (o.logUi) layout.Update();  // the interface as the last frame drew it
     Board* b = board.Get();
     if (!gridKnown && b && b->Rows() > 0) {
       gridKnown = true;
@@ -145,6 +148,7 @@ int main(int argc, char** argv) {
       ->needs(shot);
   app.add_flag("--headless", o.headless, "no window: print the level's event trace");
   app.add_flag("--software", o.software, "draw with the software renderer");
+  app.add_flag("--log-ui", o.logUi, "log where buttons and texts appear in the window (for tests and tools)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
