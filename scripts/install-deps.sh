@@ -8,7 +8,7 @@ packages=(
   nlohmann-json3-dev libpugixml-dev libssl-dev libcurl4-openssl-dev libcli11-dev
   libsqlite3-dev libpq-dev libboost-dev libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool imagemagick
+  xvfb xdotool imagemagick tesseract-ocr tesseract-ocr-eng
 )
 
 missing=()

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -139,6 +140,61 @@ inline std::optional<std::smatch> WaitForLine(const std::filesystem::path& file,
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   } while (std::chrono::steady_clock::now() < end);
   return std::nullopt;
+}
+
+// Where the game (run with --log-ui) last reported an interface object: its window rectangle.
+struct UiRect {
+  int x = 0, y = 0, w = 0, h = 0;
+  int CentreX() const { return x + w / 2; }
+  int CentreY() const { return y + h / 2; }
+};
+// The last "ui <kind> <path> at (x, y) size w x h" line for `path` in the log, unless a later
+// "ui gone <path>" says it left the screen.
+inline std::optional<UiRect> FindUi(const std::string& log, const std::string& path) {
+  std::optional<UiRect> found;
+  std::istringstream lines(log);
+  const std::regex at(R"(^ui (?:button|text) (.+) at \((-?\d+), (-?\d+)\) size (\d+) x (\d+)$)");
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch m;
+    if (std::regex_match(line, m, at) && m[1] == path)
+      found = UiRect{std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5])};
+    else if (line == "ui gone " + path)
+      found.reset();
+  }
+  return found;
+}
+// Waits until the game reports `path` on screen.
+inline std::optional<UiRect> WaitForUi(const std::filesystem::path& log, const std::string& path, double seconds,
+                                       Child* alive = nullptr) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  do {
+    if (auto r = FindUi(ReadAll(log), path)) return r;
+    if (alive && alive->Poll()) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  } while (std::chrono::steady_clock::now() < end);
+  return std::nullopt;
+}
+
+// What a player reads in a rectangle of a screenshot, through optical character recognition
+// (tesseract): the picture is cut out, greyed and enlarged, as the recogniser reads large dark
+// or light text on a plain ground best. `digits` restricts it to numbers. Empty when nothing is
+// read or the tools are missing.
+inline std::string ReadText(const std::filesystem::path& picture, const UiRect& r, const std::filesystem::path& scratch,
+                            bool digits = false) {
+  const auto cut = scratch / "ocr.png";
+  const std::string geometry =
+      std::to_string(r.w) + "x" + std::to_string(r.h) + "+" + std::to_string(r.x) + "+" + std::to_string(r.y);
+  if (Run({"convert", picture.string(), "-crop", geometry, "+repage", "-resize", "300%", "-colorspace", "gray",
+           cut.string()},
+          {}, scratch)
+          .first != 0)
+    return "";
+  std::vector<std::string> argv{"tesseract", cut.string(), "stdout", "--psm", "7"};
+  if (digits) argv.insert(argv.end(), {"-c", "tessedit_char_whitelist=0123456789"});
+  std::string text = Run(argv, {"OMP_THREAD_LIMIT=1"}, scratch).second;
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.erase(0, 1);
+  return text;
 }
 
 // A private X server on a free display, for as long as the object lives.
