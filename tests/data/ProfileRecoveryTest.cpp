@@ -232,6 +232,9 @@ TEST_F(ProfileRecoveryTest, SaveOverADamagedFileKeepsTheGoodBackup) {
 // A process killed at any moment of a save leaves a readable profile: the old one or the new one.
 TEST_F(ProfileRecoveryTest, KilledDuringSavesNeverLeavesAnUnreadableProfile) {
   PlayerUserInfor& me = NewPlayer();
+  // Two saves, so the backups exist before the first kill: on a loaded machine the child may be
+  // killed before it finishes a save of its own.
+  ASSERT_TRUE(me.save_AllData_pMe());
   ASSERT_TRUE(me.save_AllData_pMe());
   std::mt19937 random(12345);
   int killedMidSave = 0;
