@@ -1,6 +1,7 @@
 #pragma once
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "engine/core/Singleton.h"
@@ -136,6 +137,12 @@ class ConfigGameManager : public engine::Singleton<ConfigGameManager> {
   // Resource registry: paths relative to the resource folder, without extension. The tile border
   // functions return folders; the caller appends the border piece's name.
   static std::string Cake(std::string_view name);
+  // Every fixed entry by name (all but Cake), for the checks that the files exist and for tools.
+  struct ResourceEntry {
+    const char* name;
+    std::string (*path)();
+  };
+  static const std::vector<ResourceEntry>& ResourceRegistry();
   // Board and layers.
   static std::string NodePrefab();
   static std::string LightTilePrefab();

@@ -10,6 +10,7 @@
 #include "board/Node.h"
 #include "board/scenario/Bot.h"
 #include "board/scenario/ScenarioRunner.h"
+#include "config/ConfigGameManager.h"
 #include "engine/core/Resources.h"
 #include "tests/support/TestSupport.h"
 
@@ -41,6 +42,10 @@ TEST_P(ShippedLevel, BuildsItsBoardAndTakesASwap) {
   const auto parsed = ParseLevel(testsupport::ReadAll(file), file.string());
   ASSERT_TRUE(parsed) << parsed.error;
   const LevelData& level = *parsed.level;
+  for (int stage = 1; stage <= 4; ++stage)  // the top bar's cake grows with the stars
+    EXPECT_TRUE(engine::Resources::Exists(ConfigGameManager::Cake("cake_" + std::to_string(level.cake) + "_" +
+                                                                   std::to_string(stage))))
+        << "level " << n << " has no picture of stage " << stage << " of cake " << level.cake;
 
   ScenarioOptions options;
   options.level = file;
