@@ -90,7 +90,8 @@ void Item::SwapDirection(Vec3 delta) {
     case SWAP_DIRECTION::TOP: candidate = node->TopNeighbor(); break;
     default: break;
   }
-  if (candidate && candidate->GetItem() && candidate->GetItem()->Movable()) neighborNode = candidate;
+  // Only the neighbour on the dragged side may be the partner, whatever an earlier exchange left.
+  neighborNode = candidate && candidate->GetItem() && candidate->GetItem()->Movable() ? candidate : nullptr;
   if (neighborNode && neighborNode->GetItem() && CheckHelpSwapable(dir)) {
     swapItem = neighborNode->GetItem();
     board->touchedItem = this;
