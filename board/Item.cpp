@@ -153,11 +153,7 @@ void Item::OnCompleteSwap(bool forced) {
   const auto m2 = other->node->FindMatches(FIND_DIRECTION::NONE, 3);
   const int count1 = m1 ? static_cast<int>(m1->size()) : 0;
   const int count2 = m2 ? static_cast<int>(m2->size()) : 0;
-  auto rainbowPair = [](const Item* r, const Item* o) {
-    return r->type == ITEM_TYPE::COOKIE_RAINBOW &&
-           (o->IsCookie() || IsBreaker(o->type) || o->type == ITEM_TYPE::COOKIE_RAINBOW);
-  };
-  const bool special = rainbowPair(this, other) || rainbowPair(other, this) || (IsBreaker(type) && IsBreaker(other->type));
+  const bool special = IsSpecialSwap(type, other->type);
   const bool valid = count1 > 0 || count2 > 0 || special || forced || !Config().checkSwap;
   board->NotifySwap(from, node, valid);
   if (!valid) {
