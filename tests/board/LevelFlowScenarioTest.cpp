@@ -250,4 +250,39 @@ TEST_F(LevelFlow, StartBoostersOnALevelOfTwentyMoves) {
   EXPECT_EQ(Stored(level, [] { return Booster::Stock(BOOSTER_TYPE::BEGIN_BOMB_BREAKER); }), 0);
 }
 
+TEST_F(LevelFlow, StartBoostersAreTakenOnlyFromStock) {
+  // Every flag set; the stock decides what the board gets.
+  struct Case {
+    int fiveMoves, rainbow, bomb;
+  };
+  LevelExtras extras;
+  extras.properties = {{"moves", "20"}};
+  const std::string level = LevelFile(dir, 5, 5, {{2, 0, 'B'}, {2, 1, 'B'}, {2, 3, 'B'}}, extras);
+  for (const Case& c : {Case{0, 0, 0}, Case{0, 0, 1}, Case{1, 0, 0}}) {
+    const std::string name =
+        std::to_string(c.fiveMoves) + "," + std::to_string(c.rainbow) + "," + std::to_string(c.bomb);
+    const json config = {{"beginFiveMoves", true},
+                         {"beginRainbow", true},
+                         {"beginBombBreaker", true},
+                         {"boosters",
+                          {{"BEGIN_FIVE_MOVES", c.fiveMoves},
+                           {"BEGIN_RAINBOW_BREAKER", c.rainbow},
+                           {"BEGIN_BOMB_BREAKER", c.bomb}}}};
+    Trace t = PlayAs(30, level, "[]", config.dump());
+    ASSERT_EQ(t.result.exitStatus, 0) << name << ": " << t.result.error;
+    EXPECT_EQ(t.Final()["moveLeft"], 20 + 5 * c.fiveMoves) << name;
+    int rainbows = 0, bombs = 0;
+    for (const auto& row : t.Final()["grid"])
+      for (const auto& v : row) {
+        rainbows += v == 2;
+        bombs += IsBombBreaker(static_cast<ITEM_TYPE>(v.get<int>()));
+      }
+    EXPECT_EQ(rainbows, c.rainbow) << name;
+    EXPECT_EQ(bombs, c.bomb) << name;
+    for (BOOSTER_TYPE type : {BOOSTER_TYPE::BEGIN_FIVE_MOVES, BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER,
+                              BOOSTER_TYPE::BEGIN_BOMB_BREAKER})
+      EXPECT_EQ(Stored(level, [type] { return Booster::Stock(type); }), 0) << name;
+  }
+}
+
 }  // namespace
