@@ -285,4 +285,26 @@ TEST_F(LevelFlow, StartBoostersAreTakenOnlyFromStock) {
   }
 }
 
+TEST_F(LevelFlow, AStartBombOnACookieOfAStartLineStaysABombAndTheBoardStartsWithoutALine) {
+  // The one plain cookie, (0, 0), is random and comes out blue beside two blue breakers: the
+  // start line clearing must recolour it, and the bomb is placed on it.
+  LevelExtras extras;
+  extras.properties = {{"cookies", "1,1,0,0,0,0"}, {"cookies_weight", "1000,1,0,0,0,0"}};
+  std::vector<Mark> marks;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) marks.push_back({i, j, 'C'});
+  marks[0].c = '.';
+  marks[1].c = 'k';
+  marks[2].c = 'r';
+  const std::string level = LevelFile(dir, 3, 3, marks, extras);
+  Trace t = PlayAs(30, level, "[]",
+                   R"({"showHint": false, "beginBombBreaker": true, "boosters": {"BEGIN_BOMB_BREAKER": 1}})");
+  ASSERT_EQ(t.result.exitStatus, 0) << t.result.error;
+  const int start = t.Final()["grid"][0][0];
+  EXPECT_TRUE(IsBombBreaker(static_cast<ITEM_TYPE>(start))) << start;
+  EXPECT_NE(ColorOf(static_cast<ITEM_TYPE>(start)), 1) << "not in a line with the blue breakers";
+  EXPECT_TRUE(t.Of("destroy").empty()) << "no line at the start";
+  EXPECT_EQ(Stored(level, [] { return Booster::Stock(BOOSTER_TYPE::BEGIN_BOMB_BREAKER); }), 0);
+}
+
 }  // namespace
