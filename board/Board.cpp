@@ -73,8 +73,11 @@ void Board::Start() {
   target4Left = loader->target4Amount;
   m_iCurBestScore = StoredBestScore(LevelName);
   GenerateBoard();
-  BeginBooster();
+  // The start boosters come after the clearing of lines: the clearing recolours random pieces into
+  // plain cookies and would take a bought bomb away. A bomb keeps its cookie's colour and a rainbow
+  // has none, so neither makes a line.
   GenerateNoMatches();
+  BeginBooster();
   StartSequence(TargetPopupFallback(), "TargetPopupFallback");
   if (engine::GameObject* canvas = GetWorld().Find("CanvasUITop")) m_canvas = canvas->Handle();
   FindTargetPanels();

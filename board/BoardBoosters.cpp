@@ -163,12 +163,17 @@ engine::Sequence Board::DestroyOvenBooster(engine::Ref<Item> boosterItem) {
 
 void Board::BeginBooster() {
   ConfigGameManager& config = *ConfigGameManager::instance;
-  auto take = [](BOOSTER_TYPE type) {
-    if (const int stock = Booster::Stock(type); stock >= 1) Booster::SetStock(type, stock - 1);
-  };
+  // A flag can be set with nothing in stock (the configuration sets it directly): then the booster
+  // is neither applied nor taken.
+  auto inStock = [](BOOSTER_TYPE type) { return Booster::Stock(type) >= 1; };
+  auto take = [](BOOSTER_TYPE type) { Booster::SetStock(type, Booster::Stock(type) - 1); };
   if (config.beginFiveMoves) {
-    take(BOOSTER_TYPE::BEGIN_FIVE_MOVES);
-    SetMoveLeft(moveLeft + config.plusMoves);
+    if (inStock(BOOSTER_TYPE::BEGIN_FIVE_MOVES)) {
+      take(BOOSTER_TYPE::BEGIN_FIVE_MOVES);
+      SetMoveLeft(moveLeft + config.plusMoves);
+    } else {
+      config.beginFiveMoves = false;  // nor shown by the opening sequence
+    }
   }
   // The piece turned into a rainbow or a bomb: the candidate at a uniform index below the last
   // (the last in board order is never chosen when there are two or more). A board without a
@@ -183,16 +188,18 @@ void Board::BeginBooster() {
   };
   if (config.beginRainbow) {
     config.beginRainbow = false;
-    if (Item* it = pick()) {
-      take(BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER);
-      it->ChangeToRainbow();
-    }
+    if (inStock(BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER))
+      if (Item* it = pick()) {
+        take(BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER);
+        it->ChangeToRainbow();
+      }
   }
   if (config.beginBombBreaker) {
     config.beginBombBreaker = false;
-    if (Item* it = pick()) {
-      take(BOOSTER_TYPE::BEGIN_BOMB_BREAKER);
-      it->ChangeToBombBreaker();
-    }
+    if (inStock(BOOSTER_TYPE::BEGIN_BOMB_BREAKER))
+      if (Item* it = pick()) {
+        take(BOOSTER_TYPE::BEGIN_BOMB_BREAKER);
+        it->ChangeToBombBreaker();
+      }
   }
 }

@@ -62,6 +62,8 @@ bool Board::MoveGingerbread() {
       touchedItem = g;
       swappedItem = u;
       g->SwapItem();
+      // The climb is not a player's swap: it must leave no partner behind for the next drag.
+      g->Reset();
       g->SetSortingOrder(1);
       tweens.MoveTo(&g->Object(), NodeLocalPosition(g->node->i, g->node->j),
                     {.time = t, .ease = engine::Ease::Linear, .local = true});

@@ -41,11 +41,15 @@ bool Board::GetHintByRainbowItem() {
   for (Node* n : nodes) {
     Item* it = n->GetItem();
     if (!it || it->type != ITEM_TYPE::COOKIE_RAINBOW || !it->Movable()) continue;
-    for (Node* side : {n->LeftNeighbor(), n->RightNeighbor(), n->TopNeighbor(), n->BottomNeighbor()})
-      if (side && side->GetItem() && side->GetItem()->Movable()) {
+    // Only a partner the swap accepts: a rainbow swapped with a marshmallow, a gingerbread or a
+    // collectible is turned back, and a board whose only such pair is that must still regenerate.
+    for (Node* side : {n->LeftNeighbor(), n->RightNeighbor(), n->TopNeighbor(), n->BottomNeighbor()}) {
+      const Item* other = side ? side->GetItem() : nullptr;
+      if (other && other->Movable() && IsSpecialSwap(it->type, other->type)) {
         hintItems = {engine::Ref<Item>(it)};
         return true;
       }
+    }
   }
   return false;
 }

@@ -90,7 +90,8 @@ void Item::SwapDirection(Vec3 delta) {
     case SWAP_DIRECTION::TOP: candidate = node->TopNeighbor(); break;
     default: break;
   }
-  if (candidate && candidate->GetItem() && candidate->GetItem()->Movable()) neighborNode = candidate;
+  // Only the neighbour on the dragged side may be the partner, whatever an earlier exchange left.
+  neighborNode = candidate && candidate->GetItem() && candidate->GetItem()->Movable() ? candidate : nullptr;
   if (neighborNode && neighborNode->GetItem() && CheckHelpSwapable(dir)) {
     swapItem = neighborNode->GetItem();
     board->touchedItem = this;
@@ -152,11 +153,7 @@ void Item::OnCompleteSwap(bool forced) {
   const auto m2 = other->node->FindMatches(FIND_DIRECTION::NONE, 3);
   const int count1 = m1 ? static_cast<int>(m1->size()) : 0;
   const int count2 = m2 ? static_cast<int>(m2->size()) : 0;
-  auto rainbowPair = [](const Item* r, const Item* o) {
-    return r->type == ITEM_TYPE::COOKIE_RAINBOW &&
-           (o->IsCookie() || IsBreaker(o->type) || o->type == ITEM_TYPE::COOKIE_RAINBOW);
-  };
-  const bool special = rainbowPair(this, other) || rainbowPair(other, this) || (IsBreaker(type) && IsBreaker(other->type));
+  const bool special = IsSpecialSwap(type, other->type);
   const bool valid = count1 > 0 || count2 > 0 || special || forced || !Config().checkSwap;
   board->NotifySwap(from, node, valid);
   if (!valid) {

@@ -93,6 +93,13 @@ bool MovableType(ITEM_TYPE type) {
   return !IsChocolate(type) && !IsRockCandy(type);
 }
 
+bool IsSpecialSwap(ITEM_TYPE a, ITEM_TYPE b) {
+  auto rainbowPair = [](ITEM_TYPE r, ITEM_TYPE o) {
+    return r == ITEM_TYPE::COOKIE_RAINBOW && (IsCookie(o) || IsBreaker(o) || o == ITEM_TYPE::COOKIE_RAINBOW);
+  };
+  return rainbowPair(a, b) || rainbowPair(b, a) || (IsBreaker(a) && IsBreaker(b));
+}
+
 ITEM_TYPE GetCookie(ITEM_TYPE check) {
   return InColorGroup(check, 0);
 }

@@ -26,6 +26,9 @@ bool Destroyable(ITEM_TYPE type);
 bool Matchable(ITEM_TYPE type);
 // Chocolate and rock candy never move; whether a cage holds the piece is the cell's business.
 bool MovableType(ITEM_TYPE type);
+// A swap of these two stands without forming a line: a rainbow with a plain cookie, a breaker or
+// another rainbow, or two breakers. The possible-move search counts such pairs only.
+bool IsSpecialSwap(ITEM_TYPE a, ITEM_TYPE b);
 
 // Conversions within one colour. Each gives NONE for a type outside the cookie, breaker and X-breaker
 // families (gingerbread, chocolate, marshmallow, rock candy, collectibles, rainbow, placeholders).

@@ -25,7 +25,7 @@ TEST(Hints, ShowTheMoveOfEachKind) {
     json cells;
   };
   const std::vector<Case> cases = {
-      {"a rainbow next to any movable piece", {{0, 0, '*'}}, json::array({json::array({0, 0})})},
+      {"a rainbow next to cookies", {{0, 0, '*'}}, json::array({json::array({0, 0})})},
       {"two neighbouring breakers",
        {{2, 2, 'k'}, {2, 3, 'r'}},
        json::array({json::array({2, 3}), json::array({2, 2})})},
@@ -105,6 +105,46 @@ TEST(Hints, RegenerationEndsOnABoardWhereRecolouringRarelyOrNeverGivesAMove) {
       EXPECT_EQ(t.Final()["moveLeft"], 0) << c.name;
       ASSERT_EQ(t.Of("end").size(), 1u) << c.name;
       EXPECT_EQ(t.Of("end")[0]["result"], "lose") << c.name;
+    }
+  }
+}
+
+TEST(Hints, ARainbowCountsAsAMoveOnlyBesideAPieceItMaySwapWith) {
+  // Chocolate everywhere but a rainbow at (2, 2) and its one movable neighbour at (2, 3): the
+  // board's only move, if it is one, is that pair. Without cookies to recolour, a board without a
+  // move ends the level.
+  struct Case {
+    const char* name;
+    char mark;         // the neighbour as a drawn mark, or 0
+    const char* item;  // else as a tile name
+    bool isMove;
+  };
+  const std::vector<Case> cases = {
+      {"a plain cookie", 'B', "", true},
+      {"a bomb", 'b', "", true},
+      {"a marshmallow", 'M', "", false},
+      {"a gingerbread", 0, "blue_gingerbread", false},
+      {"a collectible", 0, "collectible_1", false},
+  };
+  for (const Case& c : cases) {
+    testsupport::TempDir dir;
+    std::vector<Mark> marks = ChocolateBut(5, 5, {});
+    marks.push_back({2, 2, '*'});
+    LevelExtras extras;
+    if (c.mark)
+      marks.push_back({2, 3, c.mark});
+    else
+      extras.items = {{2, 3, c.item}};
+    Trace t = Play(LevelFile(dir, 5, 5, marks, extras), "[]");
+    ASSERT_EQ(t.result.exitStatus, 0) << c.name << ": " << t.result.error;
+    if (c.isMove) {
+      EXPECT_TRUE(t.Of("regenerate").empty()) << c.name;
+      EXPECT_EQ(t.Final()["state"], "WAITING_USER_SWAP") << c.name;
+      EXPECT_EQ(t.Final()["moveLeft"], 25) << c.name;
+    } else {
+      EXPECT_FALSE(t.Of("regenerate").empty()) << c.name << ": the pair is no move";
+      const auto end = t.Of("end");
+      EXPECT_TRUE(end.size() == 1 && end[0]["result"] == "lose") << c.name;
     }
   }
 }

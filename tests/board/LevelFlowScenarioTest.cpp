@@ -250,4 +250,61 @@ TEST_F(LevelFlow, StartBoostersOnALevelOfTwentyMoves) {
   EXPECT_EQ(Stored(level, [] { return Booster::Stock(BOOSTER_TYPE::BEGIN_BOMB_BREAKER); }), 0);
 }
 
+TEST_F(LevelFlow, StartBoostersAreTakenOnlyFromStock) {
+  // Every flag set; the stock decides what the board gets.
+  struct Case {
+    int fiveMoves, rainbow, bomb;
+  };
+  LevelExtras extras;
+  extras.properties = {{"moves", "20"}};
+  const std::string level = LevelFile(dir, 5, 5, {{2, 0, 'B'}, {2, 1, 'B'}, {2, 3, 'B'}}, extras);
+  for (const Case& c : {Case{0, 0, 0}, Case{0, 0, 1}, Case{1, 0, 0}}) {
+    const std::string name =
+        std::to_string(c.fiveMoves) + "," + std::to_string(c.rainbow) + "," + std::to_string(c.bomb);
+    const json config = {{"beginFiveMoves", true},
+                         {"beginRainbow", true},
+                         {"beginBombBreaker", true},
+                         {"boosters",
+                          {{"BEGIN_FIVE_MOVES", c.fiveMoves},
+                           {"BEGIN_RAINBOW_BREAKER", c.rainbow},
+                           {"BEGIN_BOMB_BREAKER", c.bomb}}}};
+    Trace t = PlayAs(30, level, "[]", config.dump());
+    ASSERT_EQ(t.result.exitStatus, 0) << name << ": " << t.result.error;
+    EXPECT_EQ(t.Final()["moveLeft"], 20 + 5 * c.fiveMoves) << name;
+    int rainbows = 0, bombs = 0;
+    for (const auto& row : t.Final()["grid"])
+      for (const auto& v : row) {
+        rainbows += v == 2;
+        bombs += IsBombBreaker(static_cast<ITEM_TYPE>(v.get<int>()));
+      }
+    EXPECT_EQ(rainbows, c.rainbow) << name;
+    EXPECT_EQ(bombs, c.bomb) << name;
+    for (BOOSTER_TYPE type : {BOOSTER_TYPE::BEGIN_FIVE_MOVES, BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER,
+                              BOOSTER_TYPE::BEGIN_BOMB_BREAKER})
+      EXPECT_EQ(Stored(level, [type] { return Booster::Stock(type); }), 0) << name;
+  }
+}
+
+TEST_F(LevelFlow, AStartBombOnACookieOfAStartLineStaysABombAndTheBoardStartsWithoutALine) {
+  // The one plain cookie, (0, 0), is random and comes out blue beside two blue breakers: the
+  // start line clearing must recolour it, and the bomb is placed on it.
+  LevelExtras extras;
+  extras.properties = {{"cookies", "1,1,0,0,0,0"}, {"cookies_weight", "1000,1,0,0,0,0"}};
+  std::vector<Mark> marks;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) marks.push_back({i, j, 'C'});
+  marks[0].c = '.';
+  marks[1].c = 'k';
+  marks[2].c = 'r';
+  const std::string level = LevelFile(dir, 3, 3, marks, extras);
+  Trace t = PlayAs(30, level, "[]",
+                   R"({"showHint": false, "beginBombBreaker": true, "boosters": {"BEGIN_BOMB_BREAKER": 1}})");
+  ASSERT_EQ(t.result.exitStatus, 0) << t.result.error;
+  const int start = t.Final()["grid"][0][0];
+  EXPECT_TRUE(IsBombBreaker(static_cast<ITEM_TYPE>(start))) << start;
+  EXPECT_NE(ColorOf(static_cast<ITEM_TYPE>(start)), 1) << "not in a line with the blue breakers";
+  EXPECT_TRUE(t.Of("destroy").empty()) << "no line at the start";
+  EXPECT_EQ(Stored(level, [] { return Booster::Stock(BOOSTER_TYPE::BEGIN_BOMB_BREAKER); }), 0);
+}
+
 }  // namespace

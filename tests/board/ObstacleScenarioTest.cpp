@@ -262,6 +262,36 @@ TEST_F(Obstacles, GingerbreadClimbsOneCellAtTheEndOfAMove) {
   EXPECT_NE(t.Final()["grid"][4][2], kGingerbreadBlue);
 }
 
+TEST_F(Obstacles, AGingerbreadThatClimbedAndFellBackSwapsOnlyWithTheNeighbourItIsDraggedTo) {
+  // The first move's blue line in row 0 lets the green gingerbread at (4, 2) climb; the blue it
+  // exchanges with lands between the two blues of row 4 and goes, so the gingerbread falls back.
+  // Dragged then to the bottom edge or towards the caged piece at (4, 3), it has no partner: the
+  // drag ends and no move is used.
+  LevelExtras extras = RarelyBlue();
+  extras.items = {{4, 2, "green_gingerbread"}};
+  extras.cages = {{4, 3}};
+  extras.properties["target_1"] = "11,5";
+  extras.properties["gingerbread_max_on_board"] = "1";  // no new one
+  extras.properties["gingerbread_generate_marker"] = "0";
+  auto level = LevelFile(
+      dir, 5, 5, {{0, 0, 'B'}, {0, 1, 'B'}, {0, 2, 'G'}, {1, 2, 'B'}, {3, 2, 'B'}, {4, 0, 'B'}, {4, 1, 'B'}},
+      extras);
+  constexpr int kGingerbreadGreen = kGingerbreadBlue + 1;
+  for (const char* drag : {R"({"swap": [4, 2, "BOTTOM"]})", R"({"swap": [4, 2, "RIGHT"]})"}) {
+    Trace t = Play(level, std::string(R"([{"swap": [1, 2, "TOP"]}, )") + drag + "]", kNoMoveCheck);
+    ASSERT_EQ(t.result.exitStatus, 0) << drag << ": " << t.result.error;
+    bool climbed = false, fell = false;
+    for (const auto& e : t.Of("move")) {
+      climbed |= e["from"] == json::array({4, 2}) && e["to"] == json::array({3, 2});
+      fell |= climbed && e["from"] == json::array({3, 2}) && e["to"] == json::array({4, 2});
+    }
+    ASSERT_TRUE(climbed && fell) << drag;
+    EXPECT_EQ(t.Of("swap").size(), 1u) << drag << ": only the first move swapped";
+    EXPECT_EQ(t.Final()["grid"][4][2], kGingerbreadGreen) << drag;
+    EXPECT_EQ(t.Final()["moveLeft"], 24) << drag;
+  }
+}
+
 TEST_F(Obstacles, GingerbreadAtTheTopEscapesAsACookieAndNoneIsMadeThatMove) {
   LevelExtras extras = RarelyBlue();
   extras.items = {{0, 4, "blue_gingerbread"}};
