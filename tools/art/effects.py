@@ -1,7 +1,8 @@
-"""Effect pictures: bursts, shock waves, stripe beams, the rainbow blast and rings.
+"""Effect pictures: bursts, shock waves, stripe beams, the rainbow blast, rings and sparks.
 
-The effect objects show one picture each; their motion (scale, fade) comes from the game's
-tweens and particles, so each picture is drawn as the brightest moment of its effect.
+The effect objects show one picture each; their motion (growth, sweep, turn, fade) and their
+sparks come from the animation and particle settings of their prefabs
+(tools/make_board_prefabs.py), so each picture is drawn as the brightest moment of its effect.
 """
 import math
 import random
@@ -73,7 +74,7 @@ def striped_flash():
     return s
 
 
-def beam(width_units, length_units, core, glow):
+def beam(width_units, length_units, core, glow, glints="#ffffff"):
     """A stripe beam along the picture's long (vertical) side, tapered at both ends."""
     w, h = width_units * 100, length_units * 100
     s = G.Svg(w, h)
@@ -88,7 +89,22 @@ def beam(width_units, length_units, core, glow):
     s.poly(spindle(w * 0.1, h * 0.08), "#ffffff", 0.95)
     for k in range(1, 12):
         y = h * k / 12
-        s.poly(G.rounded(G.star_points(cx, y, w * 0.32, w * 0.07, 4), 0.5, 2), "#ffffff", 0.75)
+        s.poly(G.rounded(G.star_points(cx, y, w * 0.32, w * 0.07, 4), 0.5, 2), glints, 0.75)
+    return s
+
+
+def candy_beam(colour, width_units, length_units=12):
+    """The beam of a breaker of one colour: its colour round a white-hot core, so the line that
+    goes off can be told from a neighbouring one of another colour."""
+    base, light, shade, rim = CANDY[colour]
+    return beam(width_units, length_units, light, base, G.mix(light, "#ffffff", 0.6))
+
+
+def spark():
+    """One sugar sparkle for particle bursts: white, so a burst can tint it to its colour."""
+    s = G.Svg()
+    s.circle(50, 50, 48, s.rad(50, 50, 48, [(0, "#ffffff", 0.9), (0.35, "#ffffff", 0.35), (1, "#ffffff", 0)]))
+    s.poly(G.rounded(G.star_points(50, 50, 48, 9, 4), 2, 3), "#ffffff", 0.95)
     return s
 
 
