@@ -13,7 +13,7 @@ import sys
 sys.dont_write_bytecode = True  # keep tools/ free of __pycache__
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art.palette import CANDY  # noqa: E402  (the pieces' light colours, for their sparks)
+from art.palette import CANDY  # noqa: E402  (the pieces' colours, for their sparks)
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources")
 COLORS = ["blue", "green", "orange", "purple", "red", "yellow"]
@@ -152,25 +152,25 @@ def main():
         return {"type": "ParticleEffect", "duration": 0, "count": count, "speed": speed,
                 "lifetime": lifetime, "size": size, "color": colour, "sprite": "Sprites/Effects/spark"}
 
-    def burst(colour, duration=0.45, turn=30, spark_count=8):
+    def burst(colour, duration=0.45, turn=30, spark_count=10):
         return (curves(duration, [[0, 0.9], [1, 0, "easeInQuad"]], scale=[[0, 0.55], [1, 1.35, "easeOutCubic"]],
                        rotation=[[0, 0], [1, turn, "easeOutCubic"]]),
-                sparks(colour, spark_count, 2.4, duration, 0.18))
+                sparks(colour, spark_count, 4, duration, 0.24))
 
     def sweep():
         return (curves(1.0, [[0, 1], [0.15, 0.9], [1, 0, "easeOutQuad"]],
-                       scale_y=[[0, 0.06], [0.18, 1, "easeOutCubic"]],
-                       scale_x=[[0, 1.8], [0.18, 1, "easeOutQuad"], [1, 0.3, "easeInQuad"]]),)
+                       scale_y=[[0, 0.06], [0.22, 1, "easeOutQuad"]],
+                       scale_x=[[0, 1.8], [0.22, 1, "easeOutQuad"], [1, 0.3, "easeInQuad"]]),)
 
-    light = {c: CANDY[c][1] for c in COLORS}
+    base = {c: CANDY[c][0] for c in COLORS}
     for k, c in enumerate(COLORS, 1):
         cap = c.capitalize()
         effect(f"Effects/Cookie Explosion ({cap})", f"Sprites/Effects/cookie_explosion_{c}", HEX[c],
-               motion=burst(light[c]))
+               motion=burst(base[c]))
         effect(f"Effects/Explosion ({cap})", f"Sprites/Effects/explosion_{c}", HEX[c], (3, 3),
                motion=(curves(0.6, [[0, 1], [0.2, 0.85], [1, 0, "easeInQuad"]],
                               scale=[[0, 0.3], [1, 1.1, "easeOutCubic"]]),
-                       sparks(light[c], 16, 4.5, 0.5, 0.24)))
+                       sparks(base[c], 18, 8, 0.55, 0.28)))
     effect("Effects/Striped (Blue)", "Sprites/Effects/striped", "#ffffff",
            motion=(curves(0.35, [[0, 1], [1, 0, "easeInQuad"]], scale=[[0, 0.4], [1, 1.8, "easeOutCubic"]],
                           rotation=[[0, 0], [1, 45, "easeOutQuad"]]),))
@@ -179,7 +179,7 @@ def main():
                           rotation=[[0, 0], [1, 120, "easeOutQuad"]]),
                    sparks("#fff6b0", 12, 3, 0.5, 0.2)))
     effect("Effects/Marshmallow Explosion", "Sprites/Effects/marshmallow", "#fbe3ef",
-           motion=burst("#ffffff", turn=-20))
+           motion=burst("#f0a0c4", turn=-20))
     effect("Effects/Chocolate Explosion", "Sprites/Effects/chocolate", "#5b3420",
            motion=burst("#b06a3a", turn=20))
     effect("Effects/Moves Ring", "Sprites/Effects/ring", "#ffffff")

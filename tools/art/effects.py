@@ -42,12 +42,15 @@ def cookie_explosion(colour, seed):
 
 
 def bomb_explosion(colour, seed):
-    """A bomb breaker going off: a shock-wave ring, rays and a hot core."""
+    """A bomb breaker going off: a glow of its colour, a shock-wave ring with a white-hot edge,
+    rays, shards of its shape thrown out and a hot core. Saturated colours and outlined shards,
+    so the blast still reads over the board's pale tiles as it fades."""
     rnd = random.Random(seed)
     s = G.Svg()
     base, light, shade, rim = CANDY[colour]
-    s.circle(50, 50, 49, s.rad(50, 50, 49, [(0, "#ffffff", 0.0), (0.62, light, 0.0), (0.78, light, 0.55),
-                                            (0.86, "#ffffff", 0.85), (0.93, base, 0.45), (1, base, 0)]))
+    s.circle(50, 50, 49, s.rad(50, 50, 49, [(0, base, 0.4), (0.55, base, 0.22), (0.8, base, 0)]))
+    s.circle(50, 50, 49, s.rad(50, 50, 49, [(0, "#ffffff", 0.0), (0.64, base, 0.0), (0.74, base, 0.8),
+                                            (0.82, "#ffffff", 0.95), (0.89, light, 0.75), (1, base, 0)]))
     for k in range(16):
         a = 2 * math.pi * k / 16 + rnd.uniform(-0.08, 0.08)
         length = rnd.uniform(30, 44)
@@ -55,8 +58,14 @@ def bomb_explosion(colour, seed):
         ray = [(50 + 6 * math.cos(a - w * 3), 50 + 6 * math.sin(a - w * 3)),
                (50 + length * math.cos(a), 50 + length * math.sin(a)),
                (50 + 6 * math.cos(a + w * 3), 50 + 6 * math.sin(a + w * 3))]
-        s.poly(ray, "#ffffff" if k % 2 else light, 0.55)
-    flash(s, 50, 50, 34, base)
+        s.poly(ray, "#ffffff" if k % 2 else base, 0.7)
+    for k in range(10):
+        a = 2 * math.pi * (k + 0.5) / 10 + rnd.uniform(-0.15, 0.15)
+        dist = rnd.uniform(24, 34)
+        x, y = 50 + dist * math.cos(a), 50 + dist * math.sin(a)
+        shard = G.rotate(shape(SHAPE[colour], x, y, rnd.uniform(0.06, 0.09)), rnd.uniform(0, 6.28), x, y)
+        s.poly(shard, s.rad(x - 1, y - 1, 4, [(0, light), (0.6, base), (1, shade)]), stroke=rim, sw=0.5)
+    flash(s, 50, 50, 30, base)
     for k in range(10):
         a = rnd.uniform(0, 2 * math.pi)
         dist = rnd.uniform(20, 44)
@@ -101,10 +110,12 @@ def candy_beam(colour, width_units, length_units=12):
 
 
 def spark():
-    """One sugar sparkle for particle bursts: white, so a burst can tint it to its colour."""
+    """One sugar spark for particle bursts: white, so a burst tints it to its colour; a solid
+    round core, so a small spark still shows over the pale tiles."""
     s = G.Svg()
-    s.circle(50, 50, 48, s.rad(50, 50, 48, [(0, "#ffffff", 0.9), (0.35, "#ffffff", 0.35), (1, "#ffffff", 0)]))
-    s.poly(G.rounded(G.star_points(50, 50, 48, 9, 4), 2, 3), "#ffffff", 0.95)
+    s.circle(50, 50, 48, s.rad(50, 50, 48, [(0, "#ffffff", 1), (0.45, "#ffffff", 0.9), (0.6, "#ffffff", 0.35),
+                                            (1, "#ffffff", 0)]))
+    s.poly(G.rounded(G.star_points(50, 50, 48, 10, 4), 2, 3), "#ffffff", 0.9)
     return s
 
 
