@@ -32,7 +32,8 @@ bool ReadTrack(const nlohmann::json& settings, const char* name, CurveAnimation:
     track.push_back(parsed);
   }
   if (!ok) {
-    Log::Warning(std::string("track '") + name + "' needs keys [time, value] or [time, value, \"ease\"]; ignored");
+    Log::Warning(std::string("track '") + name +
+                 "' needs keys [time, value] or [time, value, \"ease\"]; ignored");
     return false;
   }
   std::stable_sort(track.begin(), track.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
@@ -55,7 +56,9 @@ float CurveAnimation::Sample(const Track& track, float progress, float fallback)
   return Lerp(a.value, b.value, Evaluate(b.ease, (progress - a.time) / span));
 }
 
-float CurveAnimation::Progress() const { return duration > 0 ? Clamp01(time_ / duration) : 1.0f; }
+float CurveAnimation::Progress() const {
+  return duration > 0 ? Clamp01(time_ / duration) : 1.0f;
+}
 
 void CurveAnimation::Configure(const nlohmann::json& s) {
   ReadSetting(s, "duration", duration);

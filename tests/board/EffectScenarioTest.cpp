@@ -27,7 +27,7 @@ using namespace scenario;
 struct Seen {
   std::string name;
   engine::Vec3 at;
-  float rotation = 0;  // as placed
+  float rotation = 0;   // as placed
   float duration = -1;  // of its animation; -1 without one
   double firstSeen = 0, lastSeen = 0;
   bool beforeFirstDrop = false;  // played by the swap itself, before any cascade could start
@@ -55,7 +55,9 @@ struct EffectCase {
   friend void PrintTo(const EffectCase& c, std::ostream* os) { *os << c.name; }
 };
 
-ScenarioAction Swap(int i, int j, SWAP_DIRECTION d) { return {ScenarioAction::Kind::Swap, i, j, d, 0}; }
+ScenarioAction Swap(int i, int j, SWAP_DIRECTION d) {
+  return {ScenarioAction::Kind::Swap, i, j, d, 0};
+}
 
 const Placed kFlash{"Striped (Blue)", 0};
 const Placed kXStripes[] = {{"XStripeAnim1", 45}, {"XStripeAnim2", -45}};
@@ -73,7 +75,7 @@ TEST_P(CombinationEffects, MoveFadeAndLeaveNothingBehind) {
 
   auto key = [](engine::ObjectHandle h) { return (static_cast<uint64_t>(h.index) << 32) | h.generation; };
   std::map<uint64_t, Seen> effects;
-  bool checkedFirstDrop = false;  // also: the pieces have started to fall
+  bool falling = false;  // the first pieces have started to fall into the cleared cells
   constexpr float kFrame = 1.0f / 60.0f;
   // Every frame of the move: the headless clock would jump over the frames in between.
   for (int frame = 0; frame < 4 * 60; ++frame) {
@@ -87,8 +89,14 @@ TEST_P(CombinationEffects, MoveFadeAndLeaveNothingBehind) {
       auto [it, fresh] = effects.try_emplace(key(o->Handle()));
       Seen& s = it->second;
       if (fresh) {
-        s = {o->Name(), o->LocalPosition(), o->LocalRotation(), anim ? anim->duration : -1, now, now,
-             !checkedFirstDrop, sprite->Alpha(), sprite->Alpha(), o->LocalScale(), o->LocalScale()};
+        s.name = o->Name();
+        s.at = o->LocalPosition();
+        s.rotation = o->LocalRotation();
+        s.duration = anim ? anim->duration : -1;
+        s.firstSeen = now;
+        s.beforeFirstDrop = !falling;
+        s.firstAlpha = s.lastAlpha = sprite->Alpha();
+        s.firstScale = s.lastScale = o->LocalScale();
       }
       if (sprite->Alpha() != s.lastAlpha || !(o->LocalScale() == s.lastScale)) s.animated = true;
       s.lastSeen = now;
@@ -100,15 +108,15 @@ TEST_P(CombinationEffects, MoveFadeAndLeaveNothingBehind) {
           << anim->duration << " s animation over";
       alive.push_back(&s);
     }
-    // The first pieces fall into the cleared cells: what the explosions left must be see-through.
-    if (!checkedFirstDrop && board.droppingItems > 0) {
-      checkedFirstDrop = true;
+    // The first pieces fall: what the explosions left must be see-through.
+    if (!falling && board.droppingItems > 0) {
+      falling = true;
       for (const Seen* s : alive)
         EXPECT_LT(s->lastAlpha, 0.95f) << s->name << " is opaque over the falling pieces, "
                                        << now - s->firstSeen << " s after it was played";
     }
   }
-  EXPECT_TRUE(checkedFirstDrop) << "no piece fell after the swap";
+  EXPECT_TRUE(falling) << "no piece fell after the swap";
 
   std::map<Cell, std::multiset<Placed>> at;
   for (const auto& [k, s] : effects) {
@@ -147,8 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
         EffectCase{"X breaker with a column breaker",
                    {{3, 2, 'x'}, {3, 3, 'k'}},
                    Swap(3, 2, SWAP_DIRECTION::RIGHT),
-                   {{{3, 3},
-                     {kFlash, {"StripeAnim1", 0}, {"StripeAnim1", 90}, kXStripes[0], kXStripes[1]}},
+                   {{{3, 3}, {kFlash, {"StripeAnim1", 0}, {"StripeAnim1", 90}, kXStripes[0], kXStripes[1]}},
                     {{3, 2}, {{"Cookie Explosion (Blue)", 0}}}}},
         // BOMB_X_BREAKER: the bomb's blast, the flash and the diagonal stripes.
         EffectCase{"bomb with an X breaker",
@@ -160,10 +167,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {{3, 2, 'b'}, {3, 3, 'b'}},
                    Swap(3, 2, SWAP_DIRECTION::RIGHT),
                    {{{3, 3}, {{"Explosion (Blue)", 0}}}, {{3, 2}, {{"Explosion (Blue)", 0}}}}},
-        EffectCase{"two X breakers",
-                   {{3, 2, 'x'}, {3, 3, 'x'}},
-                   Swap(3, 2, SWAP_DIRECTION::RIGHT),
-                   {{{3, 3}, {kFlash, kXStripes[0], kXStripes[1]}}, {{3, 2}, {kFlash, kXStripes[0], kXStripes[1]}}}},
+        EffectCase{
+            "two X breakers",
+            {{3, 2, 'x'}, {3, 3, 'x'}},
+            Swap(3, 2, SWAP_DIRECTION::RIGHT),
+            {{{3, 3}, {kFlash, kXStripes[0], kXStripes[1]}}, {{3, 2}, {kFlash, kXStripes[0], kXStripes[1]}}}},
         // BIG_ROW_BREAKER after the growth: the wide stripe of the colour turned across.
         EffectCase{"row breaker with a bomb",
                    {{2, 2, 'r'}, {3, 2, 'b'}},

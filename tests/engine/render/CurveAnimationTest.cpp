@@ -20,7 +20,7 @@ TEST(CurveAnimation, TracksHoldTheirEndsAndEaseTheSegmentIntoEachKey) {
       {0, 1},        // before the first key: its value
       {0.2f, 1},     // on a key
       {0.4f, 1.5f},  // half way into an ease-in segment: a quarter of the way
-      {0.6f, 3},
+      {0.6f, 3},     // on a key
       {0.8f, 2.5f},  // linear
       {1.5f, 2},     // after the last key
   };

@@ -32,8 +32,8 @@ class PlayedEffect : public sdltest::SdlScene, public ::testing::WithParamInterf
   }
 
   struct Shot {
-    int drawn = 0;        // pixels the effect covers by more than a trace
-    float densest = 0;    // the most it covers any pixel
+    int drawn = 0;      // pixels the effect covers by more than a trace
+    float densest = 0;  // the most it covers any pixel
   };
   Shot Look() {
     camera_->backgroundColor = engine::Color::White();
