@@ -47,6 +47,14 @@ void Item::PlayEffect(const std::string& resource, float rotation, float lifetim
   board->PlayEffect(resource, Object().Position(), rotation, lifetime);
 }
 
+namespace {
+// The two diagonal stripes of an X explosion, whichever breaker or combination sets it off.
+void PlayXStripes(Board* board, engine::Vec3 at) {
+  board->PlayEffect(ConfigGameManager::XBreakerAnimation1(), at, 45, 1);
+  board->PlayEffect(ConfigGameManager::XBreakerAnimation2(), at, -45, 1);
+}
+}  // namespace
+
 void Item::Explode() {
   using C = ConfigGameManager;
   AudioManager* audio = AudioManager::instance;
@@ -69,8 +77,10 @@ void Item::Explode() {
     case BREAKER_EFFECT::CROSS:
     case BREAKER_EFFECT::CROSS_X_BREAKER:
       if (audio) audio->ColRowBreakerExplodeAudio();
+      PlayEffect(C::ColRowBreaker1());
       PlayEffect(board->StripeEffect(color), 0, 1);
       PlayEffect(board->StripeEffect(color), 90, 1);
+      if (effect == BREAKER_EFFECT::CROSS_X_BREAKER) PlayXStripes(board, Object().Position());
       RowDestroy();
       ColumnDestroy();
       if (effect == BREAKER_EFFECT::CROSS_X_BREAKER) XBreakerDestroy();
@@ -81,6 +91,9 @@ void Item::Explode() {
         audio->BombExplodeAudio();
         audio->ColRowBreakerExplodeAudio();
       }
+      PlayEffect(board->BreakerExplosionEffect(color));
+      PlayEffect(C::ColRowBreaker1());
+      PlayXStripes(board, Object().Position());
       BombBreakerDestroy();
       XBreakerDestroy();
       return;
@@ -109,8 +122,7 @@ void Item::Explode() {
   } else if (IsXBreaker(type)) {
     if (audio) audio->ColRowBreakerExplodeAudio();
     PlayEffect(C::ColRowBreaker1());
-    PlayEffect(C::XBreakerAnimation1(), 45, 1);
-    PlayEffect(C::XBreakerAnimation2(), -45, 1);
+    PlayXStripes(board, Object().Position());
     XBreakerDestroy();
   } else if (IsColumnBreaker(type)) {
     if (audio) audio->ColRowBreakerExplodeAudio();

@@ -14,7 +14,7 @@ What is written (paths relative to resources/, without .svg):
   Sprites/Items/...          obstacles, layers, collectibles, target icons of breaker kinds
   Sprites/Tiles/...          light and dark tiles, the cell mask
   Sprites/Borders/<side>/... every frame piece the board can ask for
-  Sprites/Effects/...        bursts, shock waves, stripe beams, rainbow blast, rings
+  Sprites/Effects/...        bursts, shock waves, stripe beams, rainbow blast, rings, sparks
   Sprites/UI/...             interface pictures (see Sprites/UI/README.md, written here too)
   Cakes/cake_<n>_<1..4>      the six cakes, each in four stages
 
@@ -80,7 +80,11 @@ def catalogue():
         put(f"Sprites/Effects/explosion_{c}", effects.bomb_explosion(c, 200 + k))
     put("Sprites/Effects/striped", effects.striped_flash())
     put("Sprites/Effects/stripe", effects.beam(0.4, 12, "#fff6c8", "#ffd24a"))
-    put("Sprites/Effects/big_stripe", effects.beam(1.4, 12, "#fff6c8", "#ff9a2a"))
+    put("Sprites/Effects/x_stripe", effects.beam(0.4, 12, "#ffe8f6", "#ff7ccf"))
+    for c in COLORS:
+        put(f"Sprites/Effects/stripe_{c}", effects.candy_beam(c, 0.4))
+        put(f"Sprites/Effects/big_stripe_{c}", effects.candy_beam(c, 1.4))
+    put("Sprites/Effects/spark", effects.spark())
     put("Sprites/Effects/rainbow", effects.rainbow_blast(300))
     put("Sprites/Effects/marshmallow", effects.chunks(400, ("#ffe3ef", "#ffffff", "#e7a6c3", "#c47194"), puff=True))
     put("Sprites/Effects/chocolate", effects.chunks(401, ("#6a3a1e", "#b06a3a", "#3b1d0c", "#22100a")))

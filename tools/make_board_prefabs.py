@@ -8,6 +8,12 @@ Run from anywhere: python3 tools/make_board_prefabs.py
 """
 import json
 import os
+import sys
+
+sys.dont_write_bytecode = True  # keep tools/ free of __pycache__
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from art.palette import CANDY  # noqa: E402  (the pieces' colours, for their sparks)
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources")
 COLORS = ["blue", "green", "orange", "purple", "red", "yellow"]
@@ -127,27 +133,64 @@ def main():
     write("Prefabs/Items/collectible_box", {"name": "Box", "components": [
         sprite("Sprites/Items/collectible_box", "Border", size=(0.96, 0.96), mask="none")]})
 
-    def effect(path, sprite_path, fill, size=(1.2, 1.2)):
+    def effect(path, sprite_path, fill, size=(1.2, 1.2), motion=()):
         svg(sprite_path, f'<circle cx="50" cy="50" r="44" fill="{fill}" opacity="0.7"/>')
-        write(path, {"name": os.path.basename(path), "components": [sprite(sprite_path, "Effect", size=size, mask="none")]})
+        write(path, {"name": os.path.basename(path),
+                     "components": [sprite(sprite_path, "Effect", size=size, mask="none"), *motion]})
 
+    # Played effects move and end on their own: a burst grows, turns and fades while its sparks
+    # fly; a stripe sweeps out along its line from the breaker, then thins and fades. Nothing
+    # stays opaque over the pieces that fall in after it, and each effect removes itself at the
+    # end of its life (a stripe after 1 s, the board's lifetime of stripe animations).
+    def curves(duration, alpha, **tracks):
+        names = {"scale_x": "scaleX", "scale_y": "scaleY"}
+        c = {"type": "CurveAnimation", "duration": duration, "destroyAtEnd": True, "alpha": alpha}
+        c.update({names.get(k, k): v for k, v in tracks.items()})
+        return c
+
+    def sparks(colour, count, speed, lifetime, size):
+        return {"type": "ParticleEffect", "duration": 0, "count": count, "speed": speed,
+                "lifetime": lifetime, "size": size, "color": colour, "sprite": "Sprites/Effects/spark"}
+
+    def burst(colour, duration=0.45, turn=30, spark_count=10):
+        return (curves(duration, [[0, 0.9], [1, 0, "easeInQuad"]], scale=[[0, 0.55], [1, 1.35, "easeOutCubic"]],
+                       rotation=[[0, 0], [1, turn, "easeOutCubic"]]),
+                sparks(colour, spark_count, 4, duration, 0.24))
+
+    def sweep():
+        return (curves(1.0, [[0, 1], [0.15, 0.9], [1, 0, "easeOutQuad"]],
+                       scale_y=[[0, 0.06], [0.22, 1, "easeOutQuad"]],
+                       scale_x=[[0, 1.8], [0.22, 1, "easeOutQuad"], [1, 0.3, "easeInQuad"]]),)
+
+    base = {c: CANDY[c][0] for c in COLORS}
     for k, c in enumerate(COLORS, 1):
         cap = c.capitalize()
-        effect(f"Effects/Cookie Explosion ({cap})", f"Sprites/Effects/cookie_explosion_{c}", HEX[c])
-        effect(f"Effects/Explosion ({cap})", f"Sprites/Effects/explosion_{c}", HEX[c], (3, 3))
-    effect("Effects/Striped (Blue)", "Sprites/Effects/striped", "#ffffff")
-    effect("Effects/Rainbow", "Sprites/Effects/rainbow", "#f5d33b", (2, 2))
-    effect("Effects/Marshmallow Explosion", "Sprites/Effects/marshmallow", "#fbe3ef")
-    effect("Effects/Chocolate Explosion", "Sprites/Effects/chocolate", "#5b3420")
+        effect(f"Effects/Cookie Explosion ({cap})", f"Sprites/Effects/cookie_explosion_{c}", HEX[c],
+               motion=burst(base[c]))
+        effect(f"Effects/Explosion ({cap})", f"Sprites/Effects/explosion_{c}", HEX[c], (3, 3),
+               motion=(curves(0.6, [[0, 1], [0.2, 0.85], [1, 0, "easeInQuad"]],
+                              scale=[[0, 0.3], [1, 1.1, "easeOutCubic"]]),
+                       sparks(base[c], 18, 8, 0.55, 0.28)))
+    effect("Effects/Striped (Blue)", "Sprites/Effects/striped", "#ffffff",
+           motion=(curves(0.35, [[0, 1], [1, 0, "easeInQuad"]], scale=[[0, 0.4], [1, 1.8, "easeOutCubic"]],
+                          rotation=[[0, 0], [1, 45, "easeOutQuad"]]),))
+    effect("Effects/Rainbow", "Sprites/Effects/rainbow", "#f5d33b", (2, 2),
+           motion=(curves(0.6, [[0, 0.95], [1, 0, "easeInQuad"]], scale=[[0, 0.3], [1, 1.3, "easeOutCubic"]],
+                          rotation=[[0, 0], [1, 120, "easeOutQuad"]]),
+                   sparks("#fff6b0", 12, 3, 0.5, 0.2)))
+    effect("Effects/Marshmallow Explosion", "Sprites/Effects/marshmallow", "#fbe3ef",
+           motion=burst("#f0a0c4", turn=-20))
+    effect("Effects/Chocolate Explosion", "Sprites/Effects/chocolate", "#5b3420",
+           motion=burst("#b06a3a", turn=20))
     effect("Effects/Moves Ring", "Sprites/Effects/ring", "#ffffff")
     effect("Effects/Booster Active", "Sprites/Effects/booster_active", "#ffef9a", (0.96, 0.96))
     for n in (1, 2):
-        effect(f"StripeAnim/XStripeAnim{n}", "Sprites/Effects/stripe", "#ffffff", (0.4, 12))
-    for n in range(1, 8):
-        effect(f"StripeAnim/StripeAnim{n}", "Sprites/Effects/stripe", "#ffffff", (0.4, 12))
-    for n in range(1, 7):
-        effect(f"StripeAnim/BigStripeAnim{n}", "Sprites/Effects/big_stripe", "#ffffff", (1.4, 12))
-
+        effect(f"StripeAnim/XStripeAnim{n}", "Sprites/Effects/x_stripe", "#ffffff", (0.4, 12), sweep())
+    for n, c in enumerate(COLORS, 1):
+        effect(f"StripeAnim/StripeAnim{n}", f"Sprites/Effects/stripe_{c}", "#ffffff", (0.4, 12), sweep())
+        effect(f"StripeAnim/BigStripeAnim{n}", f"Sprites/Effects/big_stripe_{c}", "#ffffff", (1.4, 12), sweep())
+    # The row and column boosters' beam, in the boosters' gold.
+    effect("StripeAnim/StripeAnim7", "Sprites/Effects/stripe", "#ffffff", (0.4, 12), sweep())
 
 if __name__ == "__main__":
     main()

@@ -6,6 +6,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/Button.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/CurveAnimation.h"
 #include "engine/render/Graphic.h"
 #include "engine/render/RectTransform.h"
 #include "engine/render/SpriteRenderer.h"
@@ -27,6 +28,7 @@ void RegisterEngineComponents() {
   ComponentRegistry::Register<Slider>("Slider");
   ComponentRegistry::Register<Animator>("Animator");
   ComponentRegistry::Register<ParticleEffect>("ParticleEffect");
+  ComponentRegistry::Register<CurveAnimation>("CurveAnimation");
 }
 
 }  // namespace engine

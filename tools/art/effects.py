@@ -1,7 +1,8 @@
-"""Effect pictures: bursts, shock waves, stripe beams, the rainbow blast and rings.
+"""Effect pictures: bursts, shock waves, stripe beams, the rainbow blast, rings and sparks.
 
-The effect objects show one picture each; their motion (scale, fade) comes from the game's
-tweens and particles, so each picture is drawn as the brightest moment of its effect.
+The effect objects show one picture each; their motion (growth, sweep, turn, fade) and their
+sparks come from the animation and particle settings of their prefabs
+(tools/make_board_prefabs.py), so each picture is drawn as the brightest moment of its effect.
 """
 import math
 import random
@@ -41,12 +42,15 @@ def cookie_explosion(colour, seed):
 
 
 def bomb_explosion(colour, seed):
-    """A bomb breaker going off: a shock-wave ring, rays and a hot core."""
+    """A bomb breaker going off: a glow of its colour, a shock-wave ring with a white-hot edge,
+    rays, shards of its shape thrown out and a hot core. Saturated colours and outlined shards,
+    so the blast still reads over the board's pale tiles as it fades."""
     rnd = random.Random(seed)
     s = G.Svg()
     base, light, shade, rim = CANDY[colour]
-    s.circle(50, 50, 49, s.rad(50, 50, 49, [(0, "#ffffff", 0.0), (0.62, light, 0.0), (0.78, light, 0.55),
-                                            (0.86, "#ffffff", 0.85), (0.93, base, 0.45), (1, base, 0)]))
+    s.circle(50, 50, 49, s.rad(50, 50, 49, [(0, base, 0.4), (0.55, base, 0.22), (0.8, base, 0)]))
+    s.circle(50, 50, 49, s.rad(50, 50, 49, [(0, "#ffffff", 0.0), (0.64, base, 0.0), (0.74, base, 0.8),
+                                            (0.82, "#ffffff", 0.95), (0.89, light, 0.75), (1, base, 0)]))
     for k in range(16):
         a = 2 * math.pi * k / 16 + rnd.uniform(-0.08, 0.08)
         length = rnd.uniform(30, 44)
@@ -54,8 +58,14 @@ def bomb_explosion(colour, seed):
         ray = [(50 + 6 * math.cos(a - w * 3), 50 + 6 * math.sin(a - w * 3)),
                (50 + length * math.cos(a), 50 + length * math.sin(a)),
                (50 + 6 * math.cos(a + w * 3), 50 + 6 * math.sin(a + w * 3))]
-        s.poly(ray, "#ffffff" if k % 2 else light, 0.55)
-    flash(s, 50, 50, 34, base)
+        s.poly(ray, "#ffffff" if k % 2 else base, 0.7)
+    for k in range(10):
+        a = 2 * math.pi * (k + 0.5) / 10 + rnd.uniform(-0.15, 0.15)
+        dist = rnd.uniform(24, 34)
+        x, y = 50 + dist * math.cos(a), 50 + dist * math.sin(a)
+        shard = G.rotate(shape(SHAPE[colour], x, y, rnd.uniform(0.06, 0.09)), rnd.uniform(0, 6.28), x, y)
+        s.poly(shard, s.rad(x - 1, y - 1, 4, [(0, light), (0.6, base), (1, shade)]), stroke=rim, sw=0.5)
+    flash(s, 50, 50, 30, base)
     for k in range(10):
         a = rnd.uniform(0, 2 * math.pi)
         dist = rnd.uniform(20, 44)
@@ -73,7 +83,7 @@ def striped_flash():
     return s
 
 
-def beam(width_units, length_units, core, glow):
+def beam(width_units, length_units, core, glow, glints="#ffffff"):
     """A stripe beam along the picture's long (vertical) side, tapered at both ends."""
     w, h = width_units * 100, length_units * 100
     s = G.Svg(w, h)
@@ -88,7 +98,24 @@ def beam(width_units, length_units, core, glow):
     s.poly(spindle(w * 0.1, h * 0.08), "#ffffff", 0.95)
     for k in range(1, 12):
         y = h * k / 12
-        s.poly(G.rounded(G.star_points(cx, y, w * 0.32, w * 0.07, 4), 0.5, 2), "#ffffff", 0.75)
+        s.poly(G.rounded(G.star_points(cx, y, w * 0.32, w * 0.07, 4), 0.5, 2), glints, 0.75)
+    return s
+
+
+def candy_beam(colour, width_units, length_units=12):
+    """The beam of a breaker of one colour: its colour round a white-hot core, so the line that
+    goes off can be told from a neighbouring one of another colour."""
+    base, light, shade, rim = CANDY[colour]
+    return beam(width_units, length_units, light, base, G.mix(light, "#ffffff", 0.6))
+
+
+def spark():
+    """One sugar spark for particle bursts: white, so a burst tints it to its colour; a solid
+    round core, so a small spark still shows over the pale tiles."""
+    s = G.Svg()
+    s.circle(50, 50, 48, s.rad(50, 50, 48, [(0, "#ffffff", 1), (0.45, "#ffffff", 0.9), (0.6, "#ffffff", 0.35),
+                                            (1, "#ffffff", 0)]))
+    s.poly(G.rounded(G.star_points(50, 50, 48, 10, 4), 2, 3), "#ffffff", 0.9)
     return s
 
 

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/CurveAnimation.h"
+#include "engine/render/SpriteRenderer.h"
+#include "tests/board/ScenarioFixture.h"
+
+// The effects a swap of two special pieces plays, followed frame by frame through their life:
+// which ones appear where, that they move and fade instead of holding one opaque picture over the
+// pieces that fall in, and that none of them outlives its animation.
+
+namespace {
+
+using namespace scenario;
+
+// One played effect (an effect-layer picture under the board that is not a piece), as seen after
+// each frame.
+struct Seen {
+  std::string name;
+  engine::Vec3 at;
+  float rotation = 0;   // as placed
+  float duration = -1;  // of its animation; -1 without one
+  double firstSeen = 0, lastSeen = 0;
+  bool beforeFirstDrop = false;  // played by the swap itself, before any cascade could start
+  float firstAlpha = 0, lastAlpha = 0;
+  engine::Vec3 firstScale, lastScale;
+  bool animated = false;  // its opacity or scale changed while it lived
+  int frames = 0;
+};
+
+bool IsPlayedEffect(const engine::GameObject& o) {
+  const auto* sprite = o.GetComponent<engine::SpriteRenderer>();
+  return sprite && sprite->sortingLayerName == "Effect" && !o.GetComponent<Item>();
+}
+
+// A placed effect: its name and its turn, rounded to whole degrees.
+using Placed = std::pair<std::string, int>;
+
+struct EffectCase {
+  const char* name;
+  std::vector<Mark> marks;
+  ScenarioAction swap;
+  // What each of these cells shows when its piece goes off, before the first piece falls (other
+  // cells show their own bursts).
+  std::map<Cell, std::multiset<Placed>> expected;
+  friend void PrintTo(const EffectCase& c, std::ostream* os) { *os << c.name; }
+};
+
+ScenarioAction Swap(int i, int j, SWAP_DIRECTION d) {
+  return {ScenarioAction::Kind::Swap, i, j, d, 0};
+}
+
+const Placed kFlash{"Striped (Blue)", 0};
+const Placed kXStripes[] = {{"XStripeAnim1", 45}, {"XStripeAnim2", -45}};
+
+class CombinationEffects : public ::testing::TestWithParam<EffectCase> {};
+
+TEST_P(CombinationEffects, MoveFadeAndLeaveNothingBehind) {
+  const EffectCase& c = GetParam();
+  testsupport::TempDir dir;
+  LiveSession live(LevelFile(dir, 7, 7, c.marks));
+  ASSERT_TRUE(live.Started());
+  Board& board = live.GetBoard();
+  engine::World& world = live.Runtime().GetWorld();
+  ASSERT_TRUE(live.Session().Apply(c.swap));
+
+  auto key = [](engine::ObjectHandle h) { return (static_cast<uint64_t>(h.index) << 32) | h.generation; };
+  std::map<uint64_t, Seen> effects;
+  bool falling = false;  // the first pieces have started to fall into the cleared cells
+  constexpr float kFrame = 1.0f / 60.0f;
+  // Every frame of the move: the headless clock would jump over the frames in between.
+  for (int frame = 0; frame < 4 * 60; ++frame) {
+    world.Step(kFrame);
+    const double now = world.GetTime().time;
+    std::vector<const Seen*> alive;
+    for (engine::GameObject* o : board.Object().Children()) {
+      if (o->IsDestroyed() || !IsPlayedEffect(*o)) continue;
+      const auto* sprite = o->GetComponent<engine::SpriteRenderer>();
+      const auto* anim = o->GetComponent<engine::CurveAnimation>();
+      auto [it, fresh] = effects.try_emplace(key(o->Handle()));
+      Seen& s = it->second;
+      if (fresh) {
+        s.name = o->Name();
+        s.at = o->LocalPosition();
+        s.rotation = o->LocalRotation();
+        s.duration = anim ? anim->duration : -1;
+        s.firstSeen = now;
+        s.beforeFirstDrop = !falling;
+        s.firstAlpha = s.lastAlpha = sprite->Alpha();
+        s.firstScale = s.lastScale = o->LocalScale();
+      }
+      if (sprite->Alpha() != s.lastAlpha || !(o->LocalScale() == s.lastScale)) s.animated = true;
+      s.lastSeen = now;
+      s.lastAlpha = sprite->Alpha();
+      s.lastScale = o->LocalScale();
+      ++s.frames;
+      EXPECT_FALSE(anim && anim->Finished())
+          << s.name << " is still on the board " << now - s.firstSeen << " s after it was played, its "
+          << anim->duration << " s animation over";
+      alive.push_back(&s);
+    }
+    // The first pieces fall: what the explosions left must be see-through.
+    if (!falling && board.droppingItems > 0) {
+      falling = true;
+      for (const Seen* s : alive)
+        EXPECT_LT(s->lastAlpha, 0.95f) << s->name << " is opaque over the falling pieces, "
+                                       << now - s->firstSeen << " s after it was played";
+    }
+  }
+  EXPECT_TRUE(falling) << "no piece fell after the swap";
+
+  std::map<Cell, std::multiset<Placed>> at;
+  for (const auto& [k, s] : effects) {
+    for (const auto& [cell, _] : c.expected) {
+      if (!s.beforeFirstDrop) continue;
+      const engine::Vec3 p = board.NodeLocalPosition(cell.first, cell.second);
+      if (std::abs(p.x - s.at.x) < 0.01f && std::abs(p.y - s.at.y) < 0.01f)
+        at[cell].insert({s.name, static_cast<int>(std::lround(s.rotation))});
+    }
+    EXPECT_GT(s.duration, 0) << s.name << " has no animation of its life";
+    EXPECT_GE(s.frames, 3) << s.name;
+    EXPECT_TRUE(s.animated) << s.name << " is a still picture";
+    EXPECT_LT(s.lastAlpha, s.firstAlpha) << s.name << " does not fade";
+    EXPECT_LE(s.lastSeen - s.firstSeen, s.duration + 0.02) << s.name << " outlives its animation";
+  }
+  for (const auto& [cell, want] : c.expected)
+    EXPECT_EQ(at[cell], want) << "effects at (" << cell.first << ", " << cell.second << ")";
+
+  int left = 0;
+  for (engine::GameObject* o : board.Object().Children())
+    if (!o->IsDestroyed() && IsPlayedEffect(*o)) ++left;
+  EXPECT_EQ(left, 0) << "effects left on the board after the move";
+}
+
+// The touched piece moves one cell; the expected effects are those of the pair at their cells.
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, CombinationEffects,
+    ::testing::Values(
+        // CROSS: the flash, the column stripe of the colour and a copy turned across; the other
+        // breaker fires nothing.
+        EffectCase{"two column breakers",
+                   {{3, 2, 'k'}, {3, 3, 'k'}},
+                   Swap(3, 2, SWAP_DIRECTION::RIGHT),
+                   {{{3, 3}, {kFlash, {"StripeAnim1", 0}, {"StripeAnim1", 90}}}, {{3, 2}, {}}}},
+        // CROSS_X_BREAKER: the cross and both diagonal stripes; the partner bursts as a cookie.
+        EffectCase{"X breaker with a column breaker",
+                   {{3, 2, 'x'}, {3, 3, 'k'}},
+                   Swap(3, 2, SWAP_DIRECTION::RIGHT),
+                   {{{3, 3}, {kFlash, {"StripeAnim1", 0}, {"StripeAnim1", 90}, kXStripes[0], kXStripes[1]}},
+                    {{3, 2}, {{"Cookie Explosion (Blue)", 0}}}}},
+        // BOMB_X_BREAKER: the bomb's blast, the flash and the diagonal stripes.
+        EffectCase{"bomb with an X breaker",
+                   {{3, 2, 'b'}, {3, 3, 'x'}},
+                   Swap(3, 2, SWAP_DIRECTION::RIGHT),
+                   {{{3, 3}, {{"Explosion (Blue)", 0}, kFlash, kXStripes[0], kXStripes[1]}},
+                    {{3, 2}, {{"Cookie Explosion (Blue)", 0}}}}},
+        EffectCase{"two bombs",
+                   {{3, 2, 'b'}, {3, 3, 'b'}},
+                   Swap(3, 2, SWAP_DIRECTION::RIGHT),
+                   {{{3, 3}, {{"Explosion (Blue)", 0}}}, {{3, 2}, {{"Explosion (Blue)", 0}}}}},
+        EffectCase{
+            "two X breakers",
+            {{3, 2, 'x'}, {3, 3, 'x'}},
+            Swap(3, 2, SWAP_DIRECTION::RIGHT),
+            {{{3, 3}, {kFlash, kXStripes[0], kXStripes[1]}}, {{3, 2}, {kFlash, kXStripes[0], kXStripes[1]}}}},
+        // BIG_ROW_BREAKER after the growth: the wide stripe of the colour turned across.
+        EffectCase{"row breaker with a bomb",
+                   {{2, 2, 'r'}, {3, 2, 'b'}},
+                   Swap(2, 2, SWAP_DIRECTION::BOTTOM),
+                   {{{3, 2}, {kFlash, {"BigStripeAnim1", 90}}}, {{2, 2}, {{"Cookie Explosion (Blue)", 0}}}}},
+        // The rainbow's blast, then one at every piece of the partner's colour as it goes.
+        EffectCase{"rainbow with a cookie",
+                   {{3, 2, '*'}, {3, 3, 'B'}, {0, 0, 'B'}},
+                   Swap(3, 2, SWAP_DIRECTION::RIGHT),
+                   {{{3, 3}, {{"Rainbow", 0}}},
+                    {{3, 2}, {{"Rainbow", 0}, {"Cookie Explosion (Blue)", 0}}},
+                    {{0, 0}, {{"Rainbow", 0}, {"Cookie Explosion (Blue)", 0}}}}}),
+    [](const auto& info) {
+      std::string n = info.param.name;
+      for (char& ch : n)
+        if (ch == ' ') ch = '_';
+      return n;
+    });
+
+}  // namespace
