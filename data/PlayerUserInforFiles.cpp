@@ -212,14 +212,16 @@ bool PlayerUserInfor::readUserDataAndLevel() {
   if (!haveData && !haveLevels) {
     // A first start, or everything lost: the caller starts a new record.
     for (const ProfileReadResult* lost : {&data, &level})
-      if (lost->outcome == ProfileReadOutcome::Lost) engine::Log::Error(lost->note + "; starting from a new record");
+      if (lost->outcome == ProfileReadOutcome::Lost)
+        engine::Log::Error(lost->note + "; starting from a new record");
     return false;
   }
 
   // One file is enough to go on with: what the other held is gone, but what this one holds is not
   // thrown away with it.
   const auto opening = [](const ProfileReadResult& r, const std::string& fileName) {
-    return r.outcome == ProfileReadOutcome::Lost ? r.note : "profile: " + fileName + " is missing and has no backup";
+    return r.outcome == ProfileReadOutcome::Lost ? r.note
+                                                 : "profile: " + fileName + " is missing and has no backup";
   };
   if (!haveLevels) {
     levels.score.assign(kLevelCount, 0);
@@ -243,9 +245,10 @@ bool PlayerUserInfor::readUserDataAndLevel() {
     staged.iStar = 0;
     for (int i = 0; i < std::min(staged.iLevelActive, kLevelCount); ++i)
       staged.iStar += staged.arrStar[static_cast<std::size_t>(i)];
-    engine::Log::Error(opening(data, config.strXML_UserData) +
-                       "; the level results are kept and the player data starts afresh (highest unlocked level " +
-                       std::to_string(staged.iLevelActive) + ")");
+    engine::Log::Error(
+        opening(data, config.strXML_UserData) +
+        "; the level results are kept and the player data starts afresh (highest unlocked level " +
+        std::to_string(staged.iLevelActive) + ")");
   }
   *this = std::move(staged);
   if (ClientGameController::instance)

@@ -153,7 +153,8 @@ ProfileReadResult ReadProfileFile(const std::filesystem::path& file, bool encryp
     line += aside ? "; kept as " + asideAs->filename().string() : "; it could not be moved aside";
   } else {
     // Nothing else removes a profile file, so its backup is the player's last good state.
-    if (!std::filesystem::exists(backup, ec) || IsReportedBad(backup)) return {ProfileReadOutcome::Missing, {}};
+    if (!std::filesystem::exists(backup, ec) || IsReportedBad(backup))
+      return {ProfileReadOutcome::Missing, {}};
     line = "profile: " + name + " is missing";
     aside = true;  // nothing is in the way of the copy
   }

@@ -33,7 +33,8 @@ TEST(BenchProgram, TwoRunsAtOnceShareNoFilesAndLeaveNone) {
   for (const char* out : {"first.out", "second.out"})
     EXPECT_NE(e2e::ReadAll(dir / out).find("BM_OpenPlaySceneAndFirstFrame"), std::string::npos) << out;
   std::string left;
-  for (const auto& entry : fs::directory_iterator(dir / "tmp")) left += entry.path().filename().string() + " ";
+  for (const auto& entry : fs::directory_iterator(dir / "tmp"))
+    left += entry.path().filename().string() + " ";
   EXPECT_EQ(left, "") << "left in the temporary folder";
   EXPECT_FALSE(fs::exists(dir / "xdg/tellimoor"));
   EXPECT_FALSE(fs::exists(dir / "home/.local/share/tellimoor"));

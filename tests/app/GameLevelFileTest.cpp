@@ -10,7 +10,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* kGeometryLine = R"(board 5x5: cell \(0,0\) at window \(([-\d.]+), ([-\d.]+)\), cell pitch ([\d.]+) px)";
+const char* kGeometryLine =
+    R"(board 5x5: cell \(0,0\) at window \(([-\d.]+), ([-\d.]+)\), cell pitch ([\d.]+) px)";
 
 TEST(GameLevelFile, StoresItsResultOnlyAsTheNumberGiven) {
   for (const char* tool : {"Xvfb", "xdotool"})
@@ -30,8 +31,12 @@ TEST(GameLevelFile, StoresItsResultOnlyAsTheNumberGiven) {
     // unloaded at run time show up as leaks of no known library).
     std::vector<std::string> env = apptest::IsolatedEnv(dir.Path());
     env.insert(env.end(), {"DISPLAY=" + x.Display(), "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0"});
-    std::vector<std::string> args{e2e::GameProgram().string(), "--level-file", apptest::Fixture("12.json").string(),
-                                  "--data-dir", data.string(), "--offline"};
+    std::vector<std::string> args{e2e::GameProgram().string(),
+                                  "--level-file",
+                                  apptest::Fixture("12.json").string(),
+                                  "--data-dir",
+                                  data.string(),
+                                  "--offline"};
     args.insert(args.end(), c.extra.begin(), c.extra.end());
     e2e::Child game;
     ASSERT_TRUE(game.Start(args, env, dir / "game.out", err));
@@ -40,13 +45,13 @@ TEST(GameLevelFile, StoresItsResultOnlyAsTheNumberGiven) {
     const int x2 = static_cast<int>(std::stof((*geometry)[1]) + 2 * std::stof((*geometry)[3]));
     const int y4 = static_cast<int>(std::stof((*geometry)[2]) + 4 * std::stof((*geometry)[3]));
     ASSERT_TRUE(e2e::WaitForLine(err, "board state WAITING_USER_SWAP", 60, &game)) << e2e::ReadAll(err);
-    auto [found, id] =
-        e2e::Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^TELLIMOOR$"}, env, dir.Path(), 20);
+    auto [found, id] = e2e::Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^TELLIMOOR$"},
+                                env, dir.Path(), 20);
     ASSERT_EQ(found, 0) << "no game window";
     const std::string window = id.substr(0, id.find('\n'));
     // The highlight starts on (2,2) and shows at the first arrow: on to (2,3), take it, swap left.
-    ASSERT_EQ(e2e::Run({"xdotool", "mousemove", "--window", window, std::to_string(x2), std::to_string(y4), "sleep",
-                        "0.1", "key", "--delay", "150", "Right", "Right", "Return", "Left"},
+    ASSERT_EQ(e2e::Run({"xdotool", "mousemove", "--window", window, std::to_string(x2), std::to_string(y4),
+                        "sleep", "0.1", "key", "--delay", "150", "Right", "Right", "Return", "Left"},
                        env, dir.Path(), 20)
                   .first,
               0);

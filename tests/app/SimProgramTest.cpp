@@ -78,8 +78,8 @@ TEST(SimProgram, PlayStoresIntoTheDataDirectoryGiven) {
     SCOPED_TRACE(c.level);
     testsupport::TempDir dir;
     const fs::path actions = dir.Write("actions.json", kWinningSwap);
-    std::vector<std::string> args{"play", "--level", Fixture("12.json").string(), "--actions", actions.string(),
-                                  "--data-dir", (dir / "data").string()};
+    std::vector<std::string> args{"play",           "--level",    Fixture("12.json").string(), "--actions",
+                                  actions.string(), "--data-dir", (dir / "data").string()};
     args.insert(args.end(), c.extra.begin(), c.extra.end());
     const SimRun run = Sim(dir, args);
     ASSERT_EQ(run.status, 0) << run.err;
@@ -104,8 +104,8 @@ TEST(SimProgram, LevelZeroNeverPaysTheThreeStarBonus) {
   fs::copy_file(Fixture("12.json"), level0);
   for (int win = 1; win <= 2; ++win) {
     SCOPED_TRACE(win);
-    const SimRun run = Sim(dir, {"play", "--level", level0.string(), "--actions", actions.string(), "--data-dir",
-                              (dir / "data").string()});
+    const SimRun run = Sim(dir, {"play", "--level", level0.string(), "--actions", actions.string(),
+                                 "--data-dir", (dir / "data").string()});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto end = EndOf(run.out);
     EXPECT_EQ(end.value("stars", 0), 3) << run.out;
@@ -124,8 +124,8 @@ TEST(SimProgram, BotPlaysTheLevelItPrints) {
   for (const char* level : {"0", "1"}) {
     SCOPED_TRACE(level);
     testsupport::TempDir dir;
-    const std::vector<std::string> common{"bot", "--level", level, "--runs", "1", "--games", "--policy", "random",
-                                          "--seed", "5"};
+    const std::vector<std::string> common{"bot",     "--level",  level,    "--runs", "1",
+                                          "--games", "--policy", "random", "--seed", "5"};
     const SimRun shipped = Sim(dir, common);
     std::vector<std::string> fromFile = common;
     const fs::path file = engine::Resources::Root() / "Levels" / (std::string(level) + ".json");

@@ -196,8 +196,8 @@ TEST_F(ProfileRecoveryTest, MissingFileIsRestoredFromTheBackup) {
 TEST_F(ProfileRecoveryTest, ALostFileNeverWipesWhatTheOtherHolds) {
   struct Loss {
     const char* how;
-    bool damaged;             // else missing
-    const char* backup;       // nullptr: no backup
+    bool damaged;        // else missing
+    const char* backup;  // nullptr: no backup
   };
   const Loss losses[] = {
       {"missing, no backup", false, nullptr},
@@ -248,7 +248,8 @@ TEST_F(ProfileRecoveryTest, ALostFileNeverWipesWhatTheOtherHolds) {
         EXPECT_EQ(me.iStar, 4);
         EXPECT_EQ(engine::Log::Count("the level results are kept and the player data starts afresh"), 1u);
       }
-      EXPECT_EQ(engine::Log::Count(lost.filename().string() + (loss.damaged ? " is damaged" : " is missing")), 1u);
+      EXPECT_EQ(engine::Log::Count(lost.filename().string() + (loss.damaged ? " is damaged" : " is missing")),
+                1u);
       EXPECT_EQ(engine::Log::Lines().size(), 1u) << "one line";
       if (loss.damaged) {
         const auto aside = SetAside(lost);
