@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "bench/BenchScratch.h"
 #include "board/Board.h"
 #include "board/scenario/LegalSwaps.h"
 #include "board/scenario/ScenarioRunner.h"
@@ -10,7 +11,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
-#include "engine/platform/DataDirectory.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -25,15 +25,10 @@ std::filesystem::path EveryObstacle() {
   return std::filesystem::path(__FILE__).parent_path().parent_path() / "tests/board/fixtures/every_obstacle.json";
 }
 
-// A copy of a level whose targets and moves never run out, in a scratch folder that also holds
-// the player files: a move's cost, not the end of games, is what is measured.
+// A copy of a level whose targets and moves never run out, in the run's scratch folder: a move's
+// cost, not the end of games, is what is measured.
 std::filesystem::path Endless(const std::filesystem::path& level) {
-  static const std::filesystem::path scratch = [] {
-    auto dir = std::filesystem::temp_directory_path() / "tellimoor-bench";
-    std::filesystem::create_directories(dir);
-    engine::DataDirectory::SetOverride(dir / "data");
-    return dir;
-  }();
+  const std::filesystem::path& scratch = bench::Scratch();
   auto json = nlohmann::json::parse(*engine::ReadFile(level));
   json["properties"]["moves"] = "100000";
   for (int k = 1; k <= 4; ++k) {
@@ -61,7 +56,6 @@ ScenarioOptions Options(const std::filesystem::path& level, uint64_t seed, bool 
 
 void BM_LoadLevelAndBuildBoard(benchmark::State& state) {
   engine::Log::SetCapacity(1000);
-  Endless(Level0());  // the scratch folder for the player files
   uint64_t seed = 1;
   for (auto _ : state) {
     PlaySession session;

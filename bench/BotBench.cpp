@@ -1,25 +1,17 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <filesystem>
 
 #include "board/scenario/Bot.h"
-#include "engine/platform/DataDirectory.h"
 
 // Whole bot games of shipped levels, start to end, as the balancer plays them: games per CPU
 // second on one core. The levels stand for the worlds' lengths of play (an early level, then the
-// second, fourth and sixth worlds, which take more moves and cascades).
+// second, fourth and sixth worlds, which take more moves and cascades). Their player files are in
+// the run's scratch folder (BenchScratch.h).
 
 namespace {
 
 void BM_BotGames(benchmark::State& state, int level, BotOptions::Policy policy) {
-  static const bool scratch = [] {
-    const auto dir = std::filesystem::temp_directory_path() / "tellimoor-bench-bot";
-    std::filesystem::create_directories(dir);
-    engine::DataDirectory::SetOverride(dir);
-    return true;
-  }();
-  (void)scratch;
   BotOptions o;
   o.number = level;
   o.runs = 1;

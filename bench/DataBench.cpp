@@ -1,12 +1,14 @@
 // The profile files at the size a finished game reaches: 3000 played levels, enciphered, each save
-// atomic (temporary file, flush, rename) with the previous version kept as the backup. Runs in a
-// temporary data directory under $TMPDIR (default /tmp), so the flushes hit that disk.
+// atomic (temporary file, flush, rename) with the previous version kept as the backup. Each
+// benchmark starts in a fresh data directory in the run's scratch folder under $TMPDIR (default
+// /tmp), so the flushes hit that disk.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <string>
 
+#include "bench/BenchScratch.h"
 #include "data/ClientGameController.h"
 #include "data/DataEncryptor.h"
 #include "data/GameData.h"
@@ -21,13 +23,12 @@ namespace {
 class TempDataDirectory {
  public:
   TempDataDirectory() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/tellimoor-bench-XXXXXX";
+    std::string pattern = (bench::Scratch() / "profile-XXXXXX").string();
     path_ = ::mkdtemp(pattern.data());
     engine::DataDirectory::SetOverride(path_);
   }
   ~TempDataDirectory() {
-    engine::DataDirectory::SetOverride({});
+    engine::DataDirectory::SetOverride(bench::ScratchDataDirectory());
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
   }

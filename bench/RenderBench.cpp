@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchScratch.h"
 #include "board/Board.h"
 #include "board/Item.h"
 #include "board/Node.h"
@@ -56,8 +57,7 @@ std::filesystem::path RainbowLevel() {
         rainbow = std::stoi(id) + tileset["firstgid"].get<int>();
     for (auto& layer : level["layers"])
       if (layer["name"] == "item_layer") layer["data"][40] = layer["data"][41] = rainbow;
-    auto path = std::filesystem::temp_directory_path() /
-                ("tellimoor-bench-rainbows-" + std::to_string(getpid()) + ".json");
+    auto path = bench::Scratch() / "rainbows.json";
     std::ofstream(path) << level.dump();
     return path;
   }();

@@ -304,7 +304,8 @@ void Board::SaveLevelInfo(bool bIsLose) {
   star = score < level.score1Star ? 0 : score < level.score2Star ? 1 : score < level.score3Star ? 2 : 3;
   PlayerUserInfor* me = ClientGameController::instance ? ClientGameController::instance->pMe.get() : nullptr;
   int bonusCoins = 0;
-  const bool hadBonus = me && Stored(LevelName) && me->get_BonusStatus(LevelName);
+  // A level without a stored result has no mark to pay the bonus only once: it pays none.
+  const bool hadBonus = !Stored(LevelName) || (me && me->get_BonusStatus(LevelName));
   if (hadBonus || bIsLose) {
     m_iBonusStatus = 1;
   } else if (star == 1 || star == 2) {

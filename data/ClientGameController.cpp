@@ -24,9 +24,15 @@ void ClientGameController::Awake() {
 void ClientGameController::LoadOrCreateLocalProfile() {
   if (!pMe) return;
   const ConfigGameManager& config = ProfileConfig();
-  const bool exists = XMLParser::FileExistsInDirectory(config.strXML_UserData, config.strXML_PathToSave, true);
-  if (exists && pMe->readUserDataAndLevel()) return;
-  // No file, or files damaged beyond their backups (set aside by the read): a new record.
+  if (pMe->readUserDataAndLevel()) {
+    // A file the read could not bring back (the other one was enough) is written afresh now, so
+    // the next start finds both.
+    if (!XMLParser::FileExistsInDirectory(config.strXML_UserData, config.strXML_PathToSave, true) ||
+        !XMLParser::FileExistsInDirectory(config.strXML_UserLevelsScore, config.strXML_PathToSave, true))
+      pMe->save_AllData_pMe();
+    return;
+  }
+  // No files (a first start), or both lost beyond their backups (set aside by the read): a new record.
   pMe->CreateLevelArrays();
   SET_AvatarFor_Me(AvatarType::AVATAR_OFFILE);
   pMe->save_AllData_pMe();

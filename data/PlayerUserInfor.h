@@ -53,8 +53,10 @@ class PlayerUserInfor {
   // Whether `level` is a level number (1..kLevelCount); when not, logs one line naming `operation`.
   static bool AcceptLevel(int level, std::string_view operation);
 
-  // Loads the player data and level files. Both must be there (or be restored from their backups):
-  // with either missing, nothing at all changes and false is returned.
+  // Loads the player data and level files (each restored from its backup when damaged or missing).
+  // With one of them lost, what the other holds is still taken: lost level results start afresh;
+  // lost player data leaves the record's own fields, with the levels won still unlocked. False,
+  // and nothing changed, when neither file could be read.
   bool readUserDataAndLevel();
   // Each rewrites its whole file from the record and its template. False (logged) when the file
   // could not be written; it then keeps its previous content.

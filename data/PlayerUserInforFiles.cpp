@@ -1,4 +1,5 @@
 // Reading and writing the record's three profile files.
+#include <algorithm>
 #include <cstring>
 #include <variant>
 
@@ -200,19 +201,55 @@ bool PlayerUserInfor::readUserDataAndLevel() {
   // Both files are looked at even when one is missing, so that a damaged one is set aside (and
   // its backup restored) before anything saves over it.
   P staged = *this;
-  const ProfileReadOutcome data =
+  const ProfileReadResult data =
       ReadProfileFile(ProfilePath(config.strXML_UserData), config.bIsEncryp,
                       [&](const pugi::xml_document& doc) { return ReadUserData(doc, staged); });
   LevelArrays levels;
-  const ProfileReadOutcome level =
+  const ProfileReadResult level =
       ReadProfileFile(ProfilePath(config.strXML_UserLevelsScore), config.bIsEncryp,
                       [&](const pugi::xml_document& doc) { return ReadLevels(doc, levels); });
-  if (!WasRead(data) || !WasRead(level)) return false;
+  const bool haveData = WasRead(data.outcome), haveLevels = WasRead(level.outcome);
+  if (!haveData && !haveLevels) {
+    // A first start, or everything lost: the caller starts a new record.
+    for (const ProfileReadResult* lost : {&data, &level})
+      if (lost->outcome == ProfileReadOutcome::Lost)
+        engine::Log::Error(lost->note + "; starting from a new record");
+    return false;
+  }
 
+  // One file is enough to go on with: what the other held is gone, but what this one holds is not
+  // thrown away with it.
+  const auto opening = [](const ProfileReadResult& r, const std::string& fileName) {
+    return r.outcome == ProfileReadOutcome::Lost ? r.note
+                                                 : "profile: " + fileName + " is missing and has no backup";
+  };
+  if (!haveLevels) {
+    levels.score.assign(kLevelCount, 0);
+    levels.star.assign(kLevelCount, 0);
+    levels.bonus.assign(kLevelCount, 0);
+    levels.synched.assign(kLevelCount, 0);
+    engine::Log::Error(opening(level, config.strXML_UserLevelsScore) +
+                       "; the player data is kept and the level results start afresh");
+  }
   staged.arrLevelScore = std::move(levels.score);
   staged.arrStar = std::move(levels.star);
   staged.arrSynchMark = std::move(levels.synched);
   staged.arrBonusMark = std::move(levels.bonus);
+  if (!haveData) {
+    // The player's own fields stay as the record has them (a new player's at start-up); the
+    // levels already won stay open, and their stars count.
+    int played = 0;
+    for (int i = 0; i < kLevelCount; ++i)
+      if (staged.arrLevelScore[static_cast<std::size_t>(i)] > 0) played = i + 1;
+    staged.iLevelActive = std::max(staged.iLevelActive, std::min(played + 1, kLevelCount));
+    staged.iStar = 0;
+    for (int i = 0; i < std::min(staged.iLevelActive, kLevelCount); ++i)
+      staged.iStar += staged.arrStar[static_cast<std::size_t>(i)];
+    engine::Log::Error(
+        opening(data, config.strXML_UserData) +
+        "; the level results are kept and the player data starts afresh (highest unlocked level " +
+        std::to_string(staged.iLevelActive) + ")");
+  }
   *this = std::move(staged);
   if (ClientGameController::instance)
     ClientGameController::instance->SET_AvatarFor_Me(AvatarType::AVATAR_ONLINE);
@@ -279,12 +316,14 @@ namespace {
 template <class Use>
 void ReadSwitches(Use use) {
   const ConfigGameManager& config = ProfileConfig();
-  if (!XMLParser::FileExistsInDirectory(config.strXML_DeviceSetting, config.strXML_PathToSave, true)) return;
   std::int32_t sound = 1, music = 1;
-  const auto outcome =
+  const auto read =
       ReadProfileFile(ProfilePath(config.strXML_DeviceSetting), config.bIsEncryp,
                       [&](const pugi::xml_document& doc) { return ReadDeviceSettings(doc, sound, music); });
-  if (WasRead(outcome)) use(sound, music);
+  if (WasRead(read.outcome))
+    use(sound, music);
+  else if (read.outcome == ProfileReadOutcome::Lost)
+    engine::Log::Error(read.note + "; the music and sound switches stay as they are");
 }
 
 }  // namespace

@@ -61,6 +61,28 @@ bool IsKnownGood(const std::filesystem::path& file) {
   return id && it != k.files.end() && it->second == *id;
 }
 
+// Backups found to be no help, as they were then: a file lost once is not reported again (by a
+// second read in the same run) while its backup stays the same.
+std::map<std::string, Identity>& ReportedBad() {
+  static std::map<std::string, Identity> files;
+  return files;
+}
+
+void ReportBad(const std::filesystem::path& backup) {
+  auto id = IdentityOf(backup);
+  KnownGood& k = Known();
+  std::lock_guard lock(k.mutex);
+  if (id) ReportedBad()[backup.string()] = *id;
+}
+
+bool IsReportedBad(const std::filesystem::path& backup) {
+  auto id = IdentityOf(backup);
+  KnownGood& k = Known();
+  std::lock_guard lock(k.mutex);
+  auto it = ReportedBad().find(backup.string());
+  return id && it != ReportedBad().end() && it->second == *id;
+}
+
 // Makes the backup the file as it is now, atomically: link under a staging name, then rename over
 // the backup. Without hard links (some file systems) the bytes are copied instead.
 bool LinkAsBackup(const std::filesystem::path& file, std::string& error) {
@@ -109,24 +131,34 @@ bool ReplaceKeepingBackup(const std::filesystem::path& file, std::string_view by
   return true;
 }
 
-ProfileReadOutcome ReadProfileFile(const std::filesystem::path& file, bool encrypted,
-                                   const ProfileDocumentReader& reader) {
+ProfileReadResult ReadProfileFile(const std::filesystem::path& file, bool encrypted,
+                                  const ProfileDocumentReader& reader) {
   std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return ProfileReadOutcome::Missing;
-  std::string why;
-  if (auto doc = XMLParser::ParseFile(file, encrypted, &why)) {
-    why = reader(*doc);
-    if (why.empty()) {
-      MarkGood(file);
-      return ProfileReadOutcome::Read;
+  const std::filesystem::path backup = BackupPathOf(file);
+  const std::string name = file.filename().string();
+  std::string line;
+  bool aside = false;
+  if (std::filesystem::exists(file, ec)) {
+    std::string why;
+    if (auto doc = XMLParser::ParseFile(file, encrypted, &why)) {
+      why = reader(*doc);
+      if (why.empty()) {
+        MarkGood(file);
+        return {ProfileReadOutcome::Read, {}};
+      }
     }
+    line = "profile: " + name + " is damaged (" + why + ")";
+    const auto asideAs = engine::SetAsideDamagedFile(file);
+    aside = asideAs.has_value();
+    line += aside ? "; kept as " + asideAs->filename().string() : "; it could not be moved aside";
+  } else {
+    // Nothing else removes a profile file, so its backup is the player's last good state.
+    if (!std::filesystem::exists(backup, ec) || IsReportedBad(backup))
+      return {ProfileReadOutcome::Missing, {}};
+    line = "profile: " + name + " is missing";
+    aside = true;  // nothing is in the way of the copy
   }
 
-  std::string line = "profile: " + file.filename().string() + " is damaged (" + why + ")";
-  const auto aside = engine::SetAsideDamagedFile(file);
-  line += aside ? "; kept as " + aside->filename().string() : "; it could not be moved aside";
-
-  const std::filesystem::path backup = BackupPathOf(file);
   std::string backupWhy = "there is none";
   if (std::filesystem::exists(backup, ec)) {
     auto bytes = engine::ReadFile(backup);
@@ -143,10 +175,10 @@ ProfileReadOutcome ReadProfileFile(const std::filesystem::path& file, bool encry
             line += "; the backup could not be copied back (" + writeError + ")";
         }
         engine::Log::Warning(line + "; restored from the backup");
-        return ProfileReadOutcome::RestoredFromBackup;
+        return {ProfileReadOutcome::RestoredFromBackup, {}};
       }
     }
+    ReportBad(backup);
   }
-  engine::Log::Error(line + "; the backup is no help (" + backupWhy + "); starting from a new record");
-  return ProfileReadOutcome::Damaged;
+  return {ProfileReadOutcome::Lost, line + "; the backup is no help (" + backupWhy + ")"};
 }

@@ -15,8 +15,10 @@
 //
 // Reading: a file that does not decipher, parse or hold what its reader needs is never thrown
 // away. It is renamed "<file>.damaged-<time>", the backup is tried the same way and, when good,
-// copied back in its place; otherwise the reader starts afresh as if the file had been missing.
-// Each damaged file gives one log line saying what was wrong and what became of it.
+// copied back in its place. A missing file is treated the same way: its backup, when there is
+// one, is tried and copied back. A file restored from its backup gives one log line saying what
+// was wrong; one that is lost (damaged or missing, and the backup no help) is left to the caller,
+// who knows what the record does without it and says so in one line with the note it is given.
 
 std::filesystem::path BackupPathOf(const std::filesystem::path& file);
 
@@ -26,18 +28,24 @@ bool ReplaceKeepingBackup(const std::filesystem::path& file, std::string_view by
                           std::string* error = nullptr);
 
 enum class ProfileReadOutcome {
-  Missing,             // no such file
+  Missing,             // no such file and no backup (or only one already reported as no help)
   Read,                // the file was good
-  RestoredFromBackup,  // the file was damaged (and set aside); the backup was good and is back
-  Damaged,             // the file was damaged (and set aside) and the backup no help: as Missing
+  RestoredFromBackup,  // the file was damaged (and set aside) or missing; the backup was good and is back
+  Lost,                // the file was damaged (and set aside) or missing, and the backup no help
+};
+
+struct ProfileReadResult {
+  ProfileReadOutcome outcome = ProfileReadOutcome::Missing;
+  // With Lost: the start of the caller's log line, what was wrong with the file and its backup.
+  std::string note;
 };
 
 // Takes what it needs from a document and returns "", or says what is missing or wrong. It may be
 // called twice (file, then backup) and must keep nothing from a call that fails.
 using ProfileDocumentReader = std::function<std::string(const pugi::xml_document&)>;
 
-ProfileReadOutcome ReadProfileFile(const std::filesystem::path& file, bool encrypted,
-                                   const ProfileDocumentReader& reader);
+ProfileReadResult ReadProfileFile(const std::filesystem::path& file, bool encrypted,
+                                  const ProfileDocumentReader& reader);
 
 // True when the outcome gave the reader a document.
 inline bool WasRead(ProfileReadOutcome outcome) {

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git python3
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   nlohmann-json3-dev libpugixml-dev libssl-dev libcurl4-openssl-dev libcli11-dev
   libsqlite3-dev libpq-dev libboost-dev libfontconfig-dev fonts-dejavu-core

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
@@ -16,6 +17,39 @@ int Fail(const std::string& line) {
   std::fprintf(stderr, "tellimoor-sim: %s\n", line.c_str());
   return 2;
 }
+
+// The player files of one run: the folder given, else a fresh temporary folder removed when the
+// run ends. Every subcommand plays through the real profile code, and none may ever reach a
+// player's own progress.
+class RunDataDirectory {
+ public:
+  RunDataDirectory() = default;
+  RunDataDirectory(const RunDataDirectory&) = delete;
+  RunDataDirectory& operator=(const RunDataDirectory&) = delete;
+  ~RunDataDirectory() {
+    std::error_code ec;
+    if (!temporary_.empty()) std::filesystem::remove_all(temporary_, ec);
+  }
+
+  bool Use(const std::string& given, std::string& error) {
+    if (!given.empty()) {
+      engine::DataDirectory::SetOverride(given);
+      return true;
+    }
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "tellimoor-sim-XXXXXX").string();
+    if (ec || !::mkdtemp(pattern.data())) {
+      error = "cannot make a temporary data directory (give one with --data-dir)";
+      return false;
+    }
+    temporary_ = pattern;
+    engine::DataDirectory::SetOverride(temporary_);
+    return true;
+  }
+
+ private:
+  std::filesystem::path temporary_;
+};
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -33,20 +67,26 @@ int main(int argc, char** argv) {
   play->add_option("--seed", seed, "random seed");
   play->add_option("--actions", actions, "JSON array of actions");
   play->add_option("--config", config, "JSON object of configuration values");
-  play->add_option("--number", number, "level number the file is played as");
+  play->add_option("--number", number, "level number the file is played as (0: its result is kept nowhere)")
+      ->check(CLI::Range(0, 3000));
   play->add_option("--max-seconds", maxSeconds, "game time after which a run counts as stuck");
   play->add_option("--log", logFile, "write the developer log to this file");
+  std::string dataDir;
+  const char* dataDirHelp = "player files of the run (default: a temporary folder, removed at the end)";
+  play->add_option("--data-dir", dataDir, dataDirHelp);
 
   auto* bot = app.add_subcommand("bot", "play a level many times and print a JSON summary");
   int botLevel = 1, runs = 10;
   uint64_t botSeed = 1;
-  std::string policy = "greedy", botLevelFile, dataDir;
-  bot->add_option("--level", botLevel, "level number")->required()->check(CLI::Range(0, 3000));
+  std::string policy = "greedy", botLevelFile;
+  bot->add_option("--level", botLevel, "level number (0: the level without a stored result)")
+      ->required()
+      ->check(CLI::Range(0, 3000));
   bot->add_option("--runs", runs, "games to play")->check(CLI::Range(1, 100000));
   bot->add_option("--seed", botSeed, "seed of the first game (the others follow)");
   bot->add_option("--policy", policy, "random or greedy")->check(CLI::IsMember({"random", "greedy"}));
   bot->add_option("--level-file", botLevelFile, "play this file as the level instead of the shipped one");
-  bot->add_option("--data-dir", dataDir, "player files of the games (default: a fresh temporary folder)");
+  bot->add_option("--data-dir", dataDir, dataDirHelp);
   bool perGame = false, untilWin = false;
   bot->add_flag("--games", perGame, "list every game in the summary (seed, won, moves left, score, stars)");
   bot->add_flag("--until-win", untilWin, "stop at the first game won");
@@ -59,6 +99,8 @@ int main(int argc, char** argv) {
     return Fail(e.what());
   }
   if (!resources.empty()) engine::Resources::SetRoot(resources);
+  RunDataDirectory data;
+  if (std::string error; !data.Use(dataDir, error)) return Fail(error);
 
   std::FILE* log = nullptr;
   if (!logFile.empty()) {
@@ -70,14 +112,6 @@ int main(int argc, char** argv) {
   }
 
   if (*bot) {
-    // The bot's results must never reach a player's own profile.
-    std::filesystem::path data = dataDir;
-    std::error_code ec;
-    if (data.empty()) {
-      data = std::filesystem::temp_directory_path() / ("tellimoor-bot-" + std::to_string(::getpid()));
-      std::filesystem::create_directories(data, ec);
-    }
-    engine::DataDirectory::SetOverride(data);
     BotOptions b;
     b.number = botLevel;
     b.runs = runs;
@@ -87,7 +121,6 @@ int main(int argc, char** argv) {
     b.perGame = perGame;
     b.untilWin = untilWin;
     BotSummary summary = RunBot(b);
-    if (dataDir.empty()) std::filesystem::remove_all(data, ec);
     if (!summary.error.empty()) return Fail(summary.error);
     std::cout << summary.ToJson(b).dump() << "\n";
     return 0;

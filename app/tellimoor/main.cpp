@@ -24,6 +24,7 @@ namespace {
 struct Options {
   int level = 1;
   std::string levelFile;
+  int number = 0;  // the level number a level file is played as; 0 keeps its result nowhere
   uint64_t seed = 1;
   std::string resources, dataDir, screenshot;
   int frames = 120;
@@ -53,7 +54,7 @@ int RunHeadless(const Options& o, const std::filesystem::path& level) {
   ScenarioOptions options;
   options.level = level;
   options.seed = o.seed;
-  options.number = o.levelFile.empty() ? o.level : -1;
+  options.number = o.levelFile.empty() ? o.level : o.number;
   options.maxGameSeconds = 60;
   std::cout << "TELLIMOOR: level " << (o.levelFile.empty() ? std::to_string(o.level) : o.levelFile)
             << " (headless)\n";
@@ -83,7 +84,7 @@ int RunWindow(const Options& o, const std::filesystem::path& level) {
   if (!rt) return Fail(error, 1);
   engine::World& world = rt->GetWorld();
 
-  PlaySetup setup{level, o.levelFile.empty() ? o.level : -1, ""};
+  PlaySetup setup{level, o.levelFile.empty() ? o.level : o.number, ""};
   Board* opened = OpenPlayScene(world, setup, error);
   if (!opened) return Fail(error);
   opened->observer = &observer;
@@ -136,7 +137,13 @@ int main(int argc, char** argv) {
   CLI::App app{"TELLIMOOR"};
   Options o;
   app.add_option("--level", o.level, "level number to play")->check(CLI::Range(0, 3000));
-  app.add_option("--level-file", o.levelFile, "play this level file instead")->check(CLI::ExistingFile);
+  auto* levelFile =
+      app.add_option("--level-file", o.levelFile, "play this level file instead")->check(CLI::ExistingFile);
+  // A level being edited is not one of the player's: its result goes into the profile only as the
+  // level it is said to be.
+  app.add_option("--number", o.number, "store the level file's result as this level (default: nowhere)")
+      ->check(CLI::Range(1, 3000))
+      ->needs(levelFile);
   app.add_option("--seed", o.seed, "random seed");
   app.add_option("--resources", o.resources, "resource folder");
   app.add_option("--data-dir", o.dataDir, "folder of the player's files (default: XDG data directory)");

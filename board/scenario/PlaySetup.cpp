@@ -120,7 +120,7 @@ Board* OpenPlayScene(engine::World& world, const PlaySetup& setup, std::string& 
   LevelLoader* loader = LevelLoader::instance;
   if (!loader) loader = world.CreateObject("LevelLoader")->AddComponent<LevelLoader>();
   if (setup.levelFile.empty()) {
-    loader->level = setup.number > 0 ? setup.number : 1;
+    loader->level = setup.number >= 0 ? setup.number : 1;
     if (auto loaded = loader->LoadLevel(); !loaded) {
       error = loaded.error;
       return nullptr;
@@ -130,7 +130,7 @@ Board* OpenPlayScene(engine::World& world, const PlaySetup& setup, std::string& 
       error = loaded.error;
       return nullptr;
     }
-    loader->level = setup.number > 0 ? setup.number : LevelNumberFromFileName(setup.levelFile);
+    loader->level = setup.number >= 0 ? setup.number : LevelNumberFromFileName(setup.levelFile);
   }
   if (!world.Scenes().LoadNow(setup.scene)) {
     error = "the play scene (Scenes/" + setup.scene + ") does not load";

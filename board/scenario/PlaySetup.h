@@ -11,7 +11,9 @@ class World;
 // configuration overrides. Shared by the window, the simulator and the bot.
 struct PlaySetup {
   std::filesystem::path levelFile;  // a level file, or empty to load the resource "Levels/<number>"
-  int number = -1;                  // level number played; -1: from the file name, else 1
+  // The level number played: -1 from the file name, else 1; 0 is the level without a stored
+  // result (the resource "Levels/0" when no file is given), whose result is kept nowhere.
+  int number = -1;
   std::string configJson;           // overrides of configuration values (a JSON object), may be empty
   std::string scene = "3.PlayScene";  // "PlaySceneBoardOnly": the board without its interface
 };

@@ -250,28 +250,19 @@ TEST_F(ProfileFilesTest, LevelLookupTakesTheFirstOfAnIndexAndZeroesMissingOnes) 
   EXPECT_EQ(index, 3000);
 }
 
-TEST_F(ProfileFilesTest, BothFilesOrNothing) {
+TEST_F(ProfileFilesTest, NoFolderAtAllIsAFirstStart) {
   PlayerUserInfor& me = Me();
   FillDistinct(me);
   ASSERT_TRUE(me.save_AllData_pMe());
-
-  for (const fs::path& missing : {LevelFile(), UserDataFile()}) {
-    const std::string keep = ReadAll(missing);
-    fs::remove(missing);
-    PlayerUserInfor fresh;
-    EXPECT_FALSE(fresh.readUserDataAndLevel()) << missing.filename();
-    EXPECT_EQ(fresh.iCoin, 0);
-    EXPECT_EQ(fresh.strName, "Player_00000");
-    EXPECT_FALSE(fresh.HasLevelArrays());
-    std::ofstream(missing, std::ios::binary) << keep;
-  }
-  // No folder at all: a first start.
   fs::remove_all(ProfileFolder());
+  engine::Log::Clear();
   PlayerUserInfor fresh;
   EXPECT_FALSE(fresh.readUserDataAndLevel());
+  EXPECT_EQ(fresh.strName, "Player_00000");
+  EXPECT_FALSE(fresh.HasLevelArrays());
   EXPECT_EQ(fresh.get_MusicSetting(), 1);
   EXPECT_EQ(fresh.get_SoundSetting(), 1);
-  EXPECT_FALSE(engine::Log::Contains("damaged"));
+  EXPECT_TRUE(engine::Log::Lines().empty()) << "nothing to report";
 }
 
 TEST_F(ProfileFilesTest, FileNamesTheDeviceItWasWrittenOn) {

@@ -160,41 +160,132 @@ TEST_F(ProfileRecoveryTest, DamagedLevelFileIsSetAsideAndRestoredFromTheBackup) 
   }
 }
 
-TEST_F(ProfileRecoveryTest, WithoutAGoodBackupTheRecordStartsAsIfTheFileWereMissing) {
+// A missing file is brought back from its backup like a damaged one, and the coordinator's start
+// then goes on with the whole profile.
+TEST_F(ProfileRecoveryTest, MissingFileIsRestoredFromTheBackup) {
   SaveTwoStates();
-  const std::string damaged = "<UserData><Coin value=";
-  struct {
-    const char* backup;
-    bool present;
-    std::string content;
-  } cases[] = {{"no backup", false, ""}, {"damaged backup", true, "also damaged"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.backup);
+  Me().iMusic = 0;
+  ASSERT_TRUE(Me().save_MusicSoundSetting());
+  Me().iMusic = 1;
+  ASSERT_TRUE(Me().save_MusicSoundSetting());
+  for (const fs::path& file : {LevelFile(), UserDataFile(), SettingsFile()}) {
+    SCOPED_TRACE(file.filename().string());
     engine::Log::Clear();
-    for (const auto& old : SetAside(UserDataFile())) fs::remove(ProfileFolder() / old);
-    Overwrite(UserDataFile(), damaged);
-    fs::remove(BackupPathOf(UserDataFile()));
-    if (c.present) Overwrite(BackupPathOf(UserDataFile()), c.content);
+    const std::string backup = ReadAll(BackupPathOf(file));
+    const std::string current = ReadAll(file);
+    fs::remove(file);
 
-    PlayerUserInfor fresh;
-    fresh.iCoin = 7;
-    EXPECT_FALSE(fresh.readUserDataAndLevel());
-    EXPECT_EQ(fresh.iCoin, 7) << "nothing at all is taken";
-    EXPECT_FALSE(fresh.HasLevelArrays());
-    EXPECT_FALSE(fs::exists(UserDataFile()));
-    const auto aside = SetAside(UserDataFile());
-    ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(ReadAll(ProfileFolder() / aside[0]), damaged);
-    if (c.present) {
-      EXPECT_EQ(ReadAll(BackupPathOf(UserDataFile())), c.content) << "the backup is left alone";
+    Me() = PlayerUserInfor();
+    Controller().LoadOrCreateLocalProfile();
+    const bool music = file == SettingsFile();
+    if (music) {
+      EXPECT_EQ(Me().get_MusicSetting(), 0) << "the backup's value";
     }
-    EXPECT_EQ(engine::Log::Count("starting from a new record"), 1u);
-    // The good level file still has its backup when the new record is saved over it.
-    const std::string levels = ReadAll(LevelFile());
-    fresh.CreateLevelArrays();
-    ASSERT_TRUE(fresh.save_AllData_pMe());
-    EXPECT_EQ(ReadAll(BackupPathOf(LevelFile())), levels);
+    EXPECT_EQ(Me().iCoin, file == UserDataFile() ? 100 : 200);
+    EXPECT_EQ(Me().arrLevelScore[4], file == LevelFile() ? 500 : 900);
+    EXPECT_EQ(ReadAll(file), backup) << "copied back";
+    EXPECT_EQ(engine::Log::Count(file.filename().string() + " is missing; restored from the backup"), 1u);
+    EXPECT_EQ(engine::Log::Lines().size(), 1u);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << current;
   }
+}
+
+// A file lost beyond its backup costs what it held, never what the other file holds: lost level
+// results start afresh beside the player's coins and boosters; lost player data starts afresh
+// beside the level results, with the levels won still open. One log line says which.
+TEST_F(ProfileRecoveryTest, ALostFileNeverWipesWhatTheOtherHolds) {
+  struct Loss {
+    const char* how;
+    bool damaged;        // else missing
+    const char* backup;  // nullptr: no backup
+  };
+  const Loss losses[] = {
+      {"missing, no backup", false, nullptr},
+      {"missing, damaged backup", false, "also damaged"},
+      {"damaged, no backup", true, nullptr},
+      {"damaged, damaged backup", true, "also damaged"},
+  };
+  for (const bool levelsLost : {true, false}) {
+    for (const Loss& loss : losses) {
+      const fs::path lost = levelsLost ? LevelFile() : UserDataFile();
+      SCOPED_TRACE(lost.filename().string() + " " + loss.how);
+      fs::remove_all(ProfileFolder());
+      {
+        PlayerUserInfor me;
+        me.iCoin = 250;
+        me.rowBreaker = 3;
+        me.iLevelActive = 9;
+        me.CreateLevelArrays();
+        me.arrLevelScore[4] = 900;  // level 5
+        me.arrStar[4] = 3;
+        me.arrLevelScore[7] = 400;  // level 8, the last won
+        me.arrStar[7] = 1;
+        ASSERT_TRUE(me.save_AllData_pMe());
+      }
+      if (loss.damaged)
+        Overwrite(lost, "<Damaged");
+      else
+        fs::remove(lost);
+      if (loss.backup) Overwrite(BackupPathOf(lost), loss.backup);
+      engine::Log::Clear();
+
+      Me() = PlayerUserInfor();
+      Controller().LoadOrCreateLocalProfile();
+      const PlayerUserInfor& me = Me();
+      ASSERT_TRUE(me.HasLevelArrays());
+      if (levelsLost) {
+        EXPECT_EQ(me.iCoin, 250);
+        EXPECT_EQ(me.rowBreaker, 3);
+        EXPECT_EQ(me.iLevelActive, 9);
+        EXPECT_EQ(me.arrLevelScore[4], 0);
+        EXPECT_EQ(engine::Log::Count("the player data is kept and the level results start afresh"), 1u);
+      } else {
+        EXPECT_EQ(me.iCoin, 0);
+        EXPECT_EQ(me.rowBreaker, 0);
+        EXPECT_EQ(me.arrLevelScore[4], 900);
+        EXPECT_EQ(me.arrStar[7], 1);
+        EXPECT_EQ(me.iLevelActive, 9) << "the level after the last one won";
+        EXPECT_EQ(me.iStar, 4);
+        EXPECT_EQ(engine::Log::Count("the level results are kept and the player data starts afresh"), 1u);
+      }
+      EXPECT_EQ(engine::Log::Count(lost.filename().string() + (loss.damaged ? " is damaged" : " is missing")),
+                1u);
+      EXPECT_EQ(engine::Log::Lines().size(), 1u) << "one line";
+      if (loss.damaged) {
+        const auto aside = SetAside(lost);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadAll(ProfileFolder() / aside[0]), "<Damaged");
+      }
+      if (loss.backup) {
+        EXPECT_EQ(ReadAll(BackupPathOf(lost)), loss.backup) << "the backup is left alone";
+      }
+
+      // Both files are there again, and the next start reads them without a word.
+      engine::Log::Clear();
+      PlayerUserInfor next;
+      ASSERT_TRUE(next.readUserDataAndLevel());
+      EXPECT_EQ(next.iCoin, me.iCoin);
+      EXPECT_EQ(next.arrLevelScore, me.arrLevelScore);
+      EXPECT_TRUE(engine::Log::Lines().empty());
+    }
+  }
+}
+
+// Both files lost: the record starts anew, one line per file.
+TEST_F(ProfileRecoveryTest, BothFilesLostStartANewRecord) {
+  SaveTwoStates();
+  for (const fs::path& file : {UserDataFile(), LevelFile()}) {
+    Overwrite(file, "garbage");
+    fs::remove(BackupPathOf(file));
+  }
+  PlayerUserInfor fresh;
+  fresh.iCoin = 7;
+  EXPECT_FALSE(fresh.readUserDataAndLevel());
+  EXPECT_EQ(fresh.iCoin, 7) << "nothing at all is taken";
+  EXPECT_FALSE(fresh.HasLevelArrays());
+  EXPECT_EQ(engine::Log::Count("starting from a new record"), 2u);
+  EXPECT_EQ(SetAside(UserDataFile()).size(), 1u);
+  EXPECT_EQ(SetAside(LevelFile()).size(), 1u);
 }
 
 TEST_F(ProfileRecoveryTest, DamagedDeviceSettingsAreRestored) {

@@ -4,7 +4,7 @@ import math
 
 from . import geom as G
 from .palette import CANDY, SHAPE, shape, CHOC, CHOC_DARK, CHOC_LIGHT
-from .pieces import glossy, soft_shadow, specular
+from .pieces import glossy, soft_shadow, specular_spot
 
 
 def capsule(x1, y1, x2, y2, r, n=12):
@@ -306,7 +306,7 @@ def column_row_icon():
                "#ffffff", stroke=colours[3], sw=1.8)
     top = G.clip(G.scale(poly, 0.8, 50, 44), G.half_plane(y=49))
     s.poly(top, s.lin(0, 14, 0, 49, [(0, "#ffffff", 0.6), (1, "#ffffff", 0.04)]))
-    specular(s, poly)
+    specular_spot(s, poly)
     return s
 
 
@@ -339,5 +339,5 @@ def x_icon():
         s.poly(G.clip(inset, G.band(50, 50, 11, 140, ang)), "#ffffff")
     top = G.clip(G.scale(poly, 0.8, 50, 44), G.half_plane(y=49))
     s.poly(top, s.lin(0, 9, 0, 49, [(0, "#ffffff", 0.6), (1, "#ffffff", 0.04)]))
-    specular(s, poly)
+    specular_spot(s, poly)
     return s

@@ -37,10 +37,10 @@ def glossy(s, poly, colours, rim_width=3.2, shadow=True, gloss=0.8, bounce=True,
                      G.half_plane(y=cy - 0.02 * h, above=True))
         s.poly(top, s.lin(0, y0, 0, cy, [(0, "#ffffff", gloss), (1, "#ffffff", 0.06)]))
     if specular:
-        specular(s, poly)
+        specular_spot(s, poly)
 
 
-def specular(s, poly, opacity=0.9):
+def specular_spot(s, poly, opacity=0.9):
     """The bright spot of the light, upper left, pulled in until it sits on the piece."""
     x0, y0, x1, y1 = G.bounds(poly)
     cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
@@ -92,7 +92,7 @@ def striped(colour, direction):
     h, w = y1 - y0, x1 - x0
     top = G.clip(G.scale(G.move(poly, 0, -0.035 * h), 0.8, cx, cy - 0.06 * h), G.half_plane(y=cy - 0.02 * h))
     s.poly(top, s.lin(0, y0, 0, cy, [(0, "#ffffff", 0.65), (1, "#ffffff", 0.04)]))
-    specular(s, poly)
+    specular_spot(s, poly)
     _arrows(s, direction, colours)
     return s
 

@@ -1,0 +1,41 @@
+#pragma once
+// The two programs run from outside, as a player or a script runs them, and the profile they
+// leave behind read back through the game's own profile code.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/PlayerUserInfor.h"
+#include "engine/platform/DataDirectory.h"
+#include "tests/e2e/E2eSupport.h"
+
+namespace apptest {
+
+inline std::filesystem::path SimProgram() {
+  return TELLIMOOR_SIM_PROGRAM;
+}
+inline std::filesystem::path Fixture(const char* name) {
+  return std::filesystem::path(__FILE__).parent_path() / "fixtures" / name;
+}
+
+// A home of its own for the program: every place a player's files could be found points into
+// `root`, so a test sees whatever a run leaves there (and a player's real files are never near).
+inline std::vector<std::string> IsolatedEnv(const std::filesystem::path& root) {
+  for (const char* dir : {"home", "xdg", "tmp"}) std::filesystem::create_directories(root / dir);
+  return {"HOME=" + (root / "home").string(), "XDG_DATA_HOME=" + (root / "xdg").string(),
+          "TMPDIR=" + (root / "tmp").string(), "TELLIMOOR_DATA_DIR=", "SDL_AUDIODRIVER=dummy"};
+}
+
+// The record the profile files in `dataDir` hold, read as the game reads them; nothing without
+// them.
+inline std::optional<PlayerUserInfor> StoredProfile(const std::filesystem::path& dataDir) {
+  engine::DataDirectory::SetOverride(dataDir);
+  PlayerUserInfor me;
+  const bool read = me.readUserDataAndLevel();
+  engine::DataDirectory::SetOverride({});
+  if (!read) return std::nullopt;
+  return me;
+}
+
+}  // namespace apptest
