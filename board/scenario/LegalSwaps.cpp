@@ -26,14 +26,6 @@ struct Grid {
   }
 };
 
-bool Special(const Item* a, const Item* b) {
-  auto rainbowWith = [](const Item* r, const Item* o) {
-    return r->type == ITEM_TYPE::COOKIE_RAINBOW &&
-           (o->IsCookie() || IsBreaker(o->type) || o->type == ITEM_TYPE::COOKIE_RAINBOW);
-  };
-  return rainbowWith(a, b) || rainbowWith(b, a) || (IsBreaker(a->type) && IsBreaker(b->type));
-}
-
 }  // namespace
 
 const Item* PieceAt(const Board& b, int i, int j) {
@@ -60,7 +52,7 @@ std::vector<ScenarioAction> LegalSwaps(const Board& board, bool specialPairs) {
         const Item* a = PieceAt(board, i, j);
         const Item* b = PieceAt(board, i2, j2);
         if (!a || !b || !a->Movable() || !b->Movable()) continue;
-        if (specialPairs && Special(a, b)) {
+        if (specialPairs && IsSpecialSwap(a->type, b->type)) {
           out.push_back({ScenarioAction::Kind::Swap, i, j, dir, 0});
           out.push_back({ScenarioAction::Kind::Swap, i2, j2, back, 0});
           continue;
