@@ -8,6 +8,8 @@
 #include "server/http/RateLimiter.h"
 #include "server/http/RequestLog.h"
 #include "server/http/Router.h"
+#include "server/storage/Database.h"
+#include "server/storage/GameStore.h"
 
 namespace server {
 
@@ -24,11 +26,15 @@ class TellimoorServer {
   void Stop() { http_->Stop(settings_.shutdownGrace); }
   void Wait() { http_->Wait(); }
   const ServerSettings& settings() const { return settings_; }
+  GameStore& game() { return *game_; }
 
  private:
   ServerSettings settings_;
   RequestLog log_;
   RateLimiter limiter_;
+  std::unique_ptr<Database> database_;
+  std::unique_ptr<GameStore> game_;
+  std::vector<std::shared_ptr<void>> endpoints_;
   Router router_;
   std::unique_ptr<HttpServer> http_;
 };
