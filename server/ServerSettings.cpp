@@ -10,6 +10,12 @@
 
 namespace server {
 
+std::map<std::string, std::string> DefaultRemoteConfig() {
+  std::map<std::string, std::string> values;
+  for (const auto& [key, value] : kRemoteConfigDefaults) values[key] = value;
+  return values;
+}
+
 std::string ServerSettings::ExpectedKeycode() const {
   std::string code = Base64Encode(gamePackage + keycodeText);
   while (!code.empty() && code.back() == '=') code.pop_back();
@@ -71,7 +77,6 @@ SettingsOutcome ParseSettings(int argc, const char* const* argv) {
   add("app-list-version", s.appListVersion, "version number of the app list");
   add("apps-file", s.appsFile, "JSON file with the app list (an object with a \"data\" array)");
   for (const auto& [key, value] : kRemoteConfigDefaults) {
-    s.remoteConfig[key] = value;
     add("remote-" + key, s.remoteConfig[key], "remote configuration value " + key);
   }
   try {

@@ -10,6 +10,9 @@ namespace server {
 // Everything the server can be told, from the command line, a settings file (TOML or INI, keys named
 // as the long options) and the environment (TELLIMOOR_SERVER_ and the option in capitals); the
 // command line wins over the environment, which wins over the file.
+// The remote configuration keys with the values served when no setting changes them.
+std::map<std::string, std::string> DefaultRemoteConfig();
+
 struct ServerSettings {
   std::string listen = "127.0.0.1:8080";
   std::string dataDir;           // where the SQLite file and nothing else lives; created when missing
@@ -36,7 +39,7 @@ struct ServerSettings {
   int avatarCount = 12;
   double appListVersion = 3.0;
   std::string appsFile;  // JSON app list replacing the built-in one
-  std::map<std::string, std::string> remoteConfig;
+  std::map<std::string, std::string> remoteConfig = DefaultRemoteConfig();
 
   // The key code the game sends with every request.
   std::string ExpectedKeycode() const;

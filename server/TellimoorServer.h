@@ -10,6 +10,7 @@
 #include "server/http/Router.h"
 #include "server/storage/Database.h"
 #include "server/storage/GameStore.h"
+#include "server/storage/ServiceStore.h"
 
 namespace server {
 
@@ -27,6 +28,7 @@ class TellimoorServer {
   void Wait() { http_->Wait(); }
   const ServerSettings& settings() const { return settings_; }
   GameStore& game() { return *game_; }
+  ServiceStore& services() { return *services_; }
 
  private:
   ServerSettings settings_;
@@ -34,6 +36,7 @@ class TellimoorServer {
   RateLimiter limiter_;
   std::unique_ptr<Database> database_;
   std::unique_ptr<GameStore> game_;
+  std::unique_ptr<ServiceStore> services_;
   std::vector<std::shared_ptr<void>> endpoints_;
   Router router_;
   std::unique_ptr<HttpServer> http_;
