@@ -1,0 +1,86 @@
+#include "server/storage/Database.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <thread>
+
+#include "server/ServerSettings.h"
+#include "server/storage/PostgresConnection.h"
+#include "server/storage/SqliteConnection.h"
+#include "server/storage/Statements.h"
+
+namespace server {
+
+std::unique_ptr<Database> Database::Open(const ServerSettings& settings) {
+  int threads =
+      settings.threads > 0 ? settings.threads : static_cast<int>(std::thread::hardware_concurrency());
+  int connections = settings.dbConnections > 0 ? settings.dbConnections : std::max(threads, 1);
+  if (settings.database.rfind("postgresql://", 0) == 0 || settings.database.rfind("postgres://", 0) == 0) {
+    std::string url = settings.database;
+    auto connect = [url] {
+      return std::unique_ptr<SqlConnection>(std::make_unique<PostgresConnection>(url));
+    };
+    return std::make_unique<Database>(SqlDialect::Postgres, connect, connections, 0);
+  }
+  if (!settings.database.empty() && settings.database.rfind("sqlite:", 0) != 0)
+    throw std::runtime_error("--database takes postgresql://... or sqlite:PATH");
+  std::string path = settings.SqlitePath();
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::string synchronous = settings.sqliteSynchronous;
+  auto connect = [path, synchronous] {
+    return std::unique_ptr<SqlConnection>(std::make_unique<SqliteConnection>(path, synchronous));
+  };
+  return std::make_unique<Database>(SqlDialect::Sqlite, connect, connections, 1);
+}
+
+Database::Database(SqlDialect dialect, const ConnectionPool::Connect& connect, int readers, int writers)
+    : dialect_(dialect) {
+  {
+    auto first = connect();
+    Migrate(*first, dialect);
+  }
+  auto prepared = [&connect] {
+    auto connection = connect();
+    for (const auto& [name, sql] : Statements()) connection->Prepare(name, sql);
+    return connection;
+  };
+  readers_ = std::make_shared<ConnectionPool>(prepared, readers);
+  // PostgreSQL takes writers side by side: they share the one pool.
+  writers_ = writers > 0 ? std::make_shared<ConnectionPool>(prepared, writers) : readers_;
+}
+
+int Database::LatestSchemaVersion(SqlDialect dialect) {
+  return static_cast<int>(MigrationSteps(dialect).size());
+}
+
+int Database::SchemaVersion(SqlConnection& connection) {
+  connection.Prepare("schema_version", "SELECT COALESCE(MAX(version), 0) FROM schema_version");
+  return std::stoi(connection.Run("schema_version", {}).rows.at(0).at(0));
+}
+
+void Database::Migrate(SqlConnection& connection, SqlDialect dialect) {
+  const auto& steps = MigrationSteps(dialect);
+  connection.Execute(dialect == SqlDialect::Sqlite ? "BEGIN IMMEDIATE" : "BEGIN");
+  try {
+    // Several servers starting at once on one PostgreSQL: one migrates, the others wait and find it done.
+    if (dialect == SqlDialect::Postgres) connection.Execute("SELECT pg_advisory_xact_lock(7720201)");
+    connection.Execute("CREATE TABLE IF NOT EXISTS schema_version (version BIGINT NOT NULL)");
+    int version = SchemaVersion(connection);
+    if (version > static_cast<int>(steps.size()))
+      throw std::runtime_error("the database has schema version " + std::to_string(version) +
+                               ", newer than this server's " + std::to_string(steps.size()));
+    for (int v = version; v < static_cast<int>(steps.size()); ++v) {
+      connection.Execute(steps[static_cast<std::size_t>(v)]);
+      connection.Execute("INSERT INTO schema_version (version) VALUES (" + std::to_string(v + 1) + ")");
+    }
+    connection.Execute("COMMIT");
+  } catch (...) {
+    try {
+      connection.Execute("ROLLBACK");
+    } catch (...) {
+    }
+    throw;
+  }
+}
+
+}  // namespace server

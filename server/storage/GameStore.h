@@ -1,0 +1,52 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/storage/GameRecords.h"
+
+namespace server {
+
+class Database;
+class SqlConnection;
+
+// Players, their level results, friendships and rankings. Every operation is one transaction.
+class GameStore {
+ public:
+  explicit GameStore(Database& database) : db_(database) {}
+
+  // The player of this device, created with `initial` when there is none. An existing player takes the
+  // results of `levels` that are better, and with `merge` also the progress fields of `initial`.
+  PlayerWithLevels CreateOrFind(const Player& initial, const std::vector<LevelScore>& levels, bool merge);
+  std::optional<Player> Find(std::int64_t indexId);
+  std::vector<LevelScore> Levels(std::int64_t indexId);
+  // False when there is no such player.
+  bool Update(std::int64_t indexId, const PlayerChanges& changes);
+  // Keeps the better of each result and applies `changes`; nullopt when there is no such player.
+  std::optional<std::vector<std::int64_t>> PushLevels(std::int64_t indexId,
+                                                      const std::vector<LevelScore>& levels,
+                                                      const PlayerChanges& changes);
+
+  std::vector<PlayerWithLevels> Friends(std::int64_t indexId);
+  // Players who asked this one to be friends.
+  std::vector<Player> Waiting(std::int64_t indexId);
+  // Up to `count` players who are not yet friends, near the player's level, or from anywhere.
+  std::vector<Player> Recommended(const Player& player, int count, bool random);
+  Rankings Ranks(const Player& player);
+
+  FriendOutcome RequestFriend(std::int64_t from, std::int64_t to, std::string* name);
+  // Friends at once (a scanned code): nullopt unless the outcome is Ok.
+  FriendOutcome AddFriendNow(std::int64_t indexId, std::int64_t other, PlayerWithLevels* added);
+  // Only an asked-for friendship is made: `indexId` accepts a request that `other` sent.
+  std::optional<PlayerWithLevels> Accept(std::int64_t indexId, std::int64_t other);
+
+  std::int64_t Count(const std::string& what);
+
+ private:
+  static std::vector<LevelScore> LevelsOn(SqlConnection& c, std::int64_t indexId);
+  static void MergeLevels(SqlConnection& c, std::int64_t indexId, const std::vector<LevelScore>& levels);
+
+  Database& db_;
+};
+
+}  // namespace server

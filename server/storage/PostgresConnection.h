@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+
+#include "server/storage/SqlConnection.h"
+
+struct pg_conn;
+
+namespace server {
+
+// A libpq connection; statements are prepared on the server once per connection.
+class PostgresConnection : public SqlConnection {
+ public:
+  explicit PostgresConnection(const std::string& url);
+  ~PostgresConnection() override;
+  PostgresConnection(const PostgresConnection&) = delete;
+  PostgresConnection& operator=(const PostgresConnection&) = delete;
+
+  void Execute(const std::string& sql) override;
+  void Prepare(const std::string& name, const std::string& sql) override;
+  SqlResult Run(const std::string& name, const std::vector<SqlValue>& params) override;
+
+ private:
+  pg_conn* conn_ = nullptr;
+};
+
+}  // namespace server

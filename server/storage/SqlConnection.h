@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace server {
+
+// A statement parameter: SQL NULL, an integer or a text.
+using SqlValue = std::variant<std::nullptr_t, std::int64_t, std::string>;
+
+struct SqlResult {
+  std::vector<std::vector<std::string>> rows;  // every column as text; NULL reads as ""
+  std::int64_t changed = 0;                    // rows an INSERT, UPDATE or DELETE touched
+};
+
+// One connection to the database. The stores speak to SQLite and PostgreSQL through this alone:
+// statements are written once, with $1, $2... parameters, and prepared on every connection.
+class SqlConnection {
+ public:
+  virtual ~SqlConnection() = default;
+  // A script of statements without parameters (schema changes, BEGIN, COMMIT).
+  virtual void Execute(const std::string& sql) = 0;
+  virtual void Prepare(const std::string& name, const std::string& sql) = 0;
+  virtual SqlResult Run(const std::string& name, const std::vector<SqlValue>& params) = 0;
+};
+
+}  // namespace server

@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+#include <unordered_map>
+
+#include "server/storage/SqlConnection.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace server {
+
+// A connection to one SQLite file in WAL mode, so readers never wait for the writer.
+class SqliteConnection : public SqlConnection {
+ public:
+  // `synchronous` is NORMAL (a commit survives the process being killed) or FULL (also the machine
+  // losing power, at one disk flush per commit).
+  SqliteConnection(const std::string& path, const std::string& synchronous);
+  ~SqliteConnection() override;
+  SqliteConnection(const SqliteConnection&) = delete;
+  SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+  void Execute(const std::string& sql) override;
+  void Prepare(const std::string& name, const std::string& sql) override;
+  SqlResult Run(const std::string& name, const std::vector<SqlValue>& params) override;
+
+ private:
+  [[noreturn]] void Fail(const std::string& what) const;
+
+  sqlite3* db_ = nullptr;
+  std::unordered_map<std::string, sqlite3_stmt*> statements_;
+};
+
+}  // namespace server
