@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
   app.add_option("--frames", o.frames, "frames to draw before the screenshot")
       ->check(CLI::Range(1, 100000))
       ->needs(shot);
-  app.add_flag("--headless", o.headless, "no window: print the level's event trace (runs tellimoor-sim play)");
+  app.add_flag("--headless", o.headless, "no window: print the level's event trace (by tellimoor-sim)");
   app.add_flag("--software", o.software, "draw with the software renderer");
   app.add_flag("--log-ui", o.logUi, "log where buttons and texts appear in the window (for tests and tools)");
   try {
