@@ -5,8 +5,8 @@
 
 #include "bench/BenchScratch.h"
 #include "board/Board.h"
-#include "board/scenario/LegalSwaps.h"
-#include "board/scenario/ScenarioRunner.h"
+#include "sim/LegalSwaps.h"
+#include "sim/ScenarioRunner.h"
 #include "engine/backend/headless/HeadlessRuntime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

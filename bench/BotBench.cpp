@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "board/scenario/Bot.h"
+#include "sim/Bot.h"
 
 // Whole bot games of shipped levels, start to end, as the balancer plays them: games per CPU
 // second on one core. The levels stand for the worlds' lengths of play (an early level, then the

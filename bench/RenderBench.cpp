@@ -17,7 +17,7 @@
 #include "board/Board.h"
 #include "board/Item.h"
 #include "board/Node.h"
-#include "board/scenario/PlaySetup.h"
+#include "setup/PlaySetup.h"
 #include "engine/backend/sdl/SdlRuntime.h"
 #include "engine/backend/sdl/SpriteLayer.h"
 #include "engine/backend/sdl/TextureCache.h"

@@ -1,41 +1,24 @@
 #include "data/ProfileFile.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <map>
 #include <mutex>
-#include <optional>
 
 #include "data/XMLParser.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/FileIdentity.h"
 
 namespace {
 
+using engine::FileIdentity;
+using engine::IdentityOf;
+
 // What a file looked like when this process last knew it to be good. A file that still looks the
 // same need not be read again before it becomes the backup, which keeps a save to one write.
-struct Identity {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  long long modifiedNs = 0;
-  bool operator==(const Identity&) const = default;
-};
-
-std::optional<Identity> IdentityOf(const std::filesystem::path& file) {
-  struct stat st {};
-  if (::stat(file.c_str(), &st) != 0) return std::nullopt;
-  return Identity{st.st_dev, st.st_ino, st.st_size,
-                  static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
-}
-
 struct KnownGood {
   std::mutex mutex;
-  std::map<std::string, Identity> files;
+  std::map<std::string, FileIdentity> files;
 };
 
 KnownGood& Known() {
@@ -63,8 +46,8 @@ bool IsKnownGood(const std::filesystem::path& file) {
 
 // Backups found to be no help, as they were then: a file lost once is not reported again (by a
 // second read in the same run) while its backup stays the same.
-std::map<std::string, Identity>& ReportedBad() {
-  static std::map<std::string, Identity> files;
+std::map<std::string, FileIdentity>& ReportedBad() {
+  static std::map<std::string, FileIdentity> files;
   return files;
 }
 
@@ -83,26 +66,6 @@ bool IsReportedBad(const std::filesystem::path& backup) {
   return id && it != ReportedBad().end() && it->second == *id;
 }
 
-// Makes the backup the file as it is now, atomically: link under a staging name, then rename over
-// the backup. Without hard links (some file systems) the bytes are copied instead.
-bool LinkAsBackup(const std::filesystem::path& file, std::string& error) {
-  const std::filesystem::path backup = BackupPathOf(file);
-  const std::filesystem::path staging = file.string() + ".bak-new";
-  ::unlink(staging.c_str());  // left by a save that was killed here
-  if (::link(file.c_str(), staging.c_str()) == 0) {
-    if (::rename(staging.c_str(), backup.c_str()) == 0) return true;
-    error = std::strerror(errno);
-    ::unlink(staging.c_str());
-    return false;
-  }
-  auto bytes = engine::ReadFile(file);
-  if (!bytes) {
-    error = "cannot read the file";
-    return false;
-  }
-  return engine::AtomicWriteFile(backup, *bytes, &error);
-}
-
 }  // namespace
 
 std::filesystem::path BackupPathOf(const std::filesystem::path& file) {
@@ -114,8 +77,9 @@ bool ReplaceKeepingBackup(const std::filesystem::path& file, std::string_view by
   if (std::filesystem::is_regular_file(file, ec)) {
     std::string why;
     if (IsKnownGood(file) || XMLParser::ParseFile(file, true, &why)) {
+      // The version replaced stays as the backup: a hard link, so keeping it costs no copy.
       std::string linkError;
-      if (!LinkAsBackup(file, linkError))
+      if (!engine::AtomicLinkFile(file, BackupPathOf(file), &linkError))
         engine::Log::Warning("profile: cannot keep a backup of " + file.filename().string() + " (" +
                              linkError + "); saving without one");
     } else if (auto aside = engine::SetAsideDamagedFile(file)) {

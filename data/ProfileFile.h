@@ -8,10 +8,11 @@
 // How a profile file is kept safe on disk.
 //
 // Saving: the new content replaces the file atomically (engine::AtomicWriteFile), and the version
-// it replaces becomes "<file>.bak" (a hard link, so keeping it costs no copy). A process killed at
-// any moment leaves the old or the new file in place and a readable backup. A file that is about
-// to be replaced is only made the backup when it is known to be good (this process wrote or read
-// it, or it deciphers and parses); a damaged one is set aside instead and the older backup stays.
+// it replaces becomes "<file>.bak" (engine::AtomicLinkFile: a hard link, so keeping it costs no
+// copy). A process killed at any moment leaves the old or the new file in place and a readable
+// backup. A file that is about to be replaced is only made the backup when it is known to be good
+// (this process wrote or read it, or it deciphers and parses); a damaged one is set aside instead
+// and the older backup stays.
 //
 // Reading: a file that does not decipher, parse or hold what its reader needs is never thrown
 // away. It is renamed "<file>.damaged-<time>", the backup is tried the same way and, when good,

@@ -24,7 +24,7 @@ PARTS = [
     "engine/backend/headless", "engine/backend/sdl",
     "board/level", "board",
     "config", "data", "audio", "ui", "online", "social", "scenes", "economy",
-    "sim", "server", "app", "bench", "tests",
+    "setup", "sim", "server", "app", "bench", "tests",
 ]
 
 ENGINE = {"engine/core", "engine/input", "engine/render", "engine/audio", "engine/platform"}
@@ -51,6 +51,8 @@ ALLOWED = {
     "social": GAME_BASE | {"audio", "ui", "online"},
     "economy": GAME_BASE | {"audio", "ui", "online"},
     "scenes": GAME_BASE | {"audio", "ui", "board", "board/level", "online", "social", "economy"},
+    # The game put together for both programs: every game folder, but no backend.
+    "setup": GAME_BASE | {"audio", "ui", "board", "board/level", "online", "social", "scenes", "economy"},
     "sim": None,  # anything
     "server": {"engine/core", "engine/platform"},
     "app": None,

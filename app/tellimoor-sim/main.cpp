@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <iostream>
 
-#include "board/scenario/Bot.h"
-#include "board/scenario/ScenarioRunner.h"
+#include "sim/Bot.h"
+#include "sim/ScenarioRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/DataDirectory.h"

@@ -1,15 +1,18 @@
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
+#include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "board/Board.h"
 #include "board/BoardObserver.h"
 #include "board/Node.h"
-#include "board/scenario/PlaySetup.h"
-#include "board/scenario/ScenarioRunner.h"
 #include "engine/backend/sdl/GridCursor.h"
 #include "engine/backend/sdl/LayoutReport.h"
 #include "engine/backend/sdl/SdlRuntime.h"
@@ -18,6 +21,7 @@
 #include "engine/core/Resources.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/DeviceInfo.h"
+#include "setup/PlaySetup.h"
 
 namespace {
 
@@ -48,21 +52,25 @@ class LogObserver : public BoardObserver {
   void OnMoves(int moves) override { engine::Log::Info("moves left " + std::to_string(moves)); }
 };
 
-// The plain text trace of the level without a window, as the game printed before it had one.
+// Without a window the game is the simulator's: the window program carries no headless runtime, so
+// it hands the run over to the tellimoor-sim built beside it, which prints the level's event trace
+// until the board first takes a swap.
 int RunHeadless(const Options& o, const std::filesystem::path& level) {
-  engine::Log::SetEcho(false);
-  ScenarioOptions options;
-  options.level = level;
-  options.seed = o.seed;
-  options.number = o.levelFile.empty() ? o.level : o.number;
-  options.maxGameSeconds = 60;
-  std::cout << "TELLIMOOR: level " << (o.levelFile.empty() ? std::to_string(o.level) : o.levelFile)
-            << " (headless)\n";
-  ScenarioResult r = RunScenario(options, std::cout);
-  if (r.exitStatus != 0) return Fail(r.error, r.exitStatus);
-  std::cout << "ready for the first swap after " << r.gameSeconds << " s of game time (" << r.frames
-            << " frames); moves left " << r.moveLeft << "\n";
-  return 0;
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return Fail("--headless: cannot tell where this program lies (" + ec.message() + ")", 1);
+  const std::filesystem::path sim = self.parent_path() / "tellimoor-sim";
+  std::vector<std::string> args{sim.string()};
+  if (!o.resources.empty()) args.insert(args.end(), {"--resources", o.resources});
+  args.insert(args.end(), {"play", "--level", level.string(), "--seed", std::to_string(o.seed), "--number",
+                           std::to_string(o.levelFile.empty() ? o.level : o.number), "--max-seconds", "60"});
+  if (!o.dataDir.empty()) args.insert(args.end(), {"--data-dir", o.dataDir});
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::fflush(nullptr);
+  ::execv(sim.c_str(), argv.data());
+  return Fail("--headless runs " + sim.string() + ", which does not start: " + std::strerror(errno), 1);
 }
 
 int RunWindow(const Options& o, const std::filesystem::path& level) {
@@ -153,7 +161,7 @@ int main(int argc, char** argv) {
   app.add_option("--frames", o.frames, "frames to draw before the screenshot")
       ->check(CLI::Range(1, 100000))
       ->needs(shot);
-  app.add_flag("--headless", o.headless, "no window: print the level's event trace");
+  app.add_flag("--headless", o.headless, "no window: print the level's event trace (by tellimoor-sim)");
   app.add_flag("--software", o.software, "draw with the software renderer");
   app.add_flag("--log-ui", o.logUi, "log where buttons and texts appear in the window (for tests and tools)");
   try {

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "engine/core/Resources.h"
+
 namespace engine {
 namespace {
 
@@ -61,15 +63,26 @@ void SyncFolder(const std::filesystem::path& folder) {
   ::close(fd);
 }
 
+// A fresh temporary name beside `file`, after clearing the ones killed processes left there.
+std::filesystem::path TemporaryFor(const std::filesystem::path& folder, const std::filesystem::path& file) {
+  static std::atomic<unsigned> counter{0};
+  const std::string prefix = file.filename().string() + ".tmp-";
+  RemoveStaleTemporaries(folder, prefix);
+  return folder / (prefix + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)));
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& file) {
+  return file.parent_path().empty() ? "." : file.parent_path();
+}
+
 }  // namespace
 
 bool AtomicWriteFile(const std::filesystem::path& file, std::string_view bytes, std::string* error) {
-  static std::atomic<unsigned> counter{0};
   if (file.filename().empty()) {
     SetError(error, "cannot write " + file.string() + ": not a file name");
     return false;
   }
-  const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+  const std::filesystem::path folder = FolderOf(file);
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) {
@@ -77,10 +90,7 @@ bool AtomicWriteFile(const std::filesystem::path& file, std::string_view bytes, 
     return false;
   }
 
-  const std::string prefix = file.filename().string() + ".tmp-";
-  RemoveStaleTemporaries(folder, prefix);
-  const std::filesystem::path temp =
-      folder / (prefix + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)));
+  const std::filesystem::path temp = TemporaryFor(folder, file);
 
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {
@@ -109,6 +119,32 @@ bool AtomicWriteFile(const std::filesystem::path& file, std::string_view bytes, 
   if (::rename(temp.c_str(), file.c_str()) != 0) return fail("cannot replace", file);
   SyncFolder(folder);
   return true;
+}
+
+bool AtomicLinkFile(const std::filesystem::path& file, const std::filesystem::path& copy,
+                    std::string* error) {
+  if (copy.filename().empty()) {
+    SetError(error, "cannot write " + copy.string() + ": not a file name");
+    return false;
+  }
+  const std::filesystem::path folder = FolderOf(copy);
+  const std::filesystem::path temp = TemporaryFor(folder, copy);
+  if (::link(file.c_str(), temp.c_str()) == 0) {
+    if (::rename(temp.c_str(), copy.c_str()) == 0) {
+      SyncFolder(folder);
+      return true;
+    }
+    const int err = errno;
+    ::unlink(temp.c_str());
+    SetError(error, Describe("cannot replace", copy, err));
+    return false;
+  }
+  auto bytes = ReadFile(file);
+  if (!bytes) {
+    SetError(error, "cannot read " + file.string());
+    return false;
+  }
+  return AtomicWriteFile(copy, *bytes, error);
 }
 
 std::optional<std::filesystem::path> SetAsideDamagedFile(const std::filesystem::path& file) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "board/LevelLoader.h"
-#include "board/scenario/LegalSwaps.h"
+#include "sim/LegalSwaps.h"
 #include "engine/core/Random.h"
 #include "tests/board/ScenarioFixture.h"
 

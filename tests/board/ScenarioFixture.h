@@ -14,7 +14,7 @@
 #include "board/Board.h"
 #include "board/Item.h"
 #include "board/Node.h"
-#include "board/scenario/ScenarioRunner.h"
+#include "sim/ScenarioRunner.h"
 #include "engine/backend/headless/HeadlessRuntime.h"
 #include "engine/core/Resources.h"
 #include "tests/support/TestSupport.h"

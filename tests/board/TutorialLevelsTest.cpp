@@ -11,7 +11,7 @@
 #include "board/HelpSwap.h"
 #include "board/ItemTypes.h"
 #include "board/LevelLoader.h"
-#include "board/scenario/ScenarioRunner.h"
+#include "sim/ScenarioRunner.h"
 #include "engine/core/Resources.h"
 #include "tests/support/TestSupport.h"
 

@@ -329,8 +329,8 @@ TEST_F(ProfileRecoveryTest, KilledDuringSavesNeverLeavesAnUnreadableProfile) {
   ASSERT_TRUE(me.save_AllData_pMe());
   std::mt19937 random(12345);
   int killedMidSave = 0;
-  const char* leftovers[] = {"UserData.xml.tmp-", "UserLevelsScore.xml.tmp-", "UserData.xml.bak-new",
-                             "UserLevelsScore.xml.bak-new"};
+  const char* leftovers[] = {"UserData.xml.tmp-", "UserLevelsScore.xml.tmp-", "UserData.xml.bak.tmp-",
+                             "UserLevelsScore.xml.bak.tmp-"};
   for (int round = 0; round < 40; ++round) {
     // Leftovers of the previous kill would be cleared by the next save anyway; clearing them here
     // lets the count below see this round's kill only.

@@ -4,10 +4,13 @@
 
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/FileIdentity.h"
 #include "tests/engine/platform/PlatformTestSupport.h"
 
+using engine::AtomicLinkFile;
 using engine::AtomicWriteFile;
 using engine::DataDirectory;
+using engine::IdentityOf;
 using testsupport::EntriesStartingWith;
 using testsupport::ReadAll;
 using testsupport::ScopedEnv;
@@ -110,6 +113,65 @@ TEST(AtomicWriteFileTest, RemovesTemporariesOfDeadProcessesOnly) {
   EXPECT_TRUE(std::filesystem::exists(dir / living));
   EXPECT_TRUE(std::filesystem::exists(dir / mine)) << "this process may be writing it right now";
   EXPECT_TRUE(std::filesystem::exists(dir / other)) << "another file's temporaries are its own business";
+}
+
+// The copy is the file as it was: a later save of the file leaves it alone, and it replaces an
+// older copy without a temporary file left behind, also one a killed process left.
+TEST(AtomicLinkFileTest, KeepsTheFileAsItWasUnderASecondName) {
+  TempDir dir;
+  const auto file = dir / "UserData.xml", copy = dir / "UserData.xml.bak";
+  ASSERT_TRUE(AtomicWriteFile(file, "first"));
+  ASSERT_TRUE(AtomicLinkFile(file, copy));
+  EXPECT_EQ(IdentityOf(copy)->inode, IdentityOf(file)->inode) << "a second name, not a second copy";
+  ASSERT_TRUE(AtomicWriteFile(file, "second"));
+  EXPECT_EQ(ReadAll(copy), "first");
+
+  const pid_t dead = fork();
+  ASSERT_GE(dead, 0);
+  if (dead == 0) _exit(0);
+  ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
+  const std::string stale = "UserData.xml.bak.tmp-" + std::to_string(dead) + "-0";
+  dir.Write(stale, "first");
+  ASSERT_TRUE(AtomicLinkFile(file, copy));
+  EXPECT_EQ(ReadAll(copy), "second");
+  EXPECT_EQ(ReadAll(file), "second");
+  EXPECT_TRUE(EntriesStartingWith(dir.Path(), "UserData.xml.bak.tmp").empty());
+}
+
+TEST(AtomicLinkFileTest, FailureLeavesTheCopyAsItWas) {
+  TempDir dir;
+  const auto copy = dir / "UserData.xml.bak";
+  ASSERT_TRUE(AtomicWriteFile(copy, "older"));
+  std::string error;
+  EXPECT_FALSE(AtomicLinkFile(dir / "none.xml", copy, &error));
+  EXPECT_NE(error.find("none.xml"), std::string::npos) << error;
+  EXPECT_EQ(ReadAll(copy), "older");
+
+  // The copy's name is a non-empty folder: the link is made, the rename over it fails.
+  dir.Write("data.xml", "bytes");
+  std::filesystem::create_directories(dir / "taken" / "child");
+  error.clear();
+  EXPECT_FALSE(AtomicLinkFile(dir / "data.xml", dir / "taken", &error));
+  EXPECT_NE(error.find("cannot replace"), std::string::npos) << error;
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "taken" / "child"));
+  EXPECT_TRUE(EntriesStartingWith(dir.Path(), "taken.tmp").empty());
+  EXPECT_FALSE(AtomicLinkFile(dir / "none.xml", copy)) << "the error text is optional";
+}
+
+// A file stays the same file until it is replaced or written; a missing one has no identity.
+TEST(FileIdentityTest, ChangesWithEveryWrite) {
+  TempDir dir;
+  const auto file = dir / "prefs.json";
+  EXPECT_FALSE(IdentityOf(file));
+  ASSERT_TRUE(AtomicWriteFile(file, "{}"));
+  const auto first = IdentityOf(file);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(IdentityOf(file), first);
+  ASSERT_TRUE(AtomicWriteFile(file, "{}"));
+  EXPECT_NE(IdentityOf(file), first) << "the same bytes saved again are a new file";
+  const auto second = IdentityOf(file);
+  dir.Write("prefs.json", "{\"a\": 1}");
+  EXPECT_NE(IdentityOf(file), second) << "written in place";
 }
 
 }  // namespace

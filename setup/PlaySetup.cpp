@@ -1,33 +1,24 @@
-#include "board/scenario/PlaySetup.h"
+#include "setup/PlaySetup.h"
 
+#include <cctype>
 #include <nlohmann/json.hpp>
 
-#include "audio/RegisterAudioComponents.h"
 #include "board/Board.h"
 #include "board/LevelLoader.h"
-#include "board/RegisterBoardComponents.h"
-#include "board/scenario/ScenarioRunner.h"
 #include "config/ConfigGameManager.h"
-#include "config/RegisterConfigComponents.h"
 #include "board/Booster.h"
 #include "data/ClientGameController.h"
 #include "data/GameData.h"
-#include "data/RegisterDataComponents.h"
-#include "ui/RegisterUiComponents.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/World.h"
-#include "engine/render/RegisterRenderComponents.h"
+#include "setup/RegisterGameComponents.h"
 
-void RegisterGameComponents() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  engine::RegisterEngineComponents();
-  RegisterConfigComponents();
-  RegisterDataComponents();
-  RegisterAudioComponents();
-  RegisterUiComponents();
-  RegisterBoardComponents();
+int LevelNumberFromFileName(const std::filesystem::path& file) {
+  const std::string stem = file.stem().string();
+  if (stem.empty() || stem.size() > 6) return 1;
+  for (char c : stem)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return 1;
+  return std::stoi(stem);
 }
 
 namespace {

@@ -1,4 +1,4 @@
-#include "board/scenario/TraceWriter.h"
+#include "sim/TraceWriter.h"
 
 #include <cmath>
 

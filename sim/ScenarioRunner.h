@@ -85,6 +85,3 @@ class PlaySession {
 // input, then runs until the board is idle again or the level has ended; writes the event trace
 // (one JSON object per line) and a last `final` line to `out`.
 ScenarioResult RunScenario(const ScenarioOptions& options, std::ostream& out);
-
-// The level number a file name carries ("12.json" -> 12), else 1.
-int LevelNumberFromFileName(const std::filesystem::path& file);

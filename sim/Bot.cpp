@@ -1,4 +1,4 @@
-#include "board/scenario/Bot.h"
+#include "sim/Bot.h"
 
 #include <algorithm>
 #include <array>
@@ -9,8 +9,8 @@
 #include "board/Item.h"
 #include "board/LevelLoader.h"
 #include "board/Node.h"
-#include "board/scenario/LegalSwaps.h"
-#include "board/scenario/ScenarioRunner.h"
+#include "sim/LegalSwaps.h"
+#include "sim/ScenarioRunner.h"
 #include "engine/backend/headless/HeadlessRuntime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

@@ -18,9 +18,9 @@ struct PlaySetup {
   std::string scene = "3.PlayScene";  // "PlaySceneBoardOnly": the board without its interface
 };
 
-// Registers every component type the game's prefab and scene files name (once per process).
-void RegisterGameComponents();
-
-// Builds the start-up services and the level into `world`, then loads the play scene.
-// Returns its board, or null with `error` set (one line) on bad input.
+// Builds the start-up services and the level into `world`, then loads the play scene (registering
+// the game's components first). Returns its board, or null with `error` set (one line) on bad input.
 Board* OpenPlayScene(engine::World& world, const PlaySetup& setup, std::string& error);
+
+// The level number a file name carries ("12.json" -> 12), else 1.
+int LevelNumberFromFileName(const std::filesystem::path& file);

@@ -1,4 +1,4 @@
-#include "board/scenario/LegalSwaps.h"
+#include "sim/LegalSwaps.h"
 
 #include <tuple>
 

@@ -1,6 +1,5 @@
-#include "board/scenario/ScenarioRunner.h"
+#include "sim/ScenarioRunner.h"
 
-#include <cctype>
 #include <sstream>
 #include <nlohmann/json.hpp>
 
@@ -10,10 +9,10 @@
 #include "board/Item.h"
 #include "board/LevelLoader.h"
 #include "board/Node.h"
-#include "board/scenario/PlaySetup.h"
+#include "setup/PlaySetup.h"
 #include "board/Waffle.h"
 #include "board/Cage.h"
-#include "board/scenario/TraceWriter.h"
+#include "sim/TraceWriter.h"
 #include "config/ConfigGameManager.h"
 #include "engine/backend/headless/HeadlessRuntime.h"
 #include "engine/core/GameObject.h"
@@ -89,14 +88,6 @@ std::optional<std::vector<ScenarioAction>> ParseScenarioActions(const std::strin
     out.push_back(act);
   }
   return out;
-}
-
-int LevelNumberFromFileName(const std::filesystem::path& file) {
-  const std::string stem = file.stem().string();
-  if (stem.empty() || stem.size() > 6) return 1;
-  for (char c : stem)
-    if (!std::isdigit(static_cast<unsigned char>(c))) return 1;
-  return std::stoi(stem);
 }
 
 namespace {

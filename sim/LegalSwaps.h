@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "board/scenario/ScenarioRunner.h"
+#include "sim/ScenarioRunner.h"
 
 class Board;
 class Item;

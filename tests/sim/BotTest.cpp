@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "board/scenario/Bot.h"
+#include "sim/Bot.h"
 #include "engine/platform/DataDirectory.h"
 #include "tests/board/ScenarioFixture.h"
 

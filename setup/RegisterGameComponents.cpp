@@ -1,0 +1,20 @@
+#include "setup/RegisterGameComponents.h"
+
+#include "audio/RegisterAudioComponents.h"
+#include "board/RegisterBoardComponents.h"
+#include "config/RegisterConfigComponents.h"
+#include "data/RegisterDataComponents.h"
+#include "engine/render/RegisterRenderComponents.h"
+#include "ui/RegisterUiComponents.h"
+
+void RegisterGameComponents() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  engine::RegisterEngineComponents();
+  RegisterConfigComponents();
+  RegisterDataComponents();
+  RegisterAudioComponents();
+  RegisterUiComponents();
+  RegisterBoardComponents();
+}
