@@ -124,7 +124,8 @@ def booster_bar():
                             components=[image("Sprites/UI/booster_backdrop"), {"type": "AnimatedButton"}], children=[
             node("Active", (120, 120), active=False, components=[image("Sprites/UI/booster_backdrop", "#fff29a")]),
             node("Icon", (80, 80), components=[image(f"Sprites/UI/{icon}", raycastTarget=False)]),
-            node("Amount", (44, 30), (34, -34), components=[text("0", 22)]),
+            node("Badge", (42, 42), (34, -34), components=[image("Sprites/UI/target_slot", BROWN, raycastTarget=False)]),
+            node("Amount", (34, 30), (34, -34), components=[text("0", 22)]),
             node("Plus", (40, 40), (34, -34), active=False, components=[image("Sprites/UI/plus", raycastTarget=False)])]))
         settings[f"{key}Booster"] = name
         settings[f"{key}Active"] = f"{name}/Active"
