@@ -2,15 +2,17 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/render/PointerHandler.h"
 
-// Binds an interface object of the play scene to the board: "hint" asks for a hint when
-// clicked; "skip" is the tap-to-skip panel of the pre-win play, acting on the press itself.
-class BoardButton : public engine::Component, public engine::PointerHandler {
+// Binds a button of the play scene to the board: "hint" asks for a hint. It listens to the
+// button component on its object (an animated or a plain button), so the press acts as that
+// button does and the button keeps its own look.
+class BoardButton : public engine::Component {
  public:
   std::string action;
 
-  void OnPointerDown() override;
-  void OnPointerClick() override;
+  void Start() override;
   void Configure(const nlohmann::json& settings) override;
+
+ private:
+  void Act();
 };

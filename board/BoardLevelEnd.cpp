@@ -17,9 +17,12 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/render/Animator.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Preferences.h"
 #include "ui/Popup.h"
 #include "ui/PopupOpener.h"
+#include "ui/TapToSkip.h"
+#include "ui/UIWinPopup.h"
 #include "ui/UITop.h"
 
 // The sequences that end a level: the decision at the end of a move, the pre-win play, storing
@@ -197,7 +200,15 @@ engine::Sequence Board::PreWinAutoPlaySequence() {
   ClosePopup("CompletedPopup");
   LevelLoader::instance->SetFull_CookieAndCookieWeight();
   m_iLevelScoreIfSkip = score + moveLeft * 96;
-  if (engine::GameObject* skip = objTapToSkip.Get()) skip->SetActive(true);
+  if (engine::GameObject* skip = objTapToSkip.Get()) {
+    if (auto* tap = skip->GetComponent<TapToSkip>()) {
+      const engine::Ref<Board> owner(this);
+      tap->onTap = [owner] {
+        if (Board* b = owner.Get()) b->m_bSkipedLevelCompleteProgress = true;
+      };
+    }
+    skip->SetActive(true);
+  }
   co_await engine::Seconds(0.5);
 
   SetState(GAME_STATE::PRE_WIN_AUTO_PLAYING);
@@ -289,6 +300,7 @@ engine::Sequence Board::PreWinAutoPlaySequence() {
 }
 
 void Board::ProgressTaptoSkip() {
+  engine::Log::Info("bonus play skipped: score " + std::to_string(m_iLevelScoreIfSkip));
   SetState(GAME_STATE::OPENING_POPUP);
   SetScore(m_iLevelScoreIfSkip);
   if (engine::GameObject* skip = objTapToSkip.Get()) skip->SetActive(false);
@@ -317,6 +329,8 @@ void Board::SaveLevelInfo(bool bIsLose) {
     m_iBonusStatus = 0;
   }
   if (Stored(LevelName) && GameData::GetLevelScore(LevelName) < score) GameData::SaveLevelStatistics(LevelName, score, star);
+  engine::Log::Info("level " + std::to_string(LevelName) + (bIsLose ? " lost" : " won") + ": score " +
+                    std::to_string(score) + ", stars " + std::to_string(star));
   levelEnded = true;
   if (observer) observer->OnEnd(!bIsLose, score, star, bonusCoins);
 }
@@ -327,7 +341,8 @@ engine::Sequence Board::ShowWinPopup(float fTime) {
   if (engine::GameObject* bg = objBackGround.Get()) bg->SetLayer(5);
   co_await engine::Seconds(0.3);
   if (engine::GameObject* coins = objCoinBar.Get()) coins->SetActive(true);
-  OpenPopup("WinPopup");
+  if (engine::GameObject* popup = OpenPopup("WinPopup"))
+    if (auto* win = popup->GetComponent<UIWinPopup>()) win->SetResult(LevelName, score, star, m_iCurBestScore, m_iBonusStatus);
 }
 
 bool Board::IsShowRateAtLevel(int level) const {

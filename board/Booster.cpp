@@ -13,6 +13,7 @@
 #include "engine/render/Graphic.h"
 #include "engine/render/RectTransform.h"
 #include "ui/AnimatedButton.h"
+#include "ui/UIBoosterPopup.h"
 #include "ui/PopupOpener.h"
 
 namespace {
@@ -182,7 +183,16 @@ void Booster::Click(BOOSTER_TYPE type) {
 void Booster::ShowPopup(BOOSTER_TYPE type) {
   if (!board) return;
   board->SetState(GAME_STATE::OPENING_POPUP);
-  board->OpenPopup(Popup(type));
+  engine::GameObject* popup = board->OpenPopup(Popup(type));
+  auto* offer = popup ? popup->GetComponent<UIBoosterPopup>() : nullptr;
+  if (!offer) return;
+  offer->booster = type;
+  // Closing the offer gives the board back to the player; without it the board would wait for a
+  // popup that is gone.
+  const engine::Ref<Board> owner(board);
+  offer->AddCloseListener([owner] {
+    if (Board* b = owner.Get()) b->SetState(GAME_STATE::WAITING_USER_SWAP);
+  });
 }
 
 void Booster::SetOthersInteractable(BOOSTER_TYPE type, bool interactable) {

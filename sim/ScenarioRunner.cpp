@@ -18,6 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
+#include "engine/render/RectTransform.h"
 
 using nlohmann::json;
 
@@ -176,8 +177,18 @@ bool PlaySession::Apply(const ScenarioAction& a) {
       rt.Frame();
       return true;
     case ScenarioAction::Kind::Skip:
-      // The tap-to-skip panel sets the flag; the pre-win play sees it at its next check.
-      board_->m_bSkipedLevelCompleteProgress = true;
+      // A finger on the tap-to-skip panel; the pre-win play sees the skip at its next check.
+      if (engine::GameObject* panel = board_->objTapToSkip.Get(); panel && panel->ActiveInHierarchy()) {
+        engine::Vec3 centre = panel->Position();
+        if (const auto* r = panel->GetComponent<engine::RectTransform>()) {
+          const auto box = r->LocalRect();
+          centre = panel->TransformPoint({box.x + box.w / 2, box.y + box.h / 2, 0});
+        }
+        const engine::Vec2 at = rt.WorldToScreen(centre);
+        rt.PointerDown(at);
+        rt.Frame();
+        rt.PointerUp(at);
+      }
       rt.Frame();
       return true;
     case ScenarioAction::Kind::Booster:

@@ -49,8 +49,11 @@ def image(sprite="", color=WHITE, **extra):
 
 
 def text(value, size, color=WHITE, bold=True, outline="#3a1a08", align="center"):
-    return {"type": "Text", "text": value, "fontSize": size, "color": color, "bold": bold,
-            "outlineColor": outline, "alignment": align}
+    t = {"type": "Text", "text": value, "fontSize": size, "color": color, "bold": bold}
+    if outline:  # none for dark text on a light panel
+        t["outlineColor"] = outline
+    t["alignment"] = align
+    return t
 
 
 def popup_animator(scale_from=0.6):
@@ -67,7 +70,7 @@ def top_bar():
     for k, (x, y) in enumerate([(240, -48), (302, -48), (240, -118), (302, -118)], 1):
         slots.append(node(f"Slot{k}", (60, 60), (x, y), anchor=TOP, children=[
             node("Back", (60, 60), components=[image("Sprites/UI/target_slot")]),
-            node("Icon", (46, 46), active=False, components=[image()]),
+            node("Icon", (46, 46), components=[image()]),
             node("Amount", (60, 26), (14, -22), components=[text("0", 22)]),
             node("Tick", (30, 30), (18, -18), active=False, components=[image("Sprites/UI/tick")]),
             node("Effect", (60, 60), components=[{"type": "ParticleEffect", "playOnAwake": False, "count": 10,
@@ -121,7 +124,8 @@ def booster_bar():
                             components=[image("Sprites/UI/booster_backdrop"), {"type": "AnimatedButton"}], children=[
             node("Active", (120, 120), active=False, components=[image("Sprites/UI/booster_backdrop", "#fff29a")]),
             node("Icon", (80, 80), components=[image(f"Sprites/UI/{icon}", raycastTarget=False)]),
-            node("Amount", (44, 30), (34, -34), components=[text("0", 22)]),
+            node("Badge", (42, 42), (34, -34), components=[image("Sprites/UI/target_slot", BROWN, raycastTarget=False)]),
+            node("Amount", (34, 30), (34, -34), components=[text("0", 22)]),
             node("Plus", (40, 40), (34, -34), active=False, components=[image("Sprites/UI/plus", raycastTarget=False)])]))
         settings[f"{key}Booster"] = name
         settings[f"{key}Active"] = f"{name}/Active"
@@ -140,10 +144,102 @@ def frame_popup(name, title, frame="Sprites/UI/popup_frame", size=(600, 720), ch
             "children": parts + list(children)}
 
 
+
+
+BOOSTER_OFFERS = {
+    "SINGLE_BREAKER": ("HAMMER", "Smash any one piece\non the board.", "booster_single"),
+    "ROW_BREAKER": ("ROW BLASTER", "Clear a whole row\nof the board.", "booster_row"),
+    "COLUMN_BREAKER": ("COLUMN BLASTER", "Clear a whole column\nof the board.", "booster_column"),
+    "RAINBOW_BREAKER": ("RAINBOW SWIRL", "Clear every cookie\nof one colour.", "booster_rainbow"),
+    "OVEN_BREAKER": ("OVEN", "Swap any two pieces,\nmatch or not.", "booster_oven"),
+}
+
+
+def target_popup():
+    # Four slots in a row, hidden until the popup shows and centres the ones the level uses.
+    slots = []
+    for k in range(1, 5):
+        slots.append(node(f"Slot{k}", (110, 170), (-180 + 120 * (k - 1), 0), active=False, children=[
+            node("Icon", (90, 90), (0, 22), components=[image()]),
+            node("Amount", (110, 48), (0, -52), components=[text("0", 38, BROWN, outline="")]),
+            node("Tick", (44, 44), (0, -52), active=False, components=[image("Sprites/UI/tick")]),
+            node("Effect", (90, 90), (0, 22), components=[{"type": "ParticleEffect", "playOnAwake": False, "count": 10,
+                                                         "color": "#ffe9a0", "lifetime": 0.5, "speed": 1.5}]),
+        ]))
+    settings = {"type": "UITargetPopup"}
+    for k in range(1, 5):
+        settings[f"target{k}"] = f"Panel/Slot{k}/Icon"
+        settings[f"target{k}Amount"] = f"Panel/Slot{k}/Amount"
+        settings[f"target{k}Tick"] = f"Panel/Slot{k}/Tick"
+        settings[f"GetItem{k}"] = f"Panel/Slot{k}/Effect"
+        settings[f"objTarget{k}"] = f"Panel/Slot{k}/Icon"
+        settings[f"transTarGet{k}Top"] = f"CanvasUITop/TopBar/Slot{k}/Icon"
+    popup = frame_popup("TargetPopup", "TARGETS", "Sprites/UI/popup_frame_small", (600, 440), [
+        node("Panel", (500, 220), (0, -30), components=[image("Sprites/UI/popup_inner_panel")], children=slots)])
+    popup["components"].append(settings)
+    return popup
+
+
+def win_popup():
+    stars = [node(f"Star{k}", (120, 120), (x, 140 + (20 if k == 2 else 0)), components=[image("Sprites/UI/star_grey")],
+                  children=[node("Active", (120, 120), active=False, components=[image("Sprites/UI/star_gold")])])
+             for k, x in [(1, -150), (2, 0), (3, 150)]]
+    record = node("NewRecord", (320, 50), (0, 62), active=False, components=[
+        text("NEW RECORD!", 36, "#ff5fa2", outline=BROWN),
+        {"type": "Animator", "states": [{"name": "Shown"},
+                                        {"name": "Kylucmoi", "duration": 0.6, "scaleFrom": 1.5, "scaleTo": 1}]}])
+    firework = node("Firework", (10, 10), (0, 150), active=False, components=[
+        {"type": "ParticleEffect", "playOnAwake": False, "count": 40, "color": "#ffd84a", "lifetime": 0.9,
+         "speed": 3, "size": 0.25}])
+    score = node("ScoreGroup", (400, 110), (0, 0), children=[
+        node("Label", (300, 34), (0, 24), components=[text("SCORE", 28, BROWN, outline="")]),
+        node("Score", (400, 64), (0, -28), components=[text("0", 56, BROWN, outline="")])])
+    best = node("BestGroup", (400, 40), (0, -88), children=[
+        node("Label", (150, 36), (-70, 0), components=[text("BEST", 28, BROWN, outline="", align="right")]),
+        node("Best", (200, 36), (60, 0), components=[text("0", 30, BROWN, outline="", align="left")])])
+    bonus = node("Bonus", (200, 50), (0, -145), children=[
+        node("Coin", (46, 46), (-40, 0), components=[image("Sprites/UI/coin")]),
+        node("Amount", (120, 40), (40, 0), components=[text("0", 32, BROWN, outline="", align="left")])])
+    popup = frame_popup("WinPopup", "YOU WIN!", children=[
+        node("Level", (400, 44), (0, 252), components=[text("Level", 34, BROWN, outline="")])] + stars + [
+        firework, record, score, best, bonus,
+        node("Next", (300, 110), (0, -262), components=[image("Sprites/UI/button_next"), {"type": "AnimatedButton"}])])
+    popup["components"].append({
+        "type": "UIWinPopup", "txCurLevel": "Level", "txCurScore1": "ScoreGroup/Score", "txBestScore": "BestGroup/Best",
+        "objGroupCurScore": "ScoreGroup", "objGroupBestScore": "BestGroup", "objImgNewRecord": "NewRecord",
+        "bonusText": "Bonus/Amount", "objFireWork": "Firework",
+        "star1": "Star1", "star2": "Star2", "star3": "Star3",
+        "star1_active": "Star1/Active", "star2_active": "Star2/Active", "star3_active": "Star3/Active"})
+    return popup
+
+
+def booster_popup():
+    # Until buying comes, the packs show what a purchase would give and cost; only closing acts.
+    def pack(k, x):
+        return node(f"Pack{k}", (220, 150), (x, -95), components=[image("Sprites/UI/popup_inner_panel")], children=[
+            node("Amount", (180, 50), (0, 32), components=[text("x0", 40, BROWN, outline="")]),
+            node("Coin", (44, 44), (-42, -30), components=[image("Sprites/UI/coin")]),
+            node("Price", (110, 44), (30, -30), components=[text("0", 34, BROWN, outline="", align="left")])])
+
+    popup = frame_popup("BoosterPopup", "GET MORE", "Sprites/UI/popup_frame_small", (600, 520), [
+        node("Backdrop", (150, 150), (-165, 70), components=[image("Sprites/UI/booster_backdrop")], children=[
+            node("Icon", (115, 115), components=[image("Sprites/UI/booster_single")])]),
+        node("Description", (330, 110), (85, 70), components=[text("", 28, BROWN, outline="")]),
+        pack(1, -125), pack(2, 125),
+        node("Note", (520, 36), (0, -200), components=[text("The booster shop opens soon!", 24, "#8a5a30", outline="")]),
+        node("Close", (90, 90), (255, 215), components=[image("Sprites/UI/button_close"), {"type": "AnimatedButton"}])])
+    offers = {name: {"title": title, "text": about, "icon": f"Sprites/UI/{icon}"}
+              for name, (title, about, icon) in BOOSTER_OFFERS.items()}
+    popup["components"].append({
+        "type": "UIBoosterPopup", "cost1": "Pack1/Price", "cost2": "Pack2/Price", "amount1": "Pack1/Amount",
+        "amount2": "Pack2/Amount", "title": "Ribbon/Title", "description": "Description", "icon": "Backdrop/Icon",
+        "closeButton": "Close", "offers": offers})
+    return popup
+
+
 def popups():
     folder = "Prefabs/PlayScene/Popups/"
-    write(folder + "TargetPopup", frame_popup("TargetPopup", "TARGETS", "Sprites/UI/popup_frame_small", (600, 440), [
-        node("Panel", (500, 200), (0, -30), components=[image("Sprites/UI/popup_inner_panel")])]))
+    write(folder + "TargetPopup", target_popup())
     write(folder + "CompletedPopup", {"name": "CompletedPopup", "components": [rect((600, 160))[0], {"type": "Popup"},
                                                                               popup_animator(0.3)],
                                       "children": [node("Ribbon", (600, 140), components=[image("Sprites/UI/popup_ribbon")],
@@ -159,16 +255,11 @@ def popups():
         write(folder + name, {"name": name, "components": [rect((600, 140))[0], {"type": "Popup", "backgroundColor": [0, 0, 0, 0]},
                                                            popup_animator(0.2)],
                               "children": [node("Word", (600, 120), components=[text(word, 72, color, outline=BROWN)])]})
-    stars = [node(f"Star{k}", (120, 120), (x, 150 + (20 if k == 2 else 0)), components=[image("Sprites/UI/star_gold")])
-             for k, x in [(1, -150), (2, 0), (3, 150)]]
-    write(folder + "WinPopup", frame_popup("WinPopup", "YOU WIN!", children=stars + [
-        node("Score", (400, 60), (0, 0), components=[text("", 44, "#ffe28a")]),
-        node("Next", (300, 110), (0, -230), components=[image("Sprites/UI/button_next"), {"type": "AnimatedButton"}])]))
+    write(folder + "WinPopup", win_popup())
     write(folder + "LosePopup", frame_popup("LosePopup", "OUT OF MOVES", children=[
         node("Message", (480, 120), (0, 60), components=[text("So close! Try again?", 36, CREAM)]),
         node("Retry", (300, 110), (0, -230), components=[image("Sprites/UI/button_retry"), {"type": "AnimatedButton"}])]))
-    write(folder + "BoosterPopup", frame_popup("BoosterPopup", "GET MORE", "Sprites/UI/popup_frame_small", (600, 440), [
-        node("Close", (90, 90), (250, 170), components=[image("Sprites/UI/button_close"), {"type": "AnimatedButton"}])]))
+    write(folder + "BoosterPopup", booster_popup())
     write("Prefabs/PlayScene/UI/StarGold", {"name": "StarGold", "components": [
         {"type": "SpriteRenderer", "sprite": "Sprites/UI/star_gold", "sortingLayer": "ItemFly", "size": [0.7, 0.7],
          "maskInteraction": "none"}]})
@@ -215,7 +306,7 @@ def scene():
                                                    "matchWidthOrHeight": 0.5},
                                                   {"type": "Canvas", "sortingOrder": 20}],
          "children": [node("TapToSkip", (0, 0), anchor=(0, 0), active=False,
-                           components=[image("", [0, 0, 0, 0]), {"type": "BoardButton", "action": "skip"}],
+                           components=[image("", [0, 0, 0, 0]), {"type": "TapToSkip"}],
                            children=[node("Label", (600, 60), (0, -420), components=[text("TAP TO SKIP", 36)])])]},
     ]
     # The skip panel covers the whole canvas.

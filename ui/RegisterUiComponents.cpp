@@ -4,8 +4,12 @@
 #include "ui/AnimatedButton.h"
 #include "ui/Popup.h"
 #include "ui/PopupOpener.h"
+#include "ui/TapToSkip.h"
+#include "ui/UIBoosterPopup.h"
 #include "ui/UITarget.h"
+#include "ui/UITargetPopup.h"
 #include "ui/UITop.h"
+#include "ui/UIWinPopup.h"
 #include "ui/descreamove.h"
 
 void RegisterUiComponents() {
@@ -16,4 +20,8 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<UITop>("UITop");
   ComponentRegistry::Register<UITarget>("UITarget");
   ComponentRegistry::Register<descreamove>("descreamove");
+  ComponentRegistry::Register<UITargetPopup>("UITargetPopup");
+  ComponentRegistry::Register<UIWinPopup>("UIWinPopup");
+  ComponentRegistry::Register<UIBoosterPopup>("UIBoosterPopup");
+  ComponentRegistry::Register<TapToSkip>("TapToSkip");
 }

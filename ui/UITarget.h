@@ -3,7 +3,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "engine/core/Sequence.h"
 
 // The top bar's four target slots: icon, amount left and a tick when done. The board counts the
 // real targets; each arriving piece calls UpdateTargetAmount. Widgets are bound by path.
@@ -17,12 +16,13 @@ class UITarget : public engine::Component {
   void UpdateTargetAmount(int target);
   // The icon a flying piece of slot 1..4 heads for (null when the slot is hidden).
   engine::GameObject* TargetIcon(int slot) const;
+  // The slot's sparkle, when the target popup's icon lands on it.
+  void GreetSlot(int slot);
 
   void Configure(const nlohmann::json& settings) override;
   void Awake() override;
   void Start() override;
 
  private:
-  engine::Sequence ShowIconLater(int slot);
   std::string pathsJson_;
 };

@@ -99,9 +99,7 @@ TEST_F(TopBar, SetsUpFromTheLevel) {
   EXPECT_FLOAT_EQ(icon1->LocalScale().x, 0.85f);
   EXPECT_EQ(TextOf("CanvasUITop/Slot1/Amount"), "20");
   EXPECT_FALSE(w.Find("CanvasUITop")->FindChild("Slot3")->ActiveSelf());
-  EXPECT_FALSE(icon1->ActiveSelf());
-  rt.RunFor(4.1);
-  EXPECT_TRUE(icon1->ActiveSelf()) << "icons appear 4 s in";
+  EXPECT_TRUE(icon1->ActiveSelf()) << "a player reads the targets from the first frame";
 }
 
 TEST_F(TopBar, ScoreGaugeGreetsOnlyTheHighestStarReached) {

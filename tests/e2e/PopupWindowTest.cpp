@@ -1,0 +1,367 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "tests/e2e/GameSession.h"
+
+// The play screen's buttons and popups in a real window: pressed where the game says they are,
+// and checked by what the screen shows (text by character recognition, pictures by colour).
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+};
+std::ostream& operator<<(std::ostream& o, const Rgb& c) { return o << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+
+// The mean colour of a rectangle of a screenshot.
+Rgb MeanColour(const fs::path& picture, const e2e::UiRect& r, const fs::path& scratch) {
+  const std::string geometry =
+      std::to_string(r.w) + "x" + std::to_string(r.h) + "+" + std::to_string(r.x) + "+" + std::to_string(r.y);
+  auto [status, out] = e2e::Run({"convert", picture.string(), "-crop", geometry, "+repage", "-scale", "1x1!", "-format",
+                                 "%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]", "info:"},
+                                {}, scratch);
+  Rgb c;
+  std::istringstream(out) >> c.r >> c.g >> c.b;
+  return c;
+}
+// A square of side 2 * half around a point.
+e2e::UiRect Around(int x, int y, int half) { return {x - half, y - half, 2 * half, 2 * half}; }
+
+bool Gold(Rgb c) { return c.r > c.b + 70 && c.g > c.b + 30; }
+bool Grey(Rgb c) { return std::abs(c.r - c.b) < 40 && std::abs(c.g - c.b) < 40; }
+bool Blue(Rgb c) { return c.b > c.r + 50 && c.b > c.g + 20; }
+bool Purple(Rgb c) { return c.r > c.g + 30 && c.b > c.g + 50; }
+
+// What the player reads as words: letters, digits and spaces (a ribbon's edges read as dashes).
+std::string Words(const std::string& read) {
+  std::string w;
+  for (char ch : read)
+    if (std::isalnum(static_cast<unsigned char>(ch)) || ch == ' ') w += ch;
+  return w;
+}
+
+// What the player reads as a number: digits only ("12,000" is 12000).
+std::string Digits(const std::string& read) {
+  std::string d;
+  for (char ch : read)
+    if (std::isdigit(static_cast<unsigned char>(ch))) d += ch;
+  return d;
+}
+
+// A booster's count as the player reads it: light digits on a dark badge, made black on white
+// for the recogniser, and read as one word (its line reader misses a lone digit).
+std::string ReadCount(e2e::GameSession& s, const e2e::UiRect& r) {
+  const fs::path shot = s.Screenshot("count.png"), cut = s.Scratch() / "count-cut.png";
+  const std::string geometry =
+      std::to_string(r.w) + "x" + std::to_string(r.h) + "+" + std::to_string(r.x) + "+" + std::to_string(r.y);
+  e2e::Run({"convert", shot.string(), "-crop", geometry, "+repage", "-resize", "300%", "-colorspace", "gray", "-threshold", "60%",
+            "-negate", cut.string()},
+           {}, s.Scratch());
+  return Digits(e2e::Run({"tesseract", cut.string(), "stdout", "--psm", "8", "-c", "tessedit_char_whitelist=0123456789"},
+                         {"OMP_THREAD_LIMIT=1"}, s.Scratch())
+                    .second);
+}
+std::string ReadCountUntil(e2e::GameSession& s, const e2e::UiRect& r, const std::string& expected, double seconds) {
+  std::string read;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  do read = ReadCount(s, r);
+  while (read != expected && std::chrono::steady_clock::now() < end);
+  return read;
+}
+
+// Keeps a screenshot for people to look at, when TELLIMOOR_SHOTS names a folder.
+void Keep(const fs::path& shot, const std::string& name) {
+  const char* dir = std::getenv("TELLIMOOR_SHOTS");
+  if (!dir || !*dir) return;
+  fs::create_directories(dir);
+  fs::copy_file(shot, fs::path(dir) / name, fs::copy_options::overwrite_existing);
+}
+
+// Where the board's cells are in the window, from the game's log.
+struct Board {
+  float x0 = 0, y0 = 0, pitch = 0;
+  int X(int j) const { return static_cast<int>(x0 + j * pitch); }
+  int Y(int i) const { return static_cast<int>(y0 + i * pitch); }
+};
+std::optional<Board> BoardOnScreen(e2e::GameSession& s) {
+  auto m = s.WaitLine(R"(board \d+x\d+: cell \(0,0\) at window \(([-\d.]+), ([-\d.]+)\), cell pitch ([\d.]+) px)");
+  if (!m) return std::nullopt;
+  return Board{std::stof((*m)[1]), std::stof((*m)[2]), std::stof((*m)[3])};
+}
+
+// A swap that lines up three, found on the board the simulator deals for the same level and seed
+// (the game deals the same one): [row, column, row step, column step].
+std::optional<std::array<int, 4>> LineUpSwap(const nlohmann::json& final) {
+  const auto& grid = final["grid"];
+  const auto& cage = final["cage"];
+  const int rows = static_cast<int>(grid.size()), columns = static_cast<int>(grid[0].size());
+  auto at = [&](std::vector<std::vector<int>>& g, int i, int j) {
+    return i >= 0 && j >= 0 && i < rows && j < columns && cage[i][j] == 0 ? g[i][j] : -1 - i * columns - j;
+  };
+  auto lines = [&](std::vector<std::vector<int>>& g, int i, int j) {
+    const int t = at(g, i, j);
+    for (auto [di, dj] : {std::pair{0, 1}, std::pair{1, 0}})
+      for (int k = -2; k <= 0; ++k) {
+        int same = 0;
+        for (int n = 0; n < 3; ++n) same += at(g, i + (k + n) * di, j + (k + n) * dj) == t;
+        if (same == 3) return true;
+      }
+    return false;
+  };
+  std::vector<std::vector<int>> g = grid.get<std::vector<std::vector<int>>>();
+  for (int i = 0; i < rows; ++i)
+    for (int j = 0; j < columns; ++j)
+      for (auto [di, dj] : {std::pair{0, 1}, std::pair{1, 0}}) {
+        if (at(g, i, j) < 0 || at(g, i + di, j + dj) < 0) continue;
+        std::swap(g[i][j], g[i + di][j + dj]);
+        const bool forms = lines(g, i, j) || lines(g, i + di, j + dj);
+        std::swap(g[i][j], g[i + di][j + dj]);
+        if (forms) return std::array{i, j, di, dj};
+      }
+  return std::nullopt;
+}
+
+class PopupWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::string why = s_.Unavailable(); !why.empty()) GTEST_SKIP() << why;
+  }
+  // A shipped level file, from the source tree the tests were built from.
+  static fs::path Level(int number) {
+    return fs::path(__FILE__).parent_path().parent_path().parent_path() / "resources" / "Levels" /
+           (std::to_string(number) + ".json");
+  }
+  // Plays a level in the simulator up to the first swap, with the player files in `dataDir` and
+  // `config` applied first (booster stock); returns its board.
+  nlohmann::json Simulate(const fs::path& level, int number, const fs::path& dataDir, const std::string& config) {
+    const fs::path actions = s_.Scratch() / "no-actions.json", settings = s_.Scratch() / "config.json";
+    std::ofstream(actions) << "[]";
+    std::ofstream(settings) << config;
+    auto [status, out] = e2e::Run({TELLIMOOR_SIM_PROGRAM, "play", "--level", level.string(), "--number",
+                                   std::to_string(number), "--seed", "1", "--actions", actions.string(), "--config",
+                                   settings.string()},
+                                  {"TELLIMOOR_DATA_DIR=" + dataDir.string()}, s_.Scratch(), 120);
+    EXPECT_EQ(status, 0) << e2e::ReadAll(s_.Scratch() / "run.err");
+    std::string line, last;
+    for (std::istringstream lines(out); std::getline(lines, line);)
+      if (!line.empty()) last = line;
+    return nlohmann::json::parse(last, nullptr, false);
+  }
+  // The colour of a top-bar or popup icon drawn above-left of its amount text: the icon's centre
+  // is `up` and `left` canvas units from the text's centre, which is `width` units wide.
+  Rgb IconBeside(const fs::path& shot, const e2e::UiRect& amount, float width, float left, float up) {
+    const float scale = amount.w / width;
+    return MeanColour(shot,
+                      Around(amount.CentreX() - static_cast<int>(left * scale),
+                             amount.CentreY() - static_cast<int>(up * scale), static_cast<int>(9 * scale)),
+                      s_.Scratch());
+  }
+  e2e::GameSession s_;
+};
+
+// Fixture 40.json: the only line one swap forms is (2,3) onto (2,2), beside the blues at (2,0)
+// and (2,1); the hint marks those three pieces.
+TEST_F(PopupWindow, TheHintButtonShowsTheHintOnTheBoard) {
+  ASSERT_TRUE(s_.Start({"--level-file", e2e::Fixture("40.json").string()}));
+  auto board = BoardOnScreen(s_);
+  ASSERT_TRUE(board) << s_.Log();
+  ASSERT_TRUE(s_.WaitLine("board state WAITING_USER_SWAP", 60)) << s_.Log();
+  auto hint = s_.Ui("CanvasUITop/HintButton");
+  ASSERT_TRUE(hint);
+  fs::path before = s_.Screenshot("before-hint.png");
+  auto changedCells = [&](const fs::path& now) {
+    std::set<std::pair<int, int>> changed;
+    const int half = static_cast<int>(board->pitch * 0.4f);
+    for (int i = 0; i < 5; ++i)
+      for (int j = 0; j < 5; ++j) {
+        const auto cell = Around(board->X(j), board->Y(i), half);
+        const Rgb a = MeanColour(before, cell, s_.Scratch()), b = MeanColour(now, cell, s_.Scratch());
+        if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 12) changed.insert({i, j});
+      }
+    return changed;
+  };
+  // The board at rest (the target popup's dimming gone): two pictures alike.
+  for (int k = 0; k < 10; ++k) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const fs::path again = s_.Screenshot("before-hint-again.png");
+    const bool still = changedCells(again).empty();
+    fs::copy_file(again, before, fs::copy_options::overwrite_existing);
+    if (still) break;
+  }
+  ASSERT_TRUE(s_.Tap(*hint));
+  // The marked pieces shake for a second, then keep their mark.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  const std::set<std::pair<int, int>> expected{{2, 0}, {2, 1}, {2, 3}};
+  EXPECT_EQ(changedCells(s_.Screenshot("hint.png")), expected) << "cells whose look the hint changed";
+}
+
+// Level 7 is the first with a booster: the single breaker, with three in stock from an earlier
+// play. Pressed, then a tap on a piece: one is used, and no move.
+TEST_F(PopupWindow, ABoosterWithStockIsUsedOnTheTappedPiece) {
+  Simulate(Level(7), 7, s_.DataDir(), R"({"boosters": {"SINGLE_BREAKER": 3}})");
+  ASSERT_TRUE(s_.Start({"--level", "7"}));
+  auto board = BoardOnScreen(s_);
+  ASSERT_TRUE(board) << s_.Log();
+  ASSERT_TRUE(s_.WaitLine("board state WAITING_USER_SWAP", 60)) << s_.Log();
+  auto button = s_.Ui("CanvasUITop/Booster/Single Booster");
+  auto stock = s_.Ui("CanvasUITop/Booster/Single Booster/Amount");
+  auto moves = s_.Ui("CanvasUITop/TopBar/MovesPlate/Moves");
+  ASSERT_TRUE(button && stock && moves) << s_.Log();
+  ASSERT_EQ(ReadCountUntil(s_, *stock, "3", 10), "3") << "the stock the profile holds";
+  const std::string movesBefore = s_.ReadUntil(*moves, "21", 10, true);
+  ASSERT_EQ(movesBefore, "21");
+
+  ASSERT_TRUE(s_.Tap(*button));
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));  // armed a tenth of a second after the press
+  ASSERT_TRUE(s_.Tap(board->X(4), board->Y(0)));
+  EXPECT_EQ(ReadCountUntil(s_, *stock, "2", 10), "2") << "one used";
+  EXPECT_EQ(s_.Read(*moves, true), "21") << "a booster costs no move";
+}
+
+// A new player on level 7: no stock, so the press opens the booster's offer. Closing it gives
+// the board back: a swap is taken and the counter on screen counts it.
+TEST_F(PopupWindow, ABoosterWithoutStockOffersItselfAndClosingLetsThePlayGoOn) {
+  const nlohmann::json dealt = Simulate(Level(7), 7, s_.Scratch() / "sim-data", "{}");
+  auto swap = LineUpSwap(dealt);
+  ASSERT_TRUE(swap) << dealt.dump();
+  ASSERT_TRUE(s_.Start({"--level", "7"}));
+  auto board = BoardOnScreen(s_);
+  ASSERT_TRUE(board) << s_.Log();
+  ASSERT_TRUE(s_.WaitLine("board state WAITING_USER_SWAP", 60)) << s_.Log();
+  auto button = s_.Ui("CanvasUITop/Booster/Single Booster");
+  auto moves = s_.Ui("CanvasUITop/TopBar/MovesPlate/Moves");
+  ASSERT_TRUE(button && moves) << s_.Log();
+  ASSERT_EQ(s_.ReadUntil(*moves, "21", 10, true), "21");
+
+  const std::size_t pressed = s_.LogSize();
+  ASSERT_TRUE(s_.Tap(*button));
+  auto close = s_.Ui("CanvasUIPopup/BoosterPopup(Clone)/Close", 10);
+  ASSERT_TRUE(close) << "no offer opened\n" << s_.Log().substr(pressed);
+  ASSERT_TRUE(s_.WaitLine("board state OPENING_POPUP", 10, pressed));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // fully open
+  close = s_.Ui("CanvasUIPopup/BoosterPopup(Clone)/Close");
+  auto title = s_.Ui("CanvasUIPopup/BoosterPopup(Clone)/Ribbon/Title");
+  auto price1 = s_.Ui("CanvasUIPopup/BoosterPopup(Clone)/Pack1/Price");
+  auto price2 = s_.Ui("CanvasUIPopup/BoosterPopup(Clone)/Pack2/Price");
+  ASSERT_TRUE(close && title && price1 && price2);
+  Keep(s_.Screenshot("booster-offer.png"), "booster-offer.png");
+  EXPECT_EQ(Words(s_.Read(*title)), "HAMMER") << "which booster is offered";
+  EXPECT_EQ(s_.Read(*price1, true), "60");
+  EXPECT_EQ(s_.Read(*price2, true), "180");
+
+  const std::size_t closing = s_.LogSize();
+  ASSERT_TRUE(s_.Tap(*close));
+  EXPECT_TRUE(s_.WaitLine("ui gone CanvasUIPopup/BoosterPopup\\(Clone\\)/Close", 10, closing)) << "the offer stays";
+  ASSERT_TRUE(s_.WaitLine("board state WAITING_USER_SWAP", 10, closing)) << "the board stays locked";
+
+  const auto [i, j, di, dj] = *swap;
+  ASSERT_TRUE(s_.Drag(board->X(j), board->Y(i), board->X(j + dj), board->Y(i + di)));
+  const std::string swapped = "swap \\(" + std::to_string(i) + "," + std::to_string(j) + "\\)->\\(" +
+                              std::to_string(i + di) + "," + std::to_string(j + dj) + "\\) valid";
+  ASSERT_TRUE(s_.WaitLine(swapped, 20, closing)) << s_.Log().substr(closing);
+  EXPECT_EQ(s_.ReadUntil(*moves, "20", 10, true), "20") << "the player sees the move used";
+}
+
+// Fixture 40.json asks for twenty blue and twenty purple cookies. The top bar shows both icons
+// from the first frame; the target popup shows them with their amounts, and nothing for the two
+// unused slots.
+TEST_F(PopupWindow, TheTargetsShowOnTheTopBarAtOnceAndInTheTargetPopup) {
+  ASSERT_TRUE(s_.Start({"--level-file", e2e::Fixture("40.json").string()}));
+  auto bar1 = s_.Ui("CanvasUITop/TopBar/Slot1/Amount");
+  auto bar2 = s_.Ui("CanvasUITop/TopBar/Slot2/Amount");
+  ASSERT_TRUE(bar1 && bar2) << s_.Log();
+  // The first frames, long before the popup: the amount's slot centre is 14 units left of and
+  // 22 above the amount's (60 units wide).
+  // The window shows its first frames a moment after drawing them; the old top bar waited 4 s of
+  // play before it showed its icons.
+  Rgb icon1, icon2;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  do {
+    const fs::path first = s_.Screenshot("first-frames.png");
+    icon1 = IconBeside(first, *bar1, 60, 14, 22);
+    icon2 = IconBeside(first, *bar2, 60, 14, 22);
+  } while (!(Blue(icon1) && Purple(icon2)) && std::chrono::steady_clock::now() < until);
+  EXPECT_PRED1(Blue, icon1) << "the top bar's first icon";
+  EXPECT_PRED1(Purple, icon2) << "the top bar's second icon";
+  EXPECT_FALSE(s_.WaitLine("board state OPENING_POPUP", 0)) << "seen only once the target popup came";
+
+  auto amount1 = s_.Ui("CanvasUIPopup/TargetPopup(Clone)/Panel/Slot1/Amount", 60);
+  ASSERT_TRUE(amount1) << "no target popup\n" << s_.Log();
+  // Before its icons fly off (half a second in): each icon sits 74 units above its amount
+  // (110 units wide). The popup grows as it opens, so read the place again for each picture.
+  bool seen = false;
+  for (int k = 0; k < 8 && !seen; ++k) {
+    const fs::path shot = s_.Screenshot("target-popup.png");
+    amount1 = s_.Ui("CanvasUIPopup/TargetPopup(Clone)/Panel/Slot1/Amount");
+    auto amount2 = s_.Ui("CanvasUIPopup/TargetPopup(Clone)/Panel/Slot2/Amount");
+    ASSERT_TRUE(amount1 && amount2);
+    seen = Blue(IconBeside(shot, *amount1, 110, 0, 74)) && Purple(IconBeside(shot, *amount2, 110, 0, 74));
+    if (seen) Keep(shot, "target-popup.png");
+  }
+  EXPECT_TRUE(seen) << "the popup's icons: a blue and a purple cookie";
+  for (const char* slot : {"Slot1", "Slot2"})
+    EXPECT_EQ(s_.Read(*s_.Ui(std::string("CanvasUIPopup/TargetPopup(Clone)/Panel/") + slot + "/Amount"), true), "20");
+  EXPECT_FALSE(e2e::FindUi(s_.Log(), "CanvasUIPopup/TargetPopup(Clone)/Panel/Slot3/Amount"));
+  EXPECT_FALSE(e2e::FindUi(s_.Log(), "CanvasUIPopup/TargetPopup(Clone)/Panel/Slot4/Amount"));
+}
+
+// Fixture 41.json: the board of 40.json, won by its one swap with nine moves left, and two stars
+// from 500 points. Tapping during the bonus play skips it: 96 points a move left, and the win
+// popup shows that score and two of its three stars.
+TEST_F(PopupWindow, TapToSkipEndsTheBonusPlayAndTheWinPopupShowsTheResult) {
+  ASSERT_TRUE(s_.Start({"--level-file", e2e::Fixture("41.json").string()}));
+  auto board = BoardOnScreen(s_);
+  ASSERT_TRUE(board) << s_.Log();
+  ASSERT_TRUE(s_.WaitLine("board state WAITING_USER_SWAP", 60)) << s_.Log();
+  ASSERT_TRUE(s_.Drag(board->X(3), board->Y(2), board->X(2), board->Y(2)));
+  auto skip = s_.Ui("CanvasUIPopup/TapToSkip", 20);
+  ASSERT_TRUE(skip) << "no bonus play\n" << s_.Log();
+  ASSERT_TRUE(s_.Tap(skip->CentreX(), skip->y + skip->h * 3 / 4));
+  auto skipped = s_.WaitLine(R"(bonus play skipped: score (\d+))", 20);
+  ASSERT_TRUE(skipped) << "the tap did not skip\n" << s_.Log();
+  const std::string skipScore = (*skipped)[1];  // the match lives only until the next wait
+  auto result = s_.WaitLine(R"(level \d+ won: score (\d+), stars (\d))", 10);
+  ASSERT_TRUE(result);
+  const std::string score = (*result)[1], stars = (*result)[2];
+  EXPECT_EQ(score, skipScore);
+  ASSERT_EQ(stars, "2");
+
+  auto shown = s_.Ui("CanvasUIPopup/WinPopup(Clone)/ScoreGroup/Score", 20);
+  ASSERT_TRUE(shown) << s_.Log();
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));  // fully open
+  std::string read;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  do {
+    shown = s_.Ui("CanvasUIPopup/WinPopup(Clone)/ScoreGroup/Score");  // where it is now, grown open
+    read = Digits(s_.Read(*shown));
+  } while (read != score && std::chrono::steady_clock::now() < end);
+  EXPECT_EQ(read, score) << "the score counted up on the popup";
+
+  // The stars lie above the score (400 units wide): 150 units either side and 168 up, the middle
+  // one 188 up.
+  const float unit = shown->w / 400.0f;
+  auto star = [&](const fs::path& shot, int k) {
+    const int x = shown->CentreX() + static_cast<int>((k - 2) * 150 * unit);
+    const int y = shown->CentreY() - static_cast<int>((k == 2 ? 188 : 168) * unit);
+    return MeanColour(shot, Around(x, y, static_cast<int>(20 * unit)), s_.Scratch());
+  };
+  fs::path shot;
+  for (int k = 0; k < 20; ++k) {
+    shot = s_.Screenshot("win-popup.png");
+    if (Gold(star(shot, 2))) break;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // a third star would be there by now
+  shot = s_.Screenshot("win-popup.png");
+  Keep(shot, "win-popup.png");
+  EXPECT_PRED1(Gold, star(shot, 1));
+  EXPECT_PRED1(Gold, star(shot, 2));
+  EXPECT_PRED1(Grey, star(shot, 3)) << "two stars of three";
+}
+
+}  // namespace

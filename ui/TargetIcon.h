@@ -1,0 +1,10 @@
+#pragma once
+#include <string>
+
+#include "board/BoardTypes.h"
+
+// The picture of a level target, shared by the top bar and the target popup (which scale it
+// differently). Empty for a colour the kind has no picture of.
+std::string TargetIconPrefab(TARGET_TYPE type, int color);
+// Whether a target slot of this kind is shown at all (no slot for none, score or unknown kinds).
+bool TargetSlotShown(TARGET_TYPE type);

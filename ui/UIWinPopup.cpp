@@ -1,0 +1,171 @@
+#include "ui/UIWinPopup.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "audio/AudioManager.h"
+#include "config/ConfigGameManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/JsonSettings.h"
+#include "engine/core/World.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Graphic.h"
+
+namespace {
+
+engine::Text* TextOf(engine::ObjectHandle h) {
+  engine::GameObject* o = h.Get();
+  return o ? o->GetComponent<engine::Text>() : nullptr;
+}
+void SetText(engine::ObjectHandle h, const std::string& value) {
+  if (engine::Text* t = TextOf(h)) t->text = value;
+}
+void Show(engine::ObjectHandle h, bool shown) {
+  if (engine::GameObject* o = h.Get()) o->SetActive(shown);
+}
+
+}  // namespace
+
+std::string UIWinPopup::FormatNumber(long long value) {
+  const bool negative = value < 0;
+  std::string digits = std::to_string(negative ? -value : value);
+  for (int k = static_cast<int>(digits.size()) - 3; k > 0; k -= 3) digits.insert(static_cast<std::size_t>(k), ",");
+  return negative ? "-" + digits : digits;
+}
+
+void UIWinPopup::Configure(const nlohmann::json& s) {
+  pathsJson_ = s.dump();
+  engine::ReadSetting(s, "fAnimationTime", fAnimationTime);
+}
+
+void UIWinPopup::Awake() {
+  const nlohmann::json s = nlohmann::json::parse(pathsJson_.empty() ? "{}" : pathsJson_);
+  auto bind = [&](const char* key, engine::ObjectHandle& h) {
+    std::string path;
+    if (engine::ReadSetting(s, key, path))
+      if (engine::GameObject* o = Object().FindChild(path)) h = o->Handle();
+  };
+  bind("txCurLevel", txCurLevel);
+  bind("txCurScore1", txCurScore1);
+  bind("txCurScore2", txCurScore2);
+  bind("txBestScore", txBestScore);
+  bind("objGroupCurScore", objGroupCurScore);
+  bind("objGroupBestScore", objGroupBestScore);
+  bind("objImgNewRecord", objImgNewRecord);
+  bind("bonusText", bonusText);
+  bind("buttonText", buttonText);
+  bind("star1", star1);
+  bind("star2", star2);
+  bind("star3", star3);
+  bind("star1_active", star1_active);
+  bind("star2_active", star2_active);
+  bind("star3_active", star3_active);
+  bind("objFireWork", objFireWork);
+}
+
+void UIWinPopup::SetResult(int level, int score, int stars, int bestScore, int bonusStatus) {
+  level_ = level;
+  m_iCurScore = score;
+  stars_ = stars;
+  m_iBestScore = bestScore;
+  bonusStatus_ = bonusStatus;
+}
+
+void UIWinPopup::Start() {
+  SetText(txCurLevel, "Level " + std::to_string(level_));
+  Show(star1_active, false);
+  Show(star2_active, false);
+  Show(star3_active, false);
+  StartSequence(ShowStars(), "ShowStars");
+  const int bonus = ConfigGameManager::instance ? ConfigGameManager::instance->bonus3Star : 0;
+  if (stars_ == 3 && bonusStatus_ == 0) SetText(bonusText, "+" + std::to_string(bonus));
+  else if (bonusStatus_ == 1 || bonusStatus_ == -1) SetText(bonusText, "0");
+  if (m_iBestScore < m_iCurScore) {
+    ShowNewRecord();
+    StartSequence(FireWork(2.0f), "FireWork");
+  } else {
+    ShowCurScore();
+  }
+  if (level_ == ConfigGameManager::MAX_LEVEL) SetText(buttonText, "Close");
+}
+
+engine::Sequence UIWinPopup::ShowStars() {
+  co_await engine::Seconds(1.0);
+  AudioManager* audio = AudioManager::instance;
+  if (stars_ >= 1) {
+    Show(star1_active, true);
+    if (audio) audio->Star1Audio();
+  }
+  if (stars_ >= 2) {
+    co_await engine::Seconds(0.5);
+    Show(star2_active, true);
+    if ((audio = AudioManager::instance)) audio->Star2Audio();
+  }
+  if (stars_ >= 3) {
+    co_await engine::Seconds(0.5);
+    Show(star3_active, true);
+    if ((audio = AudioManager::instance)) audio->Star3Audio();
+  }
+  co_await engine::Seconds(1.0);
+  co_await engine::Seconds(1.0);
+}
+
+void UIWinPopup::ShowNewRecord() {
+  Show(objGroupBestScore, false);
+  Show(objGroupCurScore, true);
+  Show(objImgNewRecord, true);
+  ShowScores();
+}
+
+void UIWinPopup::ShowCurScore() {
+  Show(objGroupBestScore, true);
+  Show(objGroupCurScore, true);
+  Show(objImgNewRecord, false);
+  ShowScores();
+}
+
+void UIWinPopup::ShowScores() {
+  SetText(txBestScore, FormatNumber(m_iBestScore));
+  ShowNumber();
+  StartSequence(SetNumberValue(0, 0.5f), "SetNumberValue");
+  StartSequence(AddToNumber(static_cast<float>(m_iCurScore), 0.5f), "AddToNumber");
+}
+
+engine::Sequence UIWinPopup::SetNumberValue(float value, float delay) {
+  co_await engine::Seconds(delay);
+  fInitialNumber = fCurrentNumber;
+  fDesiredNumber = value;
+}
+
+engine::Sequence UIWinPopup::AddToNumber(float value, float delay) {
+  co_await engine::Seconds(delay);
+  fInitialNumber = fCurrentNumber;
+  fDesiredNumber += value;
+}
+
+engine::Sequence UIWinPopup::FireWork(float delay) {
+  co_await engine::Seconds(delay);
+  if (engine::GameObject* fx = objFireWork.Get()) {
+    fx->SetActive(true);
+    if (auto* p = fx->GetComponent<engine::ParticleEffect>()) p->Play();
+  }
+  if (engine::GameObject* record = objImgNewRecord.Get())
+    if (auto* animator = record->GetComponent<engine::Animator>()) animator->Play("Kylucmoi");
+}
+
+void UIWinPopup::Update() {
+  if (fCurrentNumber == fDesiredNumber) return;
+  // A constant pace from where the count started: the whole count takes 1 / fAnimationTime s.
+  const float step = fAnimationTime * GetWorld().GetTime().deltaTime * (fDesiredNumber - fInitialNumber);
+  const bool up = fDesiredNumber > fCurrentNumber;
+  fCurrentNumber += step;
+  if (step == 0 || (up && fCurrentNumber > fDesiredNumber) || (!up && fCurrentNumber < fDesiredNumber))
+    fCurrentNumber = fDesiredNumber;
+  ShowNumber();
+}
+
+void UIWinPopup::ShowNumber() {
+  const std::string shown = FormatNumber(static_cast<long long>(std::floor(fCurrentNumber)));
+  SetText(txCurScore1, shown);
+  SetText(txCurScore2, shown);
+}

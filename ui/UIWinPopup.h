@@ -1,0 +1,45 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Sequence.h"
+
+// The win popup: the level, the stars of the result filled in one after another, the score
+// counted up, the best score or a new record, and the three-star coin bonus. The board that
+// opens it hands it the stored result before its first frame (SetResult). Widgets are bound by
+// path (children of the popup).
+class UIWinPopup : public engine::Component {
+ public:
+  engine::ObjectHandle txCurLevel, txCurScore1, txCurScore2, txBestScore;
+  engine::ObjectHandle objGroupCurScore, objGroupBestScore, objImgNewRecord;
+  engine::ObjectHandle bonusText, buttonText;
+  engine::ObjectHandle star1, star2, star3, star1_active, star2_active, star3_active;
+  engine::ObjectHandle objFireWork;
+  int m_iBestScore = 0, m_iCurScore = 0;
+  float fAnimationTime = 1;
+  float fDesiredNumber = 0, fInitialNumber = 0, fCurrentNumber = 0;
+
+  // The level's result: its number, the score of this play and its stars, the best score
+  // stored before the play, and whether the three-star bonus was given now (0) or not (1, -1).
+  void SetResult(int level, int score, int stars, int bestScore, int bonusStatus);
+  // "N0": the whole number with thousands separators (12,000).
+  static std::string FormatNumber(long long value);
+
+  void Configure(const nlohmann::json& settings) override;
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+ private:
+  engine::Sequence ShowStars();
+  void ShowNewRecord();
+  void ShowCurScore();
+  void ShowScores();
+  engine::Sequence SetNumberValue(float value, float delay);
+  engine::Sequence AddToNumber(float value, float delay);
+  engine::Sequence FireWork(float delay);
+  void ShowNumber();
+  std::string pathsJson_;
+  int level_ = 0, stars_ = 0, bonusStatus_ = -1;
+};
