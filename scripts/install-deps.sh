@@ -9,7 +9,7 @@ packages=(
   libsqlite3-dev libpq-dev libboost-dev libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick tesseract-ocr tesseract-ocr-eng
-  postgresql wrk clang
+  postgresql wrk clang clang-format
 )
 
 missing=()

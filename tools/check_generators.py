@@ -49,6 +49,7 @@ NOT_GENERATORS = {
     "check_levels",
     "check_wins",
     "check_generators",
+    "check_format",
     "include_graph",  # rewrites the graph in ARCHITECTURE.md only when asked; its --check runs in CI
     "trace_compare",  # compares two builds' traces, writes nothing committed
 }
