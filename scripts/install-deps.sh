@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev libpq-dev libboost-dev libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick tesseract-ocr tesseract-ocr-eng
+  vorbis-tools  # oggenc, which tools/make_sounds.py encodes the sounds with
 )
 
 missing=()
