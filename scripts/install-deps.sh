@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick tesseract-ocr tesseract-ocr-eng
   postgresql wrk clang clang-format
+  vorbis-tools  # oggenc, which tools/make_sounds.py encodes the sounds with
 )
 
 missing=()

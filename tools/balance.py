@@ -14,7 +14,9 @@ Each move count is one bot process that lists its games (`--games`), so the star
 from the very games that gave the kept count's win rate.
 
 Writes tools/balance.json (merged with the levels already in it) and tools/balance_report.csv,
-then regenerates the balanced levels with levelgen.py (which also writes the hand-made ones).
+then regenerates the balanced levels with levelgen.py. Only generated levels are balanced: a
+designed one (property "origin", see levelfile.py) is left as it is, unless --designed is given,
+which balances it too and sets its moves and star scores in its own file, nothing else.
 Every game's seed follows from --seed and the level number, so the same options give the same
 files. Standard library only.
 """
@@ -222,6 +224,9 @@ def main(argv=None):
     ap.add_argument("--out", default=levelgen.DEFAULT_BALANCE)
     ap.add_argument("--report", default=os.path.join(HERE, "balance_report.csv"))
     ap.add_argument("--no-regenerate", action="store_true", help="write balance.json and the report only")
+    ap.add_argument("--designed", action="store_true",
+                    help="balance the designed levels too: their moves and star scores are set in their files, "
+                         "their layout stays")
     args = ap.parse_args(argv)
     if not os.access(args.sim, os.X_OK):
         ap.error("no tellimoor-sim at %s (build the release preset first)" % args.sim)
@@ -229,6 +234,14 @@ def main(argv=None):
                if os.path.exists(os.path.join(args.levels, "%d.json" % n))]
     if not numbers:
         ap.error("no level files in %s for %d..%d" % (args.levels, args.first, args.last))
+    # What levelgen would not write again is balanced only on request, in its own file.
+    designed = {n for n in numbers if lf.why_kept(os.path.join(args.levels, "%d.json" % n))}
+    if designed and not args.designed:
+        numbers = [n for n in numbers if n not in designed]
+        print("left %d designed levels alone (--designed balances them too): %s"
+              % (len(designed), levelgen.spans(sorted(designed))), flush=True)
+        if not numbers:
+            return 0
 
     start = time.monotonic()
     results, failed = measure(args, numbers, start)
@@ -248,7 +261,7 @@ def main(argv=None):
 
     overrides = levelgen.load_balance(args.out) if os.path.exists(args.out) else {}
     boards = {n: {int(balance.get(str(n), {}).get("board", 0)): r} for n, r in results.items()
-              if too_hard(r) and n not in levelgen.HAND_MADE}
+              if too_hard(r) and n not in designed}
     for _ in range(args.new_boards):
         again = [n for n, tried in boards.items() if too_hard(tried[max(tried)])]
         if not again:
@@ -285,6 +298,11 @@ def main(argv=None):
     with open(args.out, "w", encoding="utf-8") as f:
         json.dump(balance, f, indent=1)
         f.write("\n")
+    for n in sorted(designed & set(results)):
+        r = results[n]
+        lf.set_properties(os.path.join(args.levels, "%d.json" % n),
+                          {"moves": r["moves"], "score_1_star": r["stars"][0], "score_2_star": r["stars"][1],
+                           "score_3_star": r["stars"][2]})
 
     # The report keeps earlier rows of levels not balanced this time.
     rows = {}

@@ -6,11 +6,16 @@ holding global tile ids (tile id + firstgid, 0 for an empty cell) and a flat `pr
 whose values are all strings. The game's loader reads it, and Tiled 1.8 opens it as long as the
 map keeps orientation, tile sizes, firstgid and per-layer type, size, opacity and visibility.
 
+The property "origin" says who owns a level's layout: "generated" (levelgen.py writes it and
+may write it again) or "designed" (drawn by hand, in tutorial_levels.py or in Tiled: no
+generator writes over it). The game's loader does not read it.
+
 Standard library only.
 """
 
 import json
 import os
+import re
 
 COLOURS = ["blue", "green", "orange", "purple", "red", "yellow"]  # colour codes 1..6
 FIRST_GID = 1
@@ -45,8 +50,12 @@ PROPERTY_ORDER = [
     "gingerbread_generate_marker", "moves", "target_1", "target_2", "target_3", "target_4",
     "score_1_star", "score_2_star", "score_3_star", "cake", "target_text", "collectible_collect_marker",
     "collectible_collect_node_marker", "collectible_generate_marker", "collectible_max_on_board",
-    "marshmallow_more_than_target",
+    "marshmallow_more_than_target", "origin",
 ]
+
+ORIGIN = "origin"
+GENERATED = "generated"
+DESIGNED = "designed"
 
 
 def gid(name):
@@ -155,6 +164,103 @@ def write_level(path, level):
     with open(tmp, "w", encoding="utf-8") as f:
         f.write(text)
     os.replace(tmp, path)
+
+
+def read_properties(doc):
+    """The properties of a level document as strings, from either layout: our flat object or the
+    array of typed entries that Tiled saves."""
+    props = doc.get("properties", {}) if isinstance(doc, dict) else {}
+    if isinstance(props, list):
+        return {p["name"]: str(p.get("value", "")) for p in props if isinstance(p, dict) and "name" in p}
+    if isinstance(props, dict):
+        return {k: str(v) for k, v in props.items()}
+    return {}
+
+
+def origin_of(path):
+    """The origin a level file states ("generated", "designed", or None when it states none)."""
+    with open(path, encoding="utf-8") as f:
+        return read_properties(json.load(f)).get(ORIGIN)
+
+
+def why_kept(path):
+    """None when a generator may write the level file at `path`, else why it must be left alone.
+    Only a missing file and a generated one in the generator's own layout may be written: Tiled
+    saves properties as an array, so a file in that layout has been saved by a designer, who may
+    not have marked it designed."""
+    if not os.path.exists(path):
+        return None
+    try:
+        with open(path, encoding="utf-8") as f:
+            doc = json.load(f)
+    except (OSError, ValueError) as e:
+        return "cannot be read (%s)" % e
+    origin = read_properties(doc).get(ORIGIN)
+    if origin == GENERATED:
+        if isinstance(doc.get("properties"), dict):
+            return None
+        return "is marked generated but was saved by Tiled: mark it designed to keep it, or delete it"
+    if origin == DESIGNED:
+        return "is designed"
+    return "has no origin: mark it designed to keep it, or delete it"
+
+
+def set_properties(path, values):
+    """Sets properties of a level file in place, in either layout, leaving every other byte of it
+    as it is (a designer's file keeps its layout, its formatting and whatever else Tiled put in
+    it). A property the file lacks is added at the end of the others."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    tiled = isinstance(json.loads(text).get("properties"), list)
+    for key, value in values.items():
+        text = _with_property(text, key, str(value), tiled)
+    if any(read_properties(json.loads(text)).get(k) != str(v) for k, v in values.items()):
+        raise ValueError("%s: could not set %s" % (path, ", ".join(values)))
+    tmp = path + ".tmp"
+    with open(tmp, "w", encoding="utf-8") as f:
+        f.write(text)
+    os.replace(tmp, path)
+
+
+def _with_property(text, key, value, tiled):
+    name = re.escape(json.dumps(key))
+    if tiled:
+        pattern = r'("name"\s*:\s*%s\s*,\s*"type"\s*:\s*"string"\s*,\s*"value"\s*:\s*)"(?:[^"\\]|\\.)*"' % name
+    else:
+        pattern = r'(%s\s*:\s*)(?:"(?:[^"\\]|\\.)*"|-?\d+)' % name
+    if len(re.findall(pattern, text)) == 1:
+        return re.sub(pattern, lambda m: m.group(1) + json.dumps(value), text)
+    doc = json.loads(text)
+    present = key in read_properties(doc)
+    opening = list(re.finditer(r'"properties"\s*:\s*([\[{])', text))
+    if not present and len(opening) == 1:
+        # Appended after the last property, indented like it.
+        start = opening[0].start(1)
+        try:
+            _, end = json.JSONDecoder().raw_decode(text, start)
+        except ValueError:
+            end = -1
+        inner = text[start + 1:end - 1]
+        before = inner.rstrip()
+        if end > 0 and before.strip():
+            indent = re.findall(r"\n([ \t]*)\S", inner)
+            indent = indent[-1] if indent else ""
+            if tiled:
+                entry = '{"name": %s, "type": "string", "value": %s}' % (json.dumps(key), json.dumps(value))
+            else:
+                entry = "%s: %s" % (json.dumps(key), json.dumps(value))
+            return text[:start + 1] + before + ",\n" + indent + entry + inner[len(before):] + text[end - 1:]
+    # Written some other way: through the parsed document, which Tiled reads all the same.
+    props = doc["properties"]
+    if tiled:
+        entry = next((p for p in props if p.get("name") == key), None)
+        if entry is None:
+            props.append({"name": key, "type": "string", "value": value})
+        else:
+            entry["type"], entry["value"] = "string", value
+    else:
+        props[key] = value
+    return json.dumps(doc, indent=1) + "\n"
 
 
 def levels_dir():

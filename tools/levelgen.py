@@ -19,6 +19,10 @@ Each world leans on its own kinds (see WORLD_THEMES). Difficulty rises through e
 from world to world, with a saw-tooth inside every run of ten levels (a harder level at ...5 and
 the hardest at ...0, every 50th a little harder still, the first levels of a world easier).
 
+Only generated levels are written: a level file marked designed (property "origin", see
+levelfile.py), or saved by Tiled, keeps its layout, its moves and its stars; a missing file is
+written afresh. The hand-made levels are designed.
+
 Moves and star scores come from provisional_balance() until the balancer has measured the
 levels with the bot. The balancer aims at designed_win_rate(n) and writes what it finds to
 tools/balance.json (level number -> moves and the three star scores; see load_balance). This
@@ -869,6 +873,7 @@ def generate(n, seed=DEFAULT_SEED, overrides=None, rejected=0):
         if b:
             moves, stars = provisional_balance(b.level.targets, len(b.colours), b.d)
             apply_balance(b.level, n, (moves, stars), overrides or {})
+            b.level.props[lf.ORIGIN] = lf.GENERATED
             return b.level
     raise RuntimeError("level %d: no playable board in %d attempts (%s)" % (n, 50 + rejected * 10, why))
 
@@ -978,17 +983,46 @@ def main(argv=None):
     rejected = load_rejected(args.balance)
     os.makedirs(args.out, exist_ok=True)
     first = max(1, args.first)
-    written = 0
+    written, kept = 0, []
     for n in range(first, args.last + 1):
         if n in HAND_MADE:
             continue
-        lf.write_level(os.path.join(args.out, "%d.json" % n), generate(n, args.seed, overrides, rejected.get(n, 0)))
+        path = os.path.join(args.out, "%d.json" % n)
+        why = lf.why_kept(path)
+        if why:
+            kept.append((n, why))
+            continue
+        lf.write_level(path, generate(n, args.seed, overrides, rejected.get(n, 0)))
         written += 1
     if not args.no_hand:
         import tutorial_levels
-        written += tutorial_levels.write(args.out, [n for n in sorted(HAND_MADE) if first <= n <= args.last],
-                                         overrides)
+        w, k = tutorial_levels.write(args.out, [n for n in sorted(HAND_MADE) if first <= n <= args.last],
+                                     overrides)
+        written, kept = written + w, kept + k
+    report_kept(kept)
     print("wrote %d levels to %s" % (written, os.path.normpath(args.out)))
+
+
+def report_kept(kept):
+    """One line for the designed levels left alone, one line each for the others (a level that
+    may be a designer's unmarked work)."""
+    designed = sorted(n for n, why in kept if why == "is designed")
+    if designed:
+        print("left %d designed levels alone: %s" % (len(designed), spans(designed)))
+    for n, why in sorted(kept):
+        if why != "is designed":
+            print("left level %d alone: it %s" % (n, why), file=sys.stderr)
+
+
+def spans(numbers):
+    """1-30, 61, 76"""
+    out = []
+    for n in numbers:
+        if out and out[-1][1] == n - 1:
+            out[-1][1] = n
+        else:
+            out.append([n, n])
+    return ", ".join("%d" % a if a == b else "%d-%d" % (a, b) for a, b in out)
 
 
 if __name__ == "__main__":

@@ -7,7 +7,8 @@
                                                # montage/convert from ImageMagick for sheets)
 
 Everything is computed from code and fixed seeds, so two runs write the same bytes.
-Python 3 standard library only; the drawing helpers live in tools/art/.
+Python 3 standard library, and SDL2_image (through ctypes) for the PNG pictures; the drawing
+helpers live in tools/art/.
 
 What is written (paths relative to resources/, without .svg):
   Sprites/Cookies/<colour>[_column_breaker|_row_breaker|_bomb_breaker|_x_breaker], rainbow
@@ -17,6 +18,9 @@ What is written (paths relative to resources/, without .svg):
   Sprites/Effects/...        bursts, shock waves, stripe beams, rainbow blast, rings, sparks
   Sprites/UI/...             interface pictures (see Sprites/UI/README.md, written here too)
   Cakes/cake_<n>_<1..4>      the six cakes, each in four stages
+  Sprites/LevelTiles/<name>.png   the tileset pictures the level files name, one board cell
+                             each, drawn from the pictures above at their prefabs' sizes and
+                             rendered through SDL2_image, so that Tiled shows a level as it plays
 
 The pictures must stay within what nanosvg (SDL2_image's rasteriser) draws: paths, circles,
 ellipses, rectangles, linear and radial gradients in absolute user-space coordinates, opacity.
@@ -30,8 +34,9 @@ sys.dont_write_bytecode = True  # keep tools/ free of __pycache__
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import board, collectibles, effects, items, pieces, ui  # noqa: E402
+from art import board, collectibles, effects, items, level_tiles, pieces, ui  # noqa: E402
 from art.palette import COLORS  # noqa: E402
+from levelfile import TILE_NAMES  # noqa: E402
 
 RESOURCES = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources"))
 
@@ -107,13 +112,24 @@ def write(art):
         f.write(ui.index_markdown())
 
 
+def write_level_tiles(art):
+    from art.preview import Rasteriser
+    r = Rasteriser()
+    tiles = level_tiles.catalogue(TILE_NAMES, art, RESOURCES)
+    for name, svg in tiles.items():
+        png = os.path.join(RESOURCES, "Sprites", "LevelTiles", name + ".png")
+        r.render_text(svg.text(), png, level_tiles.PIXELS, level_tiles.PIXELS)
+    return len(tiles)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--preview", metavar="DIR", help="render PNG previews and contact sheets into DIR")
     args = ap.parse_args()
     art = catalogue()
     write(art)
-    print(f"wrote {len(art)} pictures under {RESOURCES}")
+    tiles = write_level_tiles(art)
+    print(f"wrote {len(art)} pictures and {tiles} level tiles under {RESOURCES}")
     if args.preview:
         from art import preview
         sheets = preview.make_all(art, RESOURCES, os.path.abspath(args.preview))

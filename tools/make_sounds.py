@@ -4,16 +4,18 @@
     python3 tools/make_sounds.py            # everything (about a minute)
     python3 tools/make_sounds.py --only swap,drop --no-music   # a few effects, for tuning
 
-Effects: 44.1 kHz, 16-bit, mono WAV, one file per clip of the audio manager, named after the
-clip (resources/Sounds/<clip>.wav). Music: one seamless loop per scene, 22.05 kHz 16-bit mono
-(resources/Sounds/Music/<scene>.wav). resources/Sounds/README.md lists every file.
+Effects: 44.1 kHz mono, one file per clip of the audio manager, named after the clip
+(resources/Sounds/<clip>.ogg). Music: one seamless loop per scene, 22.05 kHz mono
+(resources/Sounds/Music/<scene>.ogg). resources/Sounds/README.md lists every file.
 
-Python 3 standard library only; the synthesiser lives in tools/sound/. Every sound is computed
-from fixed seeds, so two runs write the same bytes.
+Python 3 standard library and oggenc (Debian's vorbis-tools), which encodes the synthesised
+samples as Ogg Vorbis; the synthesiser lives in tools/sound/. Every sound is computed from fixed
+seeds and encoded with a fixed quality and stream serial, so two runs write the same bytes.
 """
 import argparse
 import os
 import sys
+import zlib
 
 sys.dont_write_bytecode = True  # keep tools/ free of __pycache__
 import time
@@ -27,6 +29,21 @@ from sound.music import MUSIC  # noqa: E402
 RESOURCES = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources"))
 SFX_RATE = 44100
 MUSIC_RATE = 22050
+# Vorbis quality (-1..10): 4 keeps the crunches and the music clean at about a seventh of the WAV size.
+QUALITY = 4
+
+
+def serial_of(name):
+    """A stream serial number of its own for every file, fixed by its name."""
+    return zlib.crc32(name.encode()) & 0x7FFFFFFF
+
+
+def write(path, name, buf, sr):
+    S.write_ogg(path, buf, sr, QUALITY, serial_of(name))
+    # The engine tries .wav before .ogg: a WAV left from before would still be played.
+    stale = os.path.splitext(path)[0] + ".wav"
+    if os.path.exists(stale):
+        os.remove(stale)
 
 
 def render_effect(recipe, level, wet, sr=SFX_RATE):
@@ -47,8 +64,11 @@ def readme(effects, music):
         "# Sounds",
         "",
         "Written by `tools/make_sounds.py` (run it again after changing a recipe; do not edit the",
-        "WAV files). Effects are 44.1 kHz 16-bit mono; each file is named after the audio manager's",
-        "clip field it fills. Music loops are 22.05 kHz 16-bit mono and loop seamlessly.",
+        f"Ogg files). Every clip is synthesised, then encoded as Ogg Vorbis (quality {QUALITY}) with `oggenc`.",
+        "Effects are 44.1 kHz mono; each file is named after the audio manager's clip field it fills.",
+        "Music loops are 22.05 kHz mono and loop seamlessly: the notes and the room that ring past",
+        "the end of the last bar are folded back onto the first, and the encoded file decodes to",
+        "exactly the synthesised samples, so the join falls on a whole bar.",
         "",
         "## Effects",
         "",
@@ -56,10 +76,10 @@ def readme(effects, music):
         "|---|---|---|",
     ]
     for name, seconds, use in effects:
-        lines.append(f"| `Sounds/{name}.wav` | {seconds:.2f} s | {use} |")
+        lines.append(f"| `Sounds/{name}.ogg` | {seconds:.2f} s | {use} |")
     lines += ["", "## Music", "", "| File | Length | Scene |", "|---|---|---|"]
     for name, seconds, use in music:
-        lines.append(f"| `Sounds/Music/{name}.wav` | {seconds:.1f} s | {use} |")
+        lines.append(f"| `Sounds/Music/{name}.ogg` | {seconds:.1f} s | {use} |")
     lines += [
         "",
         "The praise clips (`great`, `exellent`, `amazing`) are rising jingles of three, four and five",
@@ -83,20 +103,20 @@ def main():
     t0 = time.time()
     effect_rows = []
     for name, recipe, level, wet, use in EFFECTS:
-        path = os.path.join(out_dir, name + ".wav")
+        path = os.path.join(out_dir, name + ".ogg")
         if only is None or name in only:
             buf = render_effect(recipe, level, wet)
-            S.write_wav(path, buf, SFX_RATE)
+            write(path, name, buf, SFX_RATE)
             seconds = len(buf) / SFX_RATE
         else:
             seconds = _length_of(path)
         effect_rows.append((name, seconds, use))
     music_rows = []
     for name, song, use in MUSIC:
-        path = os.path.join(out_dir, "Music", name + ".wav")
+        path = os.path.join(out_dir, "Music", name + ".ogg")
         if not args.no_music:
             buf = song(MUSIC_RATE)
-            S.write_wav(path, buf, MUSIC_RATE)
+            write(path, "Music/" + name, buf, MUSIC_RATE)
             seconds = len(buf) / MUSIC_RATE
         else:
             seconds = _length_of(path)
@@ -109,11 +129,10 @@ def main():
 
 
 def _length_of(path):
-    import wave
     if not os.path.exists(path):
         return 0.0
-    with wave.open(path, "rb") as w:
-        return w.getnframes() / w.getframerate()
+    rate, samples = S.ogg_length(path)
+    return samples / rate
 
 
 if __name__ == "__main__":

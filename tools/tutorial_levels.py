@@ -46,6 +46,10 @@ What each level teaches, and why its cells are where they are:
 
 Moves and star scores are provisional (levelgen.provisional_balance) unless the balancer's
 overrides are passed; the layouts never change with them.
+
+These levels are designed (property "origin"): once a level's file exists, the file is the level,
+and a designer may go on with it in Tiled. A missing file is written from its picture here; an
+existing one only with --replace, which loses what was changed in the file.
 """
 
 import argparse
@@ -121,6 +125,7 @@ def build(n, design):
                      for kind, amount, colour in design["targets"]]
     level.props["cake"] = (n - 1) // 10 % 6 + 1
     level.props["target_text"] = design.get("text") or levelgen.target_text(level.targets)
+    level.props[lf.ORIGIN] = lf.DESIGNED
     return level
 
 
@@ -130,18 +135,25 @@ def balance(n, level, design, overrides):
     levelgen.apply_balance(level, n, provisional, overrides)
 
 
-def write(out, numbers=None, overrides=None):
-    written = 0
+def write(out, numbers=None, overrides=None, replace=False):
+    """Writes the levels whose file is missing (all of them with `replace`): (levels written,
+    [(level, why it was left alone)])."""
+    written, kept = 0, []
     for n in sorted(LEVELS if numbers is None else numbers):
+        path = os.path.join(out, "%d.json" % n)
+        why = None if replace else lf.why_kept(path)
+        if why:
+            kept.append((n, why))
+            continue
         design = LEVELS[n]
         level = build(n, design)
         balance(n, level, design, overrides or {})
         problems = levelgen.check_level(level)
         if problems:
             raise ValueError("level %d: %s" % (n, "; ".join(problems)))
-        lf.write_level(os.path.join(out, "%d.json" % n), level)
+        lf.write_level(path, level)
         written += 1
-    return written
+    return written, kept
 
 
 # ---------------------------------------------------------------------------------------------
@@ -531,9 +543,27 @@ def main(argv=None):
     ap.add_argument("--out", default=lf.levels_dir())
     ap.add_argument("--balance", default=levelgen.DEFAULT_BALANCE if os.path.exists(levelgen.DEFAULT_BALANCE) else None,
                     help="JSON file of measured moves and star scores by level (default: tools/balance.json if present)")
+    ap.add_argument("--replace", metavar="N,N-M",
+                    help="write these levels from their pictures even over their files, designed or not")
     args = ap.parse_args(argv)
-    n = write(args.out, overrides=levelgen.load_balance(args.balance))
+    numbers = None
+    if args.replace:
+        numbers = parse_numbers(args.replace)
+        unknown = sorted(set(numbers) - set(LEVELS))
+        if unknown:
+            ap.error("no hand-made level %s" % ", ".join(map(str, unknown)))
+    n, kept = write(args.out, numbers, levelgen.load_balance(args.balance), replace=bool(numbers))
+    levelgen.report_kept(kept)
     print("wrote %d hand-made levels to %s" % (n, os.path.normpath(args.out)))
+
+
+def parse_numbers(text):
+    """"1-5,13" -> [1, 2, 3, 4, 5, 13]"""
+    out = []
+    for part in text.split(","):
+        a, _, b = part.partition("-")
+        out += range(int(a), int(b or a) + 1)
+    return out
 
 
 if __name__ == "__main__":

@@ -13,25 +13,41 @@ class Rasteriser:
         img = ctypes.CDLL(ctypes.util.find_library("SDL2_image-2.0") or "libSDL2_image-2.0.so.0")
         sdl.SDL_RWFromFile.restype = ctypes.c_void_p
         sdl.SDL_RWFromFile.argtypes = [ctypes.c_char_p, ctypes.c_char_p]
+        sdl.SDL_RWFromConstMem.restype = ctypes.c_void_p
+        sdl.SDL_RWFromConstMem.argtypes = [ctypes.c_char_p, ctypes.c_int]
         sdl.SDL_RWclose.argtypes = [ctypes.c_void_p]
         sdl.SDL_FreeSurface.argtypes = [ctypes.c_void_p]
         sdl.SDL_GetError.restype = ctypes.c_char_p
         img.IMG_LoadSizedSVG_RW.restype = ctypes.c_void_p
         img.IMG_LoadSizedSVG_RW.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
         img.IMG_SavePNG.argtypes = [ctypes.c_void_p, ctypes.c_char_p]
+        img.IMG_SavePNG.restype = ctypes.c_int
         self.sdl, self.img = sdl, img
 
     def render(self, svg_path, png_path, w, h):
         rw = self.sdl.SDL_RWFromFile(svg_path.encode(), b"rb")
         if not rw:
             raise RuntimeError(f"{svg_path}: {self.sdl.SDL_GetError().decode()}")
+        self._save(rw, svg_path, png_path, w, h)
+
+    def render_text(self, svg_text, png_path, w, h):
+        """Renders an SVG held in memory."""
+        data = svg_text.encode()
+        rw = self.sdl.SDL_RWFromConstMem(data, len(data))
+        if not rw:
+            raise RuntimeError(f"{png_path}: {self.sdl.SDL_GetError().decode()}")
+        self._save(rw, png_path, png_path, w, h)
+
+    def _save(self, rw, source, png_path, w, h):
         surf = self.img.IMG_LoadSizedSVG_RW(rw, int(w), int(h))
         self.sdl.SDL_RWclose(rw)
         if not surf:
-            raise RuntimeError(f"{svg_path}: {self.sdl.SDL_GetError().decode()}")
+            raise RuntimeError(f"{source}: {self.sdl.SDL_GetError().decode()}")
         os.makedirs(os.path.dirname(png_path), exist_ok=True)
-        self.img.IMG_SavePNG(surf, png_path.encode())
+        saved = self.img.IMG_SavePNG(surf, png_path.encode())
         self.sdl.SDL_FreeSurface(surf)
+        if saved != 0:
+            raise RuntimeError(f"{png_path}: {self.sdl.SDL_GetError().decode()}")
 
 
 def sheet(pngs, out, tile_px, columns=8, background="#5a3a5e", label=True):

@@ -2,8 +2,10 @@
 plain lists of floats (-1..1) at a given sample rate. Deterministic: the only randomness is a
 random.Random passed in by the caller."""
 import math
+import os
+import struct
+import subprocess
 import sys
-import wave
 from array import array
 
 TWO_PI = 2 * math.pi
@@ -348,12 +350,47 @@ def midi_freq(m):
 
 # ---------------------------------------------------------------- output
 
-def write_wav(path, buf, sr):
+def pcm16(buf):
+    """Little-endian 16-bit samples of a buffer, clipped to -1..1."""
     data = array("h", (int(round(max(-1.0, min(1.0, v)) * 32767)) for v in buf))
     if sys.byteorder == "big":
-        data.byteswap()  # WAV samples are little-endian
-    with wave.open(path, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(sr)
-        w.writeframes(data.tobytes())
+        data.byteswap()
+    return data.tobytes()
+
+
+def write_ogg(path, buf, sr, quality, serial):
+    """Encodes mono samples as Ogg Vorbis with oggenc. The stream's serial number is otherwise
+    random: a fixed one keeps two runs byte for byte the same."""
+    tmp = path + ".tmp"
+    cmd = ["oggenc", "--quiet", "--raw", "--raw-bits=16", "--raw-chan=1", "--raw-rate=%d" % sr,
+           "--raw-endianness", "0", "--quality", str(quality), "--serial", str(serial), "--output", tmp, "-"]
+    try:
+        subprocess.run(cmd, input=pcm16(buf), check=True)
+    except FileNotFoundError:
+        raise SystemExit("oggenc is missing: install vorbis-tools (scripts/install-deps.sh does)") from None
+    # A loop is only seamless when the decoder gives back every sample and no more.
+    rate, samples = ogg_length(tmp)
+    if (rate, samples) != (sr, len(buf)):
+        os.remove(tmp)
+        raise RuntimeError("%s: encoded %d samples at %d Hz, expected %d at %d" % (path, samples, rate, len(buf), sr))
+    os.replace(tmp, path)
+
+
+def ogg_length(path):
+    """(sample rate, samples) of an Ogg Vorbis file: the rate from the identification header, the
+    length from the granule position of the last page."""
+    with open(path, "rb") as f:
+        data = f.read()
+    pos, granule, rate = 0, -1, 0
+    while pos < len(data):
+        if data[pos:pos + 4] != b"OggS" or pos + 27 > len(data):
+            raise ValueError("%s: not an Ogg stream (at byte %d)" % (path, pos))
+        segments = data[pos + 26]
+        body = pos + 27 + segments
+        if pos == 0:
+            if data[body:body + 7] != b"\x01vorbis":
+                raise ValueError("%s: not Vorbis" % path)
+            rate = struct.unpack_from("<I", data, body + 12)[0]
+        granule = struct.unpack_from("<q", data, pos + 6)[0]
+        pos = body + sum(data[pos + 27:body])
+    return rate, granule
