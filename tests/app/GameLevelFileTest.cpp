@@ -39,7 +39,7 @@ TEST(GameLevelFile, StoresItsResultOnlyAsTheNumberGiven) {
                                   "--offline"};
     args.insert(args.end(), c.extra.begin(), c.extra.end());
     e2e::Child game;
-    ASSERT_TRUE(game.Start(args, env, dir / "game.out", err));
+    ASSERT_TRUE(game.Start(e2e::WithWatchdog(args), env, dir / "game.out", err));
     const auto geometry = e2e::WaitForLine(err, kGeometryLine, 60, &game);
     ASSERT_TRUE(geometry) << e2e::ReadAll(err);
     const int x2 = static_cast<int>(std::stof((*geometry)[1]) + 2 * std::stof((*geometry)[3]));

@@ -47,10 +47,14 @@ class Child {
   Child() = default;
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
+  // A polite stop first, so a watchdog (below) passes it on to the program it watches; then a kill.
   ~Child() {
     if (pid_ > 0 && !status_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
+      kill(pid_, SIGTERM);
+      if (!Wait(5)) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+      }
     }
   }
 
@@ -105,6 +109,13 @@ class Child {
   pid_t pid_ = -1;
   std::optional<int> status_;
 };
+
+// `argv` run under a watchdog that ends it after `seconds`: a test process that is itself killed
+// (a test timeout) cannot leave a game window running and drawing for ever.
+inline std::vector<std::string> WithWatchdog(std::vector<std::string> argv, int seconds = 240) {
+  argv.insert(argv.begin(), {"timeout", "--kill-after=5", std::to_string(seconds)});
+  return argv;
+}
 
 inline std::string ReadAll(const std::filesystem::path& file) {
   std::ifstream in(file);
@@ -208,8 +219,9 @@ class Xvfb {
     if (pipe2(fds, O_CLOEXEC) != 0) return false;
     // -displayfd: the server picks a free display and writes its number once it accepts clients.
     const bool started = server_.Start(
-        {program->string(), "-displayfd", std::to_string(fds[1]), "-screen", "0",
-         std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp", "-noreset"},
+        WithWatchdog({program->string(), "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                      std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp", "-noreset"},
+                     900),
         {}, {}, {}, fds[1]);
     close(fds[1]);
     if (!started) {

@@ -31,7 +31,7 @@ class GameSession {
     for (const auto& a : args) hasData = hasData || a == "--data-dir";
     if (!hasData) args.insert(args.end(), {"--data-dir", DataDir().string()});
     args.insert(args.end(), {"--offline", "--log-ui"});
-    if (!game_.Start(args, Env(), dir_ / "game.out", err_)) return ::testing::AssertionFailure() << "cannot start";
+    if (!game_.Start(WithWatchdog(args), Env(), dir_ / "game.out", err_)) return ::testing::AssertionFailure() << "cannot start";
     auto [status, id] = Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^TELLIMOOR$"}, Env(),
                             dir_.Path(), 60);
     if (status != 0) return ::testing::AssertionFailure() << "no game window found\n" << Log();
