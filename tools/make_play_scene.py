@@ -161,7 +161,7 @@ def target_popup():
     for k in range(1, 5):
         slots.append(node(f"Slot{k}", (110, 170), (-180 + 120 * (k - 1), 0), active=False, children=[
             node("Icon", (90, 90), (0, 22), components=[image()]),
-            node("Amount", (110, 48), (0, -52), components=[text("0", 38, BROWN, outline="")]),
+            node("Amount", (110, 56), (0, -52), components=[text("0", 38, BROWN, outline="")]),
             node("Tick", (44, 44), (0, -52), active=False, components=[image("Sprites/UI/tick")]),
             node("Effect", (90, 90), (0, 22), components=[{"type": "ParticleEffect", "playOnAwake": False, "count": 10,
                                                          "color": "#ffe9a0", "lifetime": 0.5, "speed": 1.5}]),
@@ -193,7 +193,7 @@ def win_popup():
          "speed": 3, "size": 0.25}])
     score = node("ScoreGroup", (400, 110), (0, 0), children=[
         node("Label", (300, 34), (0, 24), components=[text("SCORE", 28, BROWN, outline="")]),
-        node("Score", (400, 64), (0, -28), components=[text("0", 56, BROWN, outline="")])])
+        node("Score", (400, 84), (0, -28), components=[text("0", 56, BROWN, outline="")])])
     best = node("BestGroup", (400, 40), (0, -88), children=[
         node("Label", (150, 36), (-70, 0), components=[text("BEST", 28, BROWN, outline="", align="right")]),
         node("Best", (200, 36), (60, 0), components=[text("0", 30, BROWN, outline="", align="left")])])
@@ -219,7 +219,7 @@ def booster_popup():
         return node(f"Pack{k}", (220, 150), (x, -95), components=[image("Sprites/UI/popup_inner_panel")], children=[
             node("Amount", (180, 50), (0, 32), components=[text("x0", 40, BROWN, outline="")]),
             node("Coin", (44, 44), (-42, -30), components=[image("Sprites/UI/coin")]),
-            node("Price", (110, 44), (30, -30), components=[text("0", 34, BROWN, outline="", align="left")])])
+            node("Price", (110, 52), (30, -30), components=[text("0", 34, BROWN, outline="", align="left")])])
 
     popup = frame_popup("BoosterPopup", "GET MORE", "Sprites/UI/popup_frame_small", (600, 520), [
         node("Backdrop", (150, 150), (-165, 70), components=[image("Sprites/UI/booster_backdrop")], children=[

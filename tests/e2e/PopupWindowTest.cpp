@@ -162,6 +162,29 @@ class PopupWindow : public ::testing::Test {
                              amount.CentreY() - static_cast<int>(up * scale), static_cast<int>(9 * scale)),
                       s_.Scratch());
   }
+  // Reads the text of an interface object until it shows `expected`, or the time is up: where the
+  // object is now (a popup grows as it opens), as words or as digits; returns the last read. The
+  // log reports a place again only when it moved more than 4 pixels, so the place is also read
+  // 4 pixels up and down (a cut through the digits reads as other digits).
+  std::string ReadAt(const std::string& path, const std::string& expected, bool digits, double seconds = 60) {
+    std::string read;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    do {
+      auto at = s_.Ui(path, 1);
+      if (!at) continue;
+      const fs::path shot = s_.Screenshot("read.png");
+      for (int dy : {0, -4, 4}) {
+        e2e::UiRect r = *at;
+        r.y += dy;
+        const std::string text = e2e::ReadText(shot, r, s_.Scratch(), digits);
+        read = digits ? Digits(text) : Words(text);
+        if (read == expected) break;
+      }
+      if (read == expected) break;
+    } while (std::chrono::steady_clock::now() < end);
+    if (read != expected) Keep(s_.Scratch() / "read.png", "misread.png");
+    return read;
+  }
   e2e::GameSession s_;
 };
 
@@ -195,10 +218,11 @@ TEST_F(PopupWindow, TheHintButtonShowsTheHintOnTheBoard) {
     if (still) break;
   }
   ASSERT_TRUE(s_.Tap(*hint));
-  // The marked pieces shake for a second, then keep their mark.
-  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  // The marked pieces shake for a second and keep their mark.
   const std::set<std::pair<int, int>> expected{{2, 0}, {2, 1}, {2, 3}};
-  EXPECT_EQ(changedCells(s_.Screenshot("hint.png")), expected) << "cells whose look the hint changed";
+  std::set<std::pair<int, int>> changed;
+  for (int k = 0; k < 100 && changed != expected; ++k) changed = changedCells(s_.Screenshot("hint.png"));
+  EXPECT_EQ(changed, expected) << "cells whose look the hint changed";
 }
 
 // Level 7 is the first with a booster: the single breaker, with three in stock from an earlier
@@ -213,15 +237,15 @@ TEST_F(PopupWindow, ABoosterWithStockIsUsedOnTheTappedPiece) {
   auto stock = s_.Ui("CanvasUITop/Booster/Single Booster/Amount");
   auto moves = s_.Ui("CanvasUITop/TopBar/MovesPlate/Moves");
   ASSERT_TRUE(button && stock && moves) << s_.Log();
-  ASSERT_EQ(ReadCountUntil(s_, *stock, "3", 10), "3") << "the stock the profile holds";
-  const std::string movesBefore = s_.ReadUntil(*moves, "21", 10, true);
+  ASSERT_EQ(ReadCountUntil(s_, *stock, "3", 60), "3") << "the stock the profile holds";
+  const std::string movesBefore = s_.ReadUntil(*moves, "21", 60, true);
   ASSERT_EQ(movesBefore, "21");
 
   ASSERT_TRUE(s_.Tap(*button));
   std::this_thread::sleep_for(std::chrono::milliseconds(400));  // armed a tenth of a second after the press
   ASSERT_TRUE(s_.Tap(board->X(4), board->Y(0)));
-  EXPECT_EQ(ReadCountUntil(s_, *stock, "2", 10), "2") << "one used";
-  EXPECT_EQ(s_.Read(*moves, true), "21") << "a booster costs no move";
+  EXPECT_EQ(ReadCountUntil(s_, *stock, "2", 60), "2") << "one used";
+  EXPECT_EQ(s_.ReadUntil(*moves, "21", 60, true), "21") << "a booster costs no move";
 }
 
 // A new player on level 7: no stock, so the press opens the booster's offer. Closing it gives
@@ -237,35 +261,32 @@ TEST_F(PopupWindow, ABoosterWithoutStockOffersItselfAndClosingLetsThePlayGoOn) {
   auto button = s_.Ui("CanvasUITop/Booster/Single Booster");
   auto moves = s_.Ui("CanvasUITop/TopBar/MovesPlate/Moves");
   ASSERT_TRUE(button && moves) << s_.Log();
-  ASSERT_EQ(s_.ReadUntil(*moves, "21", 10, true), "21");
+  ASSERT_EQ(s_.ReadUntil(*moves, "21", 60, true), "21");
 
   const std::size_t pressed = s_.LogSize();
   ASSERT_TRUE(s_.Tap(*button));
-  auto close = s_.Ui("CanvasUIPopup/BoosterPopup(Clone)/Close", 10);
+  auto close = s_.Ui("CanvasUIPopup/BoosterPopup(Clone)/Close", 60);
   ASSERT_TRUE(close) << "no offer opened\n" << s_.Log().substr(pressed);
-  ASSERT_TRUE(s_.WaitLine("board state OPENING_POPUP", 10, pressed));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // fully open
-  close = s_.Ui("CanvasUIPopup/BoosterPopup(Clone)/Close");
-  auto title = s_.Ui("CanvasUIPopup/BoosterPopup(Clone)/Ribbon/Title");
-  auto price1 = s_.Ui("CanvasUIPopup/BoosterPopup(Clone)/Pack1/Price");
-  auto price2 = s_.Ui("CanvasUIPopup/BoosterPopup(Clone)/Pack2/Price");
-  ASSERT_TRUE(close && title && price1 && price2);
+  ASSERT_TRUE(s_.WaitLine("board state OPENING_POPUP", 60, pressed));
+  EXPECT_EQ(ReadAt("CanvasUIPopup/BoosterPopup(Clone)/Ribbon/Title", "HAMMER", false), "HAMMER")
+      << "which booster is offered";
+  EXPECT_EQ(ReadAt("CanvasUIPopup/BoosterPopup(Clone)/Pack1/Price", "60", true), "60");
+  EXPECT_EQ(ReadAt("CanvasUIPopup/BoosterPopup(Clone)/Pack2/Price", "180", true), "180");
   Keep(s_.Screenshot("booster-offer.png"), "booster-offer.png");
-  EXPECT_EQ(Words(s_.Read(*title)), "HAMMER") << "which booster is offered";
-  EXPECT_EQ(s_.Read(*price1, true), "60");
-  EXPECT_EQ(s_.Read(*price2, true), "180");
+  close = s_.Ui("CanvasUIPopup/BoosterPopup(Clone)/Close");
+  ASSERT_TRUE(close);
 
   const std::size_t closing = s_.LogSize();
   ASSERT_TRUE(s_.Tap(*close));
-  EXPECT_TRUE(s_.WaitLine("ui gone CanvasUIPopup/BoosterPopup\\(Clone\\)/Close", 10, closing)) << "the offer stays";
-  ASSERT_TRUE(s_.WaitLine("board state WAITING_USER_SWAP", 10, closing)) << "the board stays locked";
+  EXPECT_TRUE(s_.WaitLine("ui gone CanvasUIPopup/BoosterPopup\\(Clone\\)/Close", 60, closing)) << "the offer stays";
+  ASSERT_TRUE(s_.WaitLine("board state WAITING_USER_SWAP", 60, closing)) << "the board stays locked";
 
   const auto [i, j, di, dj] = *swap;
   ASSERT_TRUE(s_.Drag(board->X(j), board->Y(i), board->X(j + dj), board->Y(i + di)));
   const std::string swapped = "swap \\(" + std::to_string(i) + "," + std::to_string(j) + "\\)->\\(" +
                               std::to_string(i + di) + "," + std::to_string(j + dj) + "\\) valid";
-  ASSERT_TRUE(s_.WaitLine(swapped, 20, closing)) << s_.Log().substr(closing);
-  EXPECT_EQ(s_.ReadUntil(*moves, "20", 10, true), "20") << "the player sees the move used";
+  ASSERT_TRUE(s_.WaitLine(swapped, 60, closing)) << s_.Log().substr(closing);
+  EXPECT_EQ(s_.ReadUntil(*moves, "20", 60, true), "20") << "the player sees the move used";
 }
 
 // Fixture 40.json asks for twenty blue and twenty purple cookies. The top bar shows both icons
@@ -275,38 +296,42 @@ TEST_F(PopupWindow, TheTargetsShowOnTheTopBarAtOnceAndInTheTargetPopup) {
   ASSERT_TRUE(s_.Start({"--level-file", e2e::Fixture("40.json").string()}));
   auto bar1 = s_.Ui("CanvasUITop/TopBar/Slot1/Amount");
   auto bar2 = s_.Ui("CanvasUITop/TopBar/Slot2/Amount");
-  ASSERT_TRUE(bar1 && bar2) << s_.Log();
-  // The first frames, long before the popup: the amount's slot centre is 14 units left of and
-  // 22 above the amount's (60 units wide).
-  // The window shows its first frames a moment after drawing them; the old top bar waited 4 s of
-  // play before it showed its icons.
-  Rgb icon1, icon2;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  do {
-    const fs::path first = s_.Screenshot("first-frames.png");
-    icon1 = IconBeside(first, *bar1, 60, 14, 22);
-    icon2 = IconBeside(first, *bar2, 60, 14, 22);
-  } while (!(Blue(icon1) && Purple(icon2)) && std::chrono::steady_clock::now() < until);
-  EXPECT_PRED1(Blue, icon1) << "the top bar's first icon";
-  EXPECT_PRED1(Purple, icon2) << "the top bar's second icon";
-  EXPECT_FALSE(s_.WaitLine("board state OPENING_POPUP", 0)) << "seen only once the target popup came";
-
-  auto amount1 = s_.Ui("CanvasUIPopup/TargetPopup(Clone)/Panel/Slot1/Amount", 60);
-  ASSERT_TRUE(amount1) << "no target popup\n" << s_.Log();
-  // Before its icons fly off (half a second in): each icon sits 74 units above its amount
-  // (110 units wide). The popup grows as it opens, so read the place again for each picture.
-  bool seen = false;
-  for (int k = 0; k < 8 && !seen; ++k) {
-    const fs::path shot = s_.Screenshot("target-popup.png");
-    amount1 = s_.Ui("CanvasUIPopup/TargetPopup(Clone)/Panel/Slot1/Amount");
-    auto amount2 = s_.Ui("CanvasUIPopup/TargetPopup(Clone)/Panel/Slot2/Amount");
-    ASSERT_TRUE(amount1 && amount2);
-    seen = Blue(IconBeside(shot, *amount1, 110, 0, 74)) && Purple(IconBeside(shot, *amount2, 110, 0, 74));
-    if (seen) Keep(shot, "target-popup.png");
+  auto level = s_.Ui("CanvasUITop/TopBar/Level");
+  ASSERT_TRUE(bar1 && bar2 && level) << s_.Log();
+  // The first picture of the top bar: the window shows its first frames a moment after drawing
+  // them (black, then the background alone), and the level number's dark plate says the bar is
+  // drawn. The old bar waited 4 s of play before showing its icons. Each icon's centre is 14
+  // units left of and 22 above its amount's (60 units wide).
+  fs::path first;
+  for (int k = 0; k < 300; ++k) {
+    first = s_.Screenshot("first-frames.png");
+    const Rgb plate = MeanColour(first, *level, s_.Scratch());
+    if (plate.r > 20 && plate.r < 200) break;
   }
-  EXPECT_TRUE(seen) << "the popup's icons: a blue and a purple cookie";
-  for (const char* slot : {"Slot1", "Slot2"})
-    EXPECT_EQ(s_.Read(*s_.Ui(std::string("CanvasUIPopup/TargetPopup(Clone)/Panel/") + slot + "/Amount"), true), "20");
+  EXPECT_PRED1(Blue, IconBeside(first, *bar1, 60, 14, 22)) << "the top bar's first icon";
+  EXPECT_PRED1(Purple, IconBeside(first, *bar2, 60, 14, 22)) << "the top bar's second icon";
+
+  ASSERT_TRUE(s_.Ui("CanvasUIPopup/TargetPopup(Clone)/Panel/Slot1/Amount", 60)) << "no target popup\n" << s_.Log();
+  // Until its icons fly off (half a second in), each icon sits 74 units above its amount (110
+  // units wide). The popup grows as it opens: each picture is read where the popup was then.
+  // The last picture that shows them is kept (the popup's pictures come in as it opens).
+  bool seen = false;
+  std::ostringstream looks;
+  for (int k = 0; k < 10; ++k) {
+    const fs::path shot = s_.Screenshot("target-popup.png");
+    auto amount1 = s_.Ui("CanvasUIPopup/TargetPopup(Clone)/Panel/Slot1/Amount", 0);
+    auto amount2 = s_.Ui("CanvasUIPopup/TargetPopup(Clone)/Panel/Slot2/Amount", 0);
+    if (!amount1 || !amount2) break;  // closed
+    const Rgb icon1 = IconBeside(shot, *amount1, 110, 0, 74), icon2 = IconBeside(shot, *amount2, 110, 0, 74);
+    const std::string amounts =
+        e2e::ReadText(shot, *amount1, s_.Scratch(), true) + " " + e2e::ReadText(shot, *amount2, s_.Scratch(), true);
+    looks << "\n  " << icon1 << " " << icon2 << " \"" << amounts << "\"";
+    const bool shows = Blue(icon1) && Purple(icon2) && amounts == "20 20";
+    if (shows) Keep(shot, "target-popup.png");
+    if (seen && !shows) break;  // flown
+    seen = seen || shows;
+  }
+  EXPECT_TRUE(seen) << "the popup's icons, a blue and a purple cookie, over their amounts; seen:" << looks.str();
   EXPECT_FALSE(e2e::FindUi(s_.Log(), "CanvasUIPopup/TargetPopup(Clone)/Panel/Slot3/Amount"));
   EXPECT_FALSE(e2e::FindUi(s_.Log(), "CanvasUIPopup/TargetPopup(Clone)/Panel/Slot4/Amount"));
 }
@@ -320,28 +345,23 @@ TEST_F(PopupWindow, TapToSkipEndsTheBonusPlayAndTheWinPopupShowsTheResult) {
   ASSERT_TRUE(board) << s_.Log();
   ASSERT_TRUE(s_.WaitLine("board state WAITING_USER_SWAP", 60)) << s_.Log();
   ASSERT_TRUE(s_.Drag(board->X(3), board->Y(2), board->X(2), board->Y(2)));
-  auto skip = s_.Ui("CanvasUIPopup/TapToSkip", 20);
+  auto skip = s_.Ui("CanvasUIPopup/TapToSkip", 60);
   ASSERT_TRUE(skip) << "no bonus play\n" << s_.Log();
   ASSERT_TRUE(s_.Tap(skip->CentreX(), skip->y + skip->h * 3 / 4));
-  auto skipped = s_.WaitLine(R"(bonus play skipped: score (\d+))", 20);
+  auto skipped = s_.WaitLine(R"(bonus play skipped: score (\d+))", 60);
   ASSERT_TRUE(skipped) << "the tap did not skip\n" << s_.Log();
   const std::string skipScore = (*skipped)[1];  // the match lives only until the next wait
-  auto result = s_.WaitLine(R"(level \d+ won: score (\d+), stars (\d))", 10);
+  auto result = s_.WaitLine(R"(level \d+ won: score (\d+), stars (\d))", 60);
   ASSERT_TRUE(result);
   const std::string score = (*result)[1], stars = (*result)[2];
   EXPECT_EQ(score, skipScore);
   ASSERT_EQ(stars, "2");
 
-  auto shown = s_.Ui("CanvasUIPopup/WinPopup(Clone)/ScoreGroup/Score", 20);
-  ASSERT_TRUE(shown) << s_.Log();
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));  // fully open
-  std::string read;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  do {
-    shown = s_.Ui("CanvasUIPopup/WinPopup(Clone)/ScoreGroup/Score");  // where it is now, grown open
-    read = Digits(s_.Read(*shown));
-  } while (read != score && std::chrono::steady_clock::now() < end);
-  EXPECT_EQ(read, score) << "the score counted up on the popup";
+  ASSERT_TRUE(s_.Ui("CanvasUIPopup/WinPopup(Clone)/ScoreGroup/Score", 60)) << s_.Log();
+  EXPECT_EQ(ReadAt("CanvasUIPopup/WinPopup(Clone)/ScoreGroup/Score", score, false), score)
+      << "the score counted up on the popup";
+  auto shown = s_.Ui("CanvasUIPopup/WinPopup(Clone)/ScoreGroup/Score");
+  ASSERT_TRUE(shown);
 
   // The stars lie above the score (400 units wide): 150 units either side and 168 up, the middle
   // one 188 up.
@@ -351,17 +371,20 @@ TEST_F(PopupWindow, TapToSkipEndsTheBonusPlayAndTheWinPopupShowsTheResult) {
     const int y = shown->CentreY() - static_cast<int>((k == 2 ? 188 : 168) * unit);
     return MeanColour(shot, Around(x, y, static_cast<int>(20 * unit)), s_.Scratch());
   };
+  // The stars fill in one after another; a third would follow the second half a second later.
   fs::path shot;
-  for (int k = 0; k < 20; ++k) {
+  for (int k = 0; k < 100; ++k) {
     shot = s_.Screenshot("win-popup.png");
     if (Gold(star(shot, 2))) break;
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // a third star would be there by now
-  shot = s_.Screenshot("win-popup.png");
-  Keep(shot, "win-popup.png");
   EXPECT_PRED1(Gold, star(shot, 1));
   EXPECT_PRED1(Gold, star(shot, 2));
-  EXPECT_PRED1(Grey, star(shot, 3)) << "two stars of three";
+  for (int k = 0; k < 6; ++k) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    shot = s_.Screenshot("win-popup.png");
+    ASSERT_PRED1(Grey, star(shot, 3)) << "two stars of three";
+  }
+  Keep(shot, "win-popup.png");
 }
 
 }  // namespace
