@@ -33,8 +33,11 @@ function(tm_test name)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${name} ${srcs})
+  # Every test program sets its own environment before main (tests/support/TestEnvironment.cpp):
+  # ctest's ENVIRONMENT property, handed through test discovery, keeps only its first variable.
+  add_executable(${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
+  target_compile_definitions(${name} PRIVATE TELLIMOOR_TEST_RESOURCES="${PROJECT_SOURCE_DIR}/resources"
+                                             TELLIMOOR_TEST_DATA_DIR="${CMAKE_BINARY_DIR}/test-data/${name}")
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main tellimoor_testsupport)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy;TELLIMOOR_RESOURCES=${CMAKE_SOURCE_DIR}/resources;TELLIMOOR_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${name}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()

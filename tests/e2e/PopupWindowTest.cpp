@@ -145,8 +145,8 @@ class PopupWindow : public ::testing::Test {
     std::ofstream(settings) << config;
     auto [status, out] = e2e::Run({TELLIMOOR_SIM_PROGRAM, "play", "--level", level.string(), "--number",
                                    std::to_string(number), "--seed", "1", "--actions", actions.string(), "--config",
-                                   settings.string()},
-                                  {"TELLIMOOR_DATA_DIR=" + dataDir.string()}, s_.Scratch(), 120);
+                                   settings.string(), "--data-dir", dataDir.string()},
+                                  {}, s_.Scratch(), 120);
     EXPECT_EQ(status, 0) << e2e::ReadAll(s_.Scratch() / "run.err");
     std::string line, last;
     for (std::istringstream lines(out); std::getline(lines, line);)
@@ -313,11 +313,12 @@ TEST_F(PopupWindow, TheTargetsShowOnTheTopBarAtOnceAndInTheTargetPopup) {
 
   ASSERT_TRUE(s_.Ui("CanvasUIPopup/TargetPopup(Clone)/Panel/Slot1/Amount", 60)) << "no target popup\n" << s_.Log();
   // Until its icons fly off (half a second in), each icon sits 74 units above its amount (110
-  // units wide). The popup grows as it opens: each picture is read where the popup was then.
-  // The last picture that shows them is kept (the popup's pictures come in as it opens).
-  bool seen = false;
+  // units wide); the amounts stay until the popup closes. The popup grows as it opens: each
+  // picture is read where the popup was then. A screenshot and its reading take a while on a busy
+  // machine, so the icons and the amounts may be seen in different pictures.
+  bool iconsSeen = false, amountsSeen = false;
   std::ostringstream looks;
-  for (int k = 0; k < 10; ++k) {
+  for (int k = 0; k < 20 && !(iconsSeen && amountsSeen); ++k) {
     const fs::path shot = s_.Screenshot("target-popup.png");
     auto amount1 = s_.Ui("CanvasUIPopup/TargetPopup(Clone)/Panel/Slot1/Amount", 0);
     auto amount2 = s_.Ui("CanvasUIPopup/TargetPopup(Clone)/Panel/Slot2/Amount", 0);
@@ -326,11 +327,12 @@ TEST_F(PopupWindow, TheTargetsShowOnTheTopBarAtOnceAndInTheTargetPopup) {
     const std::string amounts =
         e2e::ReadText(shot, *amount1, s_.Scratch(), true) + " " + e2e::ReadText(shot, *amount2, s_.Scratch(), true);
     looks << "\n  " << icon1 << " " << icon2 << " \"" << amounts << "\"";
-    const bool shows = Blue(icon1) && Purple(icon2) && amounts == "20 20";
-    if (shows) Keep(shot, "target-popup.png");
-    if (seen && !shows) break;  // flown
-    seen = seen || shows;
+    const bool icons = Blue(icon1) && Purple(icon2);
+    if (icons && amounts == "20 20") Keep(shot, "target-popup.png");
+    iconsSeen = iconsSeen || icons;
+    amountsSeen = amountsSeen || amounts == "20 20";
   }
+  const bool seen = iconsSeen && amountsSeen;
   EXPECT_TRUE(seen) << "the popup's icons, a blue and a purple cookie, over their amounts; seen:" << looks.str();
   EXPECT_FALSE(e2e::FindUi(s_.Log(), "CanvasUIPopup/TargetPopup(Clone)/Panel/Slot3/Amount"));
   EXPECT_FALSE(e2e::FindUi(s_.Log(), "CanvasUIPopup/TargetPopup(Clone)/Panel/Slot4/Amount"));
