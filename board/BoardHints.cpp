@@ -83,7 +83,9 @@ std::vector<int>& Board::Shuffle(std::vector<int>& list) {
 }
 
 bool Board::GetHintByColor() {
-  std::vector<int>& colors = LevelLoader::instance->usingColors;
+  LevelLoader* level = engine::Find<LevelLoader>();
+  if (!level) return false;
+  std::vector<int>& colors = level->usingColors;
   Shuffle(colors);
   for (int c : colors)
     for (int j = 0; j < columns_; ++j)
@@ -130,10 +132,12 @@ bool Board::GetHintByColor() {
 }
 
 void Board::NoMoveRegenerate() {
+  const LevelLoader* level = engine::Find<LevelLoader>();
+  if (!level) return;
   for (Node* n : nodes) {
     Item* it = n->GetItem();
     if (!it || !it->Movable() || !it->IsCookie()) continue;
-    it->color = LevelLoader::instance->RandomColor();
+    it->color = level->RandomColor();
     it->ChangeSpriteAndType(it->color);
   }
   if (observer) observer->OnRegenerate();
@@ -145,7 +149,8 @@ void Board::CheckNoMatch() {
 }
 
 engine::Sequence Board::CheckNoMatchSequence() {
-  if (!ConfigGameManager::instance->showHint || moveLeft <= 0) {
+  const ConfigGameManager* config = engine::Find<ConfigGameManager>();
+  if (!config || !config->showHint || moveLeft <= 0) {
     ++checkHintCall;  // taken and kept: no later check runs until someone resets it
     co_return;
   }
@@ -159,7 +164,7 @@ engine::Sequence Board::CheckNoMatchSequence() {
   }
   SetState(GAME_STATE::NO_MATCHES_REGENERATING);
   TakeSwapLock();
-  if (AudioManager* audio = AudioManager::instance) audio->PopupNoMatchesAudio();
+  if (AudioManager* audio = engine::Find<AudioManager>()) audio->PopupNoMatchesAudio();
   OpenPopup("NoMatchesdPopup");
   co_await engine::Seconds(1.0);
   ClosePopup("NoMatchesdPopup");
@@ -217,7 +222,8 @@ bool Board::NoMoveMakeMove() {
         if (mover && first && second) candidates.push_back({mover, first, second});
       }
     }
-  const int color = LevelLoader::instance->RandomColor();
+  const LevelLoader* level = engine::Find<LevelLoader>();
+  const int color = level ? level->RandomColor() : 0;
   if (candidates.empty() || color < 1) return false;
   for (Item* it :
        candidates[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))]) {
@@ -254,7 +260,8 @@ void Board::ShowHint() {
 }
 
 engine::Sequence Board::ShowHintSequence() {
-  if (!ConfigGameManager::instance->showHint) {
+  const ConfigGameManager* config = engine::Find<ConfigGameManager>();
+  if (!config || !config->showHint) {
     ++showHintCall;
     co_return;
   }
@@ -312,7 +319,7 @@ void Board::SetRewardHintTime() {
 }
 
 void Board::OnClick_ShowHint() {
-  if (AudioManager* audio = AudioManager::instance) audio->ButtonClickAudio();
+  if (AudioManager* audio = engine::Find<AudioManager>()) audio->ButtonClickAudio();
   if (checkHintPress > 0) return;
   StartSequence(HintRequest(), "HintRequest");
 }
