@@ -25,7 +25,7 @@ void Board::Configure(const nlohmann::json& s) {
   engine::ReadSetting(s, "rowEffects", rowEffects);
   engine::ReadSetting(s, "xEffects", xEffects);
   engine::ReadSetting(s, "rainbowEffect", rainbowEffect);
-  engine::ReadSetting(s, "objEffHint", objEffHint);
+  engine::ReadSetting(s, "objEffHint", hints.objEffHint);
   engine::ReadSetting(s, "popupFolder", popupFolder);
   engine::ReadSetting(s, "objPlus5MovesPrefab", objPlus5MovesPrefab);
   engine::ReadSetting(s, "objEffBonusPrefab", objEffBonusPrefab);
