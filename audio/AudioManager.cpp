@@ -68,7 +68,7 @@ void AudioManager::Awake() {
 void AudioManager::PlaySingleSound(const std::string& clip) {
   if (!efxSource) return;
   // Without a profile (no coordinator yet) the record's default, sound on, holds.
-  const ClientGameController* c = ClientGameController::instance;
+  const ClientGameController* c = engine::Find<ClientGameController>();
   if (c && c->pMe && c->pMe->iSound != 1) return;
   efxSource->PlayOneShot(clip);
 }

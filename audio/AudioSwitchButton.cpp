@@ -15,7 +15,7 @@ void AudioSwitchButton::ShowState() {
 }
 
 void AudioSwitchButton::Start() {
-  ClientGameController* c = ClientGameController::instance;
+  ClientGameController* c = engine::Find<ClientGameController>();
   m_on = !(c && c->pMe) || StoredSetting() == 1;
   ShowState();
 }
@@ -23,7 +23,7 @@ void AudioSwitchButton::Start() {
 void AudioSwitchButton::Toggle() {
   m_on = !m_on;
   Apply(m_on);
-  ClientGameController* c = ClientGameController::instance;
+  ClientGameController* c = engine::Find<ClientGameController>();
   if (!c || !c->pMe) return;
   Store(m_on);
   c->pMe->save_MusicSoundSetting();

@@ -31,7 +31,7 @@ void BackgroundMusic::Configure(const nlohmann::json& settings) {
 }
 
 bool BackgroundMusic::MusicOn() {
-  const ClientGameController* c = ClientGameController::instance;
+  const ClientGameController* c = engine::Find<ClientGameController>();
   return !c || !c->pMe || c->pMe->iMusic == 1;
 }
 

@@ -25,7 +25,7 @@ void Board::Configure(const nlohmann::json& s) {
   engine::ReadSetting(s, "rowEffects", rowEffects);
   engine::ReadSetting(s, "xEffects", xEffects);
   engine::ReadSetting(s, "rainbowEffect", rainbowEffect);
-  engine::ReadSetting(s, "objEffHint", objEffHint);
+  engine::ReadSetting(s, "objEffHint", hints.objEffHint);
   engine::ReadSetting(s, "popupFolder", popupFolder);
   engine::ReadSetting(s, "objPlus5MovesPrefab", objPlus5MovesPrefab);
   engine::ReadSetting(s, "objEffBonusPrefab", objEffBonusPrefab);
@@ -38,7 +38,7 @@ void Board::Configure(const nlohmann::json& s) {
 }
 
 void Board::Awake() {
-  LevelLoader* loader = LevelLoader::instance;
+  LevelLoader* loader = engine::Find<LevelLoader>();
   // A play scene opened directly, with no level chosen: it plays level 0. A level loaded before
   // (by the map, or any file a tool plays as level 0) stays.
   if (loader && loader->level == 0 && !loader->HasLevel()) loader->LoadLevel();
@@ -46,8 +46,8 @@ void Board::Awake() {
 
 void Board::Start() {
   engine::Log::Info("-------------- Start Board");
-  LevelLoader* loader = LevelLoader::instance;
-  if (!loader || !ConfigGameManager::instance || loader->column <= 0 || loader->row <= 0) {
+  LevelLoader* loader = engine::Find<LevelLoader>();
+  if (!loader || !engine::Find<ConfigGameManager>() || loader->column <= 0 || loader->row <= 0) {
     engine::Log::Error("board: no level loaded or no configuration; the board stays empty");
     return;
   }
@@ -91,7 +91,8 @@ void Board::Update() {
   engine::World& w = GetWorld();
   if (state == GAME_STATE::WAITING_USER_SWAP && !lockSwap && moveLeft > 0) {
     bool swallowed = false;
-    if (ConfigGameManager::instance->touchIsSwallowed) {
+    if (const ConfigGameManager* config = engine::Find<ConfigGameManager>();
+        config && config->touchIsSwallowed) {
       for (const char* name : {"HelpPanel", "Help"})
         if (w.Find(name)) swallowed = true;
     }

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardTypes.h"
+#include "board/BoardHints.h"
+#include "board/level/BoardTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
@@ -57,12 +58,8 @@ class Board : public engine::Component {
   int skipGingerbreadCount = 0;
   std::vector<engine::Ref<Item>> changingList, sameColorList;
   engine::Ref<Item> touchedItem, swappedItem;
-  int checkHintCall = 0, showHintCall = 0, checkHintPress = 0;
-  std::vector<engine::Ref<Item>> hintItems;
   int LevelName = 0;
   engine::Vec3 firstNodePosition;
-  int m_iHintCount = 2;
-  int m_iHintReward = 10;
   int m_iBonusStatus = -1;
   int m_iMark1PosColRowBreak = -1, m_iMark2PosColRowBreak = -1;
   int m_iCurBestScore = 0;
@@ -233,35 +230,16 @@ class Board : public engine::Component {
   void ClosePopup(const std::string& templateName);
   int StoredBestScore(int level) const;
 
-  // Hints and the no-move check.
-  void CheckNoMatch();
-  void ShowHint();
-  void HideHint();
-  void Hint() { CheckNoMatch(); }
-  bool GetHintByRainbowItem();
-  bool GetHintByBreaker();
-  bool GetHintByColor();
-  void CheckHintNode(Node* node, int color, bool needMove);
-  std::vector<int>& Shuffle(std::vector<int>& list);
-  void NoMoveRegenerate();
-  void ShowEffHint(Item* item);
-  void DestroyEffHint();
-  void OnCompleteShowHint(Item* item);
-  void OnClick_ShowHint();
-  void UpdateHintTime();
-  void SetRewardHintTime();
-  std::string objEffHint;  // highlight prefab shown on hint pieces (scene setting)
-  std::vector<engine::ObjectHandle> EffHintList;
-  engine::ObjectHandle txHintTime, objHintGroup;
-  engine::Sequence CheckNoMatchSequence();
-  engine::Sequence ShowHintSequence();
-  engine::Sequence HintRequest();
+  // Hints and the no-move check, owned by `hints`.
+  void CheckNoMatch() { hints.CheckNoMatch(); }
+  void ShowHint() { hints.ShowHint(); }
+  void HideHint() { hints.HideHint(); }
+  void Hint() { hints.CheckNoMatch(); }
+  void OnClick_ShowHint() { hints.OnClick_ShowHint(); }
+  void SetRewardHintTime() { hints.SetRewardHintTime(); }
+  BoardHints hints{*this};
   bool IsNotWaiting() const { return state != GAME_STATE::WAITING_USER_SWAP; }
   bool IsLocked() const { return lockSwap; }
-  // Recolourings the no-move check tries before it makes a move on purpose.
-  static constexpr int kRegenerateTries = 50;
-  // Recolours three cookies so that one swap forms a line; false when no such three exist.
-  bool NoMoveMakeMove();
 
   // Booster armed on the board, applied to a pressed piece.
   void DestroyBoosterItems(Item* item);

@@ -17,8 +17,8 @@
 namespace {
 // One unit of the armed booster is used: through the bar when there is one, else on the stock.
 void CompleteBooster(Board& board) {
-  if (Booster::instance) {
-    Booster::instance->BoosterComplete();
+  if (Booster* bar = engine::Find<Booster>()) {
+    bar->BoosterComplete();
     return;
   }
   const BOOSTER_TYPE type = board.booster;
@@ -49,16 +49,17 @@ void Board::DestroyBoosterItems(Item* boosterItem) {
 
 void Board::DestroySingleBooster(Item* boosterItem) {
   HideHint();
-  if (AudioManager* audio = AudioManager::instance) audio->SingleBoosterAudio();
-  if (boosterItem->type == ITEM_TYPE::COOKIE_RAINBOW)
-    boosterItem->DestroyItemsSameColor(LevelLoader::instance->RandomColor());
+  if (AudioManager* audio = engine::Find<AudioManager>()) audio->SingleBoosterAudio();
+  if (const LevelLoader* level = engine::Find<LevelLoader>();
+      level && boosterItem->type == ITEM_TYPE::COOKIE_RAINBOW)
+    boosterItem->DestroyItemsSameColor(level->RandomColor());
   boosterItem->Destroy(false);
   FindMatches();
 }
 
 engine::Sequence Board::DestroyColumnBooster(engine::Ref<Item> boosterItem) {
   HideHint();
-  if (AudioManager* audio = AudioManager::instance) audio->ColumnBoosterAudio();
+  if (AudioManager* audio = engine::Find<AudioManager>()) audio->ColumnBoosterAudio();
   Item* it = boosterItem.Get();
   if (!it || !it->node) co_return;
   std::vector<engine::Ref<Item>> area;
@@ -73,7 +74,7 @@ engine::Sequence Board::DestroyColumnBooster(engine::Ref<Item> boosterItem) {
 
 engine::Sequence Board::DestroyRowBooster(engine::Ref<Item> boosterItem) {
   HideHint();
-  if (AudioManager* audio = AudioManager::instance) audio->RowBoosterAudio();
+  if (AudioManager* audio = engine::Find<AudioManager>()) audio->RowBoosterAudio();
   Item* it = boosterItem.Get();
   if (!it || !it->node) co_return;
   std::vector<engine::Ref<Item>> area;
@@ -88,7 +89,7 @@ engine::Sequence Board::DestroyRowBooster(engine::Ref<Item> boosterItem) {
 
 engine::Sequence Board::DestroyRainbowBooster(engine::Ref<Item> boosterItem) {
   HideHint();
-  if (AudioManager* audio = AudioManager::instance) audio->RainbowBoosterAudio();
+  if (AudioManager* audio = engine::Find<AudioManager>()) audio->RainbowBoosterAudio();
   if (Item* it = boosterItem.Get()) it->DestroyItemsSameColor(it->color);
   co_await engine::FixedStep();
 }
@@ -117,22 +118,24 @@ engine::Sequence Board::DestroyOvenBooster(engine::Ref<Item> boosterItem) {
   if (!a || !a->node) {
     ovenTouchItem = b;
     b->node->AddOvenBoosterActive();
-    if (AudioManager* audio = AudioManager::instance) audio->ButtonClickAudio();
+    if (AudioManager* audio = engine::Find<AudioManager>()) audio->ButtonClickAudio();
     co_return;
   }
   if (a->node->OrderOnBoard() == b->node->OrderOnBoard()) {
     a->node->RemoveOvenBoosterActive();
     ovenTouchItem = {};
-    if (AudioManager* audio = AudioManager::instance) audio->ButtonClickAudio();
+    if (AudioManager* audio = engine::Find<AudioManager>()) audio->ButtonClickAudio();
     co_return;
   }
   TakeSwapLock();
   b->node->AddOvenBoosterActive();
-  if (AudioManager* audio = AudioManager::instance) {
+  if (AudioManager* audio = engine::Find<AudioManager>()) {
     audio->OvenBoosterAudio();
     audio->ButtonClickAudio();
   }
-  const float t = ConfigGameManager::instance->swapTime;
+  const ConfigGameManager* config = engine::Find<ConfigGameManager>();
+  if (!config) co_return;
+  const float t = config->swapTime;
   auto& tweens = GetWorld().Tweens();
   tweens.MoveTo(&a->Object(), b->Object().Position(), {.time = t, .ease = engine::Ease::Linear});
   tweens.MoveTo(&b->Object(), a->Object().Position(), {.time = t, .ease = engine::Ease::Linear});
@@ -162,7 +165,9 @@ engine::Sequence Board::DestroyOvenBooster(engine::Ref<Item> boosterItem) {
 }
 
 void Board::BeginBooster() {
-  ConfigGameManager& config = *ConfigGameManager::instance;
+  ConfigGameManager* found = engine::Find<ConfigGameManager>();
+  if (!found) return;
+  ConfigGameManager& config = *found;
   // A flag can be set with nothing in stock (the configuration sets it directly): then the booster
   // is neither applied nor taken.
   auto inStock = [](BOOSTER_TYPE type) { return Booster::Stock(type) >= 1; };

@@ -1,8 +1,8 @@
 #include "board/Board.h"
 #include "board/Item.h"
-#include "board/ItemTypes.h"
 #include "board/LevelLoader.h"
 #include "board/Node.h"
+#include "board/level/ItemTypes.h"
 #include "config/ConfigGameManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -200,11 +200,12 @@ engine::Sequence Board::DestroyWholeBoard() {
 // ---- The growing breaker of a line-and-bomb swap ----
 
 void Item::ChangeToBig() {
-  if (changing) return;
+  const ConfigGameManager* config = engine::Find<ConfigGameManager>();
+  if (changing || !config) return;
   changing = true;
   if (engine::SpriteRenderer* s = Sprite()) s->sortingLayerName = "Effect";
   GetWorld().Tweens().ScaleTo(&Object(), {2.5f, 2.5f, 0},
-                              {.time = ConfigGameManager::instance->changingTime,
+                              {.time = config->changingTime,
                                .ease = engine::Ease::Linear,
                                .onComplete = [this] { CompleteChangeToBig(); }});
 }

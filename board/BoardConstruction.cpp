@@ -33,7 +33,9 @@ GameObject* Board::CreateFromResource(const std::string& path, GameObject* paren
 }
 
 void Board::GenerateBoard() {
-  const LevelLoader& level = *LevelLoader::instance;
+  const LevelLoader* loader = engine::Find<LevelLoader>();
+  if (!loader) return;
+  const LevelLoader& level = *loader;
   rows_ = level.row;
   columns_ = level.column;
   if (GameObject* skip = objTapToSkip.Get()) skip->SetActive(false);
@@ -63,7 +65,9 @@ void Board::GenerateBoard() {
 }
 
 void Board::GenerateTileLayer() {
-  const auto& data = LevelLoader::instance->tileLayerData;
+  const LevelLoader* level = engine::Find<LevelLoader>();
+  if (!level) return;
+  const auto& data = level->tileLayerData;
   for (Node* n : nodes) {
     const int t = static_cast<int>(LayerValue(data, n->OrderOnBoard()));
     std::string path;
@@ -88,7 +92,9 @@ void Board::GenerateTileBorder() {
 }
 
 void Board::GenerateWaffleLayer() {
-  const auto& data = LevelLoader::instance->waffleLayerData;
+  const LevelLoader* level = engine::Find<LevelLoader>();
+  if (!level) return;
+  const auto& data = level->waffleLayerData;
   for (Node* n : nodes) {
     const int w = static_cast<int>(LayerValue(data, n->OrderOnBoard()));
     if (w < 1 || w > 3) continue;
@@ -105,7 +111,9 @@ void Board::GenerateWaffleLayer() {
 }
 
 void Board::GenerateItemLayer() {
-  const auto& data = LevelLoader::instance->itemLayerData;
+  const LevelLoader* level = engine::Find<LevelLoader>();
+  if (!level) return;
+  const auto& data = level->itemLayerData;
   for (Node* n : nodes) {
     if (!n->CanStoreItem()) continue;
     n->GenerateItem(LayerValue(data, n->OrderOnBoard()));
@@ -117,7 +125,9 @@ void Board::GenerateItemLayer() {
 }
 
 void Board::GenerateCageLayer() {
-  const auto& data = LevelLoader::instance->cageLayerData;
+  const LevelLoader* level = engine::Find<LevelLoader>();
+  if (!level) return;
+  const auto& data = level->cageLayerData;
   for (Node* n : nodes) {
     if (LayerValue(data, n->OrderOnBoard()) != CAGE_TYPE::CAGE_1) continue;
     GameObject* o = CreateFromResource(ConfigGameManager::Cage1(), &n->Object(), "Cage");
@@ -133,7 +143,9 @@ void Board::GenerateCageLayer() {
 
 namespace {
 bool HasCollectibleTarget() {
-  const LevelLoader& l = *LevelLoader::instance;
+  const LevelLoader* loader = engine::Find<LevelLoader>();
+  if (!loader) return false;
+  const LevelLoader& l = *loader;
   for (TARGET_TYPE t : {l.target1Type, l.target2Type, l.target3Type, l.target4Type})
     if (t == TARGET_TYPE::COLLECTIBLE) return true;
   return false;
@@ -142,7 +154,9 @@ bool HasCollectibleTarget() {
 
 void Board::GenerateCollectibleBoxByColumn() {
   if (!HasCollectibleTarget()) return;
-  for (int c : LevelLoader::instance->collectibleCollectColumnMarkers) {
+  const LevelLoader* level = engine::Find<LevelLoader>();
+  if (!level) return;
+  for (int c : level->collectibleCollectColumnMarkers) {
     Node* n = GetNode(rows_ - 1, c);
     if (!n || !n->CanStoreItem()) continue;
     if (Tile* t = n->GetTile()) {
@@ -156,7 +170,9 @@ void Board::GenerateCollectibleBoxByColumn() {
 
 void Board::GenerateCollectibleBoxByNode() {
   if (!HasCollectibleTarget()) return;
-  for (int order : LevelLoader::instance->collectibleCollectNodeMarkers) {
+  const LevelLoader* level = engine::Find<LevelLoader>();
+  if (!level) return;
+  for (int order : level->collectibleCollectNodeMarkers) {
     if (order < 0 || order >= static_cast<int>(nodes.size())) continue;
     if (Tile* t = nodes[static_cast<std::size_t>(order)]->GetTile()) {
       if (GameObject* box = CreateFromResource(ConfigGameManager::CollectibleBox(), nullptr, "Box")) {

@@ -101,7 +101,7 @@ engine::Sequence Board::CollectItemAnim(engine::ObjectHandle flying, int slot) {
   float d = 0;
   while (true) {
     if (d >= 0.4f) {
-      if (AudioManager* audio = AudioManager::instance) audio->CollectTargetAudio();
+      if (AudioManager* audio = engine::Find<AudioManager>()) audio->CollectTargetAudio();
       if (UITarget* panel = uiTarget.Get()) panel->UpdateTargetAmount(slot);
       if (engine::GameObject* o = flying.Get()) GetWorld().Destroy(o);
       --flyingItems;

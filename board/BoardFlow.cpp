@@ -22,7 +22,7 @@ void Board::TargetPopup() {
 engine::Sequence Board::StartTargetPopup() {
   SetState(GAME_STATE::OPENING_POPUP);
   co_await engine::Seconds(1.0);
-  if (AudioManager* audio = AudioManager::instance) audio->PopupTargetAudio();
+  if (AudioManager* audio = engine::Find<AudioManager>()) audio->PopupTargetAudio();
   OpenPopup("TargetPopup");
   co_await engine::Seconds(1.5);
   ClosePopup("TargetPopup");
@@ -30,5 +30,6 @@ engine::Sequence Board::StartTargetPopup() {
   SetState(GAME_STATE::WAITING_USER_SWAP);
   if (IsShowingTutorial()) ShowTutorialStep();
   else CheckNoMatch();
-  if (ConfigGameManager::instance->beginFiveMoves) StartSequence(Plus5MovesPopup(), "Plus5MovesPopup");
+  if (const ConfigGameManager* config = engine::Find<ConfigGameManager>(); config && config->beginFiveMoves)
+    StartSequence(Plus5MovesPopup(), "Plus5MovesPopup");
 }

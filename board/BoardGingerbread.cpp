@@ -1,12 +1,12 @@
-#include "board/Board.h"
 #include "audio/AudioManager.h"
+#include "board/Board.h"
 #include "board/Cage.h"
 #include "board/Item.h"
 #include "board/ItemResources.h"
-#include "board/ItemTypes.h"
 #include "board/LevelLoader.h"
 #include "board/Node.h"
 #include "board/Tile.h"
+#include "board/level/ItemTypes.h"
 #include "config/ConfigGameManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -16,7 +16,9 @@
 // has no cell left above it escapes as a plain cookie.
 
 bool Board::IsGingerbreadTarget() const {
-  const LevelLoader& l = *LevelLoader::instance;
+  const LevelLoader* loader = engine::Find<LevelLoader>();
+  if (!loader) return false;
+  const LevelLoader& l = *loader;
   for (TARGET_TYPE t : {l.target1Type, l.target2Type, l.target3Type, l.target4Type})
     if (t == TARGET_TYPE::GINGERBREAD) return true;
   return false;
@@ -48,11 +50,13 @@ Item* Board::GetUpperItem(const Node* node) const {
 }
 
 bool Board::MoveGingerbread() {
-  if (!IsGingerbreadTarget() || movingGingerbread) return false;
+  const LevelLoader* level = engine::Find<LevelLoader>();
+  const ConfigGameManager* config = engine::Find<ConfigGameManager>();
+  if (!IsGingerbreadTarget() || movingGingerbread || !level || !config) return false;
   movingGingerbread = true;
   const std::vector<Item*> gingerbread = GingerbreadOnBoard();
   auto& tweens = GetWorld().Tweens();
-  const float t = ConfigGameManager::instance->swapTime;
+  const float t = config->swapTime;
   for (Item* g : gingerbread) {
     if (!g->node) continue;
     Item* u = GetUpperItem(g->node);
@@ -71,8 +75,8 @@ bool Board::MoveGingerbread() {
                     {.time = t, .ease = engine::Ease::Linear, .local = true});
     } else if (!u) {
       // It reached the top: it leaves as a cookie of a level colour, and counts for nothing.
-      if (AudioManager* audio = AudioManager::instance) audio->GingerbreadExplodeAudio();
-      const int c = LevelLoader::instance->RandomColor();
+      if (AudioManager* audio = engine::Find<AudioManager>()) audio->GingerbreadExplodeAudio();
+      const int c = level->RandomColor();
       if (c >= 1 && c <= 6) {
         g->color = c;
         g->ChangeSpriteAndType(c);
@@ -85,7 +89,9 @@ bool Board::MoveGingerbread() {
 
 bool Board::GenerateGingerbread() {
   if (!IsGingerbreadTarget() || skipGenerateGingerbread) return false;
-  const LevelLoader& level = *LevelLoader::instance;
+  const LevelLoader* loader = engine::Find<LevelLoader>();
+  if (!loader) return false;
+  const LevelLoader& level = *loader;
   int wanted = 0;
   for (int slot = 1; slot <= 4; ++slot)
     if (level.TargetType(slot) == TARGET_TYPE::GINGERBREAD) wanted += TargetLeft(slot);
@@ -115,7 +121,7 @@ void Item::ChangeToGingerbread(ITEM_TYPE check) {
   // Never right under another gingerbread: the two would climb into each other.
   if (node)
     if (const Item* above = board->GetUpperItem(node); above && above->IsGingerbread()) return;
-  if (AudioManager* audio = AudioManager::instance) audio->GingerbreadAudio();
+  if (AudioManager* audio = engine::Find<AudioManager>()) audio->GingerbreadAudio();
   if (IsCookie()) board->PlayEffect(CookieExplosionResource(color), Object().Position());
   color = ColorOf(check);
   SetType(check, true);

@@ -1,3 +1,5 @@
+#include "board/BoardHints.h"
+
 #include <algorithm>
 #include <array>
 #include <nlohmann/json.hpp>
@@ -37,8 +39,8 @@ constexpr ColorMoveShape kColorMoveShapes[12] = {
 
 }  // namespace
 
-bool Board::GetHintByRainbowItem() {
-  for (Node* n : nodes) {
+bool BoardHints::GetHintByRainbowItem() {
+  for (Node* n : board_.nodes) {
     Item* it = n->GetItem();
     if (!it || it->type != ITEM_TYPE::COOKIE_RAINBOW || !it->Movable()) continue;
     // Only a partner the swap accepts: a rainbow swapped with a marshmallow, a gingerbread or a
@@ -54,8 +56,8 @@ bool Board::GetHintByRainbowItem() {
   return false;
 }
 
-bool Board::GetHintByBreaker() {
-  for (Node* n : nodes) {
+bool BoardHints::GetHintByBreaker() {
+  for (Node* n : board_.nodes) {
     Item* it = n->GetItem();
     if (!it || !IsBreaker(it->type) || !it->Movable()) continue;
     for (Node* side : {n->LeftNeighbor(), n->RightNeighbor(), n->TopNeighbor(), n->BottomNeighbor()}) {
@@ -69,32 +71,34 @@ bool Board::GetHintByBreaker() {
   return false;
 }
 
-void Board::CheckHintNode(Node* node, int color, bool needMove) {
+void BoardHints::CheckHintNode(Node* node, int color, bool needMove) {
   Item* it = node ? node->GetItem() : nullptr;
   if (!it || it->color != color || !it->Matchable() || (needMove && !it->Movable())) return;
   hintItems.push_back(it);
 }
 
-std::vector<int>& Board::Shuffle(std::vector<int>& list) {
+std::vector<int>& BoardHints::Shuffle(std::vector<int>& list) {
   for (int k = static_cast<int>(list.size()); k >= 2; --k)
     std::swap(list[static_cast<std::size_t>(engine::Random::Range(0, k))],
               list[static_cast<std::size_t>(k - 1)]);
   return list;
 }
 
-bool Board::GetHintByColor() {
-  std::vector<int>& colors = LevelLoader::instance->usingColors;
+bool BoardHints::GetHintByColor() {
+  LevelLoader* level = engine::Find<LevelLoader>();
+  if (!level) return false;
+  std::vector<int>& colors = level->usingColors;
   Shuffle(colors);
   for (int c : colors)
-    for (int j = 0; j < columns_; ++j)
-      for (int r = 0; r < rows_; ++r) {
-        Node* a = GetNode(r, j);
+    for (int j = 0; j < board_.Columns(); ++j)
+      for (int r = 0; r < board_.Rows(); ++r) {
+        Node* a = board_.GetNode(r, j);
         if (!a || !a->GetItem() || !a->GetItem()->Movable()) continue;
         for (const ColorMoveShape& p : kColorMoveShapes) {
           hintItems.clear();
-          CheckHintNode(GetNode(r + p.mi, j + p.mj), c, true);
-          CheckHintNode(GetNode(r + p.ai, j + p.aj), c, false);
-          CheckHintNode(GetNode(r + p.bi, j + p.bj), c, false);
+          CheckHintNode(board_.GetNode(r + p.mi, j + p.mj), c, true);
+          CheckHintNode(board_.GetNode(r + p.ai, j + p.aj), c, false);
+          CheckHintNode(board_.GetNode(r + p.bi, j + p.bj), c, false);
           if (hintItems.size() == 3) return true;
         }
         // A piece moving into the middle of a line.
@@ -129,45 +133,49 @@ bool Board::GetHintByColor() {
   return false;
 }
 
-void Board::NoMoveRegenerate() {
-  for (Node* n : nodes) {
+void BoardHints::NoMoveRegenerate() {
+  const LevelLoader* level = engine::Find<LevelLoader>();
+  if (!level) return;
+  for (Node* n : board_.nodes) {
     Item* it = n->GetItem();
     if (!it || !it->Movable() || !it->IsCookie()) continue;
-    it->color = LevelLoader::instance->RandomColor();
+    it->color = level->RandomColor();
     it->ChangeSpriteAndType(it->color);
   }
-  if (observer) observer->OnRegenerate();
+  if (board_.observer) board_.observer->OnRegenerate();
 }
 
-void Board::CheckNoMatch() {
+void BoardHints::CheckNoMatch() {
   if (checkHintCall > 0) return;
-  StartSequence(CheckNoMatchSequence(), "CheckNoMatch");
+  board_.StartSequence(CheckNoMatchSequence(), "CheckNoMatch");
 }
 
-engine::Sequence Board::CheckNoMatchSequence() {
-  if (!ConfigGameManager::instance->showHint || moveLeft <= 0) {
+engine::Sequence BoardHints::CheckNoMatchSequence() {
+  const ConfigGameManager* config = engine::Find<ConfigGameManager>();
+  if (!config || !config->showHint || board_.moveLeft <= 0) {
     ++checkHintCall;  // taken and kept: no later check runs until someone resets it
     co_return;
   }
   ++checkHintCall;
-  co_await engine::PollWhile(this, &Board::IsNotWaiting);
-  co_await engine::PollWhile(this, &Board::IsLocked);
-  engine::World& w = GetWorld();
+  co_await engine::PollWhile(&board_, &Board::IsNotWaiting);
+  co_await engine::PollWhile(&board_, &Board::IsLocked);
+  engine::World& w = board_.GetWorld();
   if (GetHintByRainbowItem() || GetHintByBreaker() || GetHintByColor() || w.Find("NoMatchesdPopup(Clone)")) {
     --checkHintCall;
     co_return;
   }
-  SetState(GAME_STATE::NO_MATCHES_REGENERATING);
-  TakeSwapLock();
-  if (AudioManager* audio = AudioManager::instance) audio->PopupNoMatchesAudio();
-  OpenPopup("NoMatchesdPopup");
+  board_.SetState(GAME_STATE::NO_MATCHES_REGENERATING);
+  board_.TakeSwapLock();
+  if (AudioManager* audio = engine::Find<AudioManager>()) audio->PopupNoMatchesAudio();
+  board_.OpenPopup("NoMatchesdPopup");
   co_await engine::Seconds(1.0);
-  ClosePopup("NoMatchesdPopup");
+  board_.ClosePopup("NoMatchesdPopup");
   co_await engine::Seconds(0.5);
   float width = 2 * 5.0f * 0.5625f;
   if (engine::Camera* cam = engine::Camera::Main(w)) width = 2 * cam->orthographicSize * cam->Aspect();
-  const engine::Vec3 home = Object().Position();
-  w.Tweens().MoveTo(&Object(), {-width, home.y, home.z}, {.time = 0.5f, .ease = engine::Ease::EaseOutBack});
+  const engine::Vec3 home = board_.Object().Position();
+  w.Tweens().MoveTo(&board_.Object(), {-width, home.y, home.z},
+                    {.time = 0.5f, .ease = engine::Ease::EaseOutBack});
   co_await engine::Seconds(0.5);
   // Recolouring at random finds a move at once on an open board, but on a board mostly held by
   // obstacles it may never: after a bounded number of tries a move is made on purpose, and a board
@@ -185,30 +193,30 @@ engine::Sequence Board::CheckNoMatchSequence() {
     NoMoveRegenerate();
     co_await engine::NextFrame();
   }
-  w.Tweens().MoveTo(&Object(), {0, home.y, home.z}, {.time = 0.5f, .ease = engine::Ease::EaseOutBack});
+  w.Tweens().MoveTo(&board_.Object(), {0, home.y, home.z}, {.time = 0.5f, .ease = engine::Ease::EaseOutBack});
   co_await engine::Seconds(0.5);
   if (!canMove) {
-    const int before = moveLeft;
-    SetMoveLeft(0);
+    const int before = board_.moveLeft;
+    board_.SetMoveLeft(0);
     if (UITop* top = w.FindComponent<UITop>()) top->UpdateMoveAmount(0, before);
   }
-  SetState(GAME_STATE::WAITING_USER_SWAP);
-  FindMatches();
+  board_.SetState(GAME_STATE::WAITING_USER_SWAP);
+  board_.FindMatches();
   --checkHintCall;
 }
 
-bool Board::NoMoveMakeMove() {
+bool BoardHints::NoMoveMakeMove() {
   // Shapes the colour search finds, with the mover coming in across the line, a movable piece at A
   // and only cookies a regeneration may recolour for the three.
   auto recolourable = [this](int i, int j) -> Item* {
-    const Node* n = GetNode(i, j);
+    const Node* n = board_.GetNode(i, j);
     Item* it = n ? n->GetItem() : nullptr;
     return it && it->Movable() && it->IsCookie() ? it : nullptr;
   };
   std::vector<std::array<Item*, 3>> candidates;
-  for (int r = 0; r < rows_; ++r)
-    for (int j = 0; j < columns_; ++j) {
-      const Node* a = GetNode(r, j);
+  for (int r = 0; r < board_.Rows(); ++r)
+    for (int j = 0; j < board_.Columns(); ++j) {
+      const Node* a = board_.GetNode(r, j);
       if (!a || !a->GetItem() || !a->GetItem()->Movable()) continue;
       for (const ColorMoveShape& p : std::span(kColorMoveShapes).first<8>()) {
         Item* mover = recolourable(r + p.mi, j + p.mj);
@@ -217,55 +225,57 @@ bool Board::NoMoveMakeMove() {
         if (mover && first && second) candidates.push_back({mover, first, second});
       }
     }
-  const int color = LevelLoader::instance->RandomColor();
+  const LevelLoader* level = engine::Find<LevelLoader>();
+  const int color = level ? level->RandomColor() : 0;
   if (candidates.empty() || color < 1) return false;
   for (Item* it :
        candidates[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))]) {
     it->color = color;
     it->ChangeSpriteAndType(color);
   }
-  if (observer) observer->OnRegenerate();
+  if (board_.observer) board_.observer->OnRegenerate();
   return GetHintByColor();
 }
 
-void Board::ShowEffHint(Item* item) {
+void BoardHints::ShowEffHint(Item* item) {
   if (objEffHint.empty() || !item) return;
   const engine::Prefab* prefab = engine::Prefab::Get(objEffHint);
   if (!prefab) return;
-  engine::GameObject* fx = prefab->Instantiate(GetWorld(), &item->Object());
+  engine::GameObject* fx = prefab->Instantiate(board_.GetWorld(), &item->Object());
   fx->SetLocalPosition({});
   EffHintList.push_back(fx->Handle());
 }
 
-void Board::DestroyEffHint() {
+void BoardHints::DestroyEffHint() {
   for (auto& h : EffHintList)
-    if (engine::GameObject* o = h.Get()) GetWorld().Destroy(o);
+    if (engine::GameObject* o = h.Get()) board_.GetWorld().Destroy(o);
   EffHintList.clear();
 }
 
-void Board::OnCompleteShowHint(Item* item) {
-  if (item) GetWorld().Tweens().RotateTo(&item->Object(), 0, {.time = 0.2f});
+void BoardHints::OnCompleteShowHint(Item* item) {
+  if (item) board_.GetWorld().Tweens().RotateTo(&item->Object(), 0, {.time = 0.2f});
 }
 
-void Board::ShowHint() {
+void BoardHints::ShowHint() {
   DestroyEffHint();
   if (showHintCall > 0) return;
-  StartSequence(ShowHintSequence(), "ShowHint");
+  board_.StartSequence(ShowHintSequence(), "ShowHint");
 }
 
-engine::Sequence Board::ShowHintSequence() {
-  if (!ConfigGameManager::instance->showHint) {
+engine::Sequence BoardHints::ShowHintSequence() {
+  const ConfigGameManager* config = engine::Find<ConfigGameManager>();
+  if (!config || !config->showHint) {
     ++showHintCall;
     co_return;
   }
   ++showHintCall;
-  co_await engine::PollWhile(this, &Board::IsNotWaiting);
-  co_await engine::PollWhile(this, &Board::IsLocked);
+  co_await engine::PollWhile(&board_, &Board::IsNotWaiting);
+  co_await engine::PollWhile(&board_, &Board::IsLocked);
   // The swap that started before this display (an invalid one, say) has emptied the hint: find
   // the move again, or the display would show nothing.
   if (hintItems.empty() && !GetHintByRainbowItem() && !GetHintByBreaker()) GetHintByColor();
-  auto& tweens = GetWorld().Tweens();
-  for (Item* it : GetListItems()) {
+  auto& tweens = board_.GetWorld().Tweens();
+  for (Item* it : board_.GetListItems()) {
     if (!it || std::find(hintItems.begin(), hintItems.end(), engine::Ref<Item>(it)) != hintItems.end())
       continue;
     tweens.Stop(&it->Object(), "HintAnimation");
@@ -284,14 +294,14 @@ engine::Sequence Board::ShowHintSequence() {
            OnCompleteShowHint(handle.Get());
          }});
   }
-  if (observer && !hintItems.empty()) observer->OnHint(cells);
+  if (board_.observer && !hintItems.empty()) board_.observer->OnHint(cells);
   if (!hintItems.empty()) co_await engine::Seconds(1.5);
   --showHintCall;
   CheckNoMatch();
 }
 
-void Board::HideHint() {
-  auto& tweens = GetWorld().Tweens();
+void BoardHints::HideHint() {
+  auto& tweens = board_.GetWorld().Tweens();
   for (auto& ref : hintItems)
     if (Item* it = ref.Get()) {
       tweens.Stop(&it->Object(), "HintAnimation");
@@ -301,29 +311,29 @@ void Board::HideHint() {
   hintItems.clear();
 }
 
-void Board::UpdateHintTime() {
+void BoardHints::UpdateHintTime() {
   if (engine::GameObject* o = txHintTime.Get())
     if (auto* t = o->GetComponent<engine::Text>()) t->text = std::to_string(m_iHintCount);
 }
 
-void Board::SetRewardHintTime() {
+void BoardHints::SetRewardHintTime() {
   m_iHintCount += m_iHintReward;
   UpdateHintTime();
 }
 
-void Board::OnClick_ShowHint() {
-  if (AudioManager* audio = AudioManager::instance) audio->ButtonClickAudio();
+void BoardHints::OnClick_ShowHint() {
+  if (AudioManager* audio = engine::Find<AudioManager>()) audio->ButtonClickAudio();
   if (checkHintPress > 0) return;
-  StartSequence(HintRequest(), "HintRequest");
+  board_.StartSequence(HintRequest(), "HintRequest");
 }
 
-engine::Sequence Board::HintRequest() {
+engine::Sequence BoardHints::HintRequest() {
   ++checkHintPress;
   if (m_iHintCount <= 0) {
     m_iHintCount = 0;
     UpdateHintTime();
     if (engine::GameObject* g = objHintGroup.Get()) g->SetActive(true);
-  } else if (state == GAME_STATE::WAITING_USER_SWAP) {
+  } else if (board_.state == GAME_STATE::WAITING_USER_SWAP) {
     --m_iHintCount;
     UpdateHintTime();
     ShowHint();

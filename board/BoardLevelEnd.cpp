@@ -64,14 +64,14 @@ void Board::EndOfMove() {
   } else if (moveLeft == 0 && !IsLevelCompleted()) {
     SetState(GAME_STATE::OPENING_POPUP);
     OpenPopup("LosePopup");
-    if (AudioManager* audio = AudioManager::instance) audio->PopupLoseAudio();
+    if (AudioManager* audio = engine::Find<AudioManager>()) audio->PopupLoseAudio();
     levelEnded = true;
     if (observer) observer->OnEnd(false, score, 0, 0);
   } else if (moveLeft == 0) {
     SetState(GAME_STATE::OPENING_POPUP);
     StartSequence(ShowWinPopup(0.6f), "ShowWinPopup");
     SaveLevelInfo(false);
-    if (AudioManager* audio = AudioManager::instance) audio->PopupWinAudio();
+    if (AudioManager* audio = engine::Find<AudioManager>()) audio->PopupWinAudio();
   }
 }
 
@@ -80,7 +80,7 @@ void Board::EndOfMove() {
 void Board::ShowInspiringPopup() {
   const int which = engine::Random::Range(0, 3);
   StartSequence(InspiringPopup(which), "InspiringPopup");
-  if (AudioManager* audio = AudioManager::instance) {
+  if (AudioManager* audio = engine::Find<AudioManager>()) {
     if (which == 0)
       audio->amazingAudio();
     else if (which == 1)
@@ -110,7 +110,7 @@ engine::Vec3 Board::MovesCounterPosition() {
 }
 
 engine::Sequence Board::Plus5MovesPopup() {
-  ConfigGameManager::instance->beginFiveMoves = false;
+  if (ConfigGameManager* config = engine::Find<ConfigGameManager>()) config->beginFiveMoves = false;
   StartSequence(FlyPlus5moveToTopBar(), "FlyPlus5moveToTopBar");
   co_await engine::Seconds(1.2);
   if (UITop* top = TopBar(GetWorld())) top->InsCrease(true);
@@ -195,10 +195,10 @@ engine::Sequence Board::PreWinAutoPlaySequence() {
   SetState(GAME_STATE::OPENING_POPUP);
   co_await engine::Seconds(0.5);
   OpenPopup("CompletedPopup");
-  if (AudioManager* audio = AudioManager::instance) audio->PopupCompletedAudio();
+  if (AudioManager* audio = engine::Find<AudioManager>()) audio->PopupCompletedAudio();
   co_await engine::Seconds(0.5);
   ClosePopup("CompletedPopup");
-  LevelLoader::instance->SetFull_CookieAndCookieWeight();
+  if (LevelLoader* level = engine::Find<LevelLoader>()) level->SetFull_CookieAndCookieWeight();
   m_iLevelScoreIfSkip = score + moveLeft * 96;
   if (engine::GameObject* skip = objTapToSkip.Get()) {
     if (auto* tap = skip->GetComponent<TapToSkip>()) {
@@ -269,7 +269,9 @@ engine::Sequence Board::PreWinAutoPlaySequence() {
         co_return;
       }
       Item* pick = specials[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(specials.size())))];
-      if (pick->type == ITEM_TYPE::COOKIE_RAINBOW) pick->DestroyItemsSameColor(LevelLoader::instance->RandomColor());
+      if (const LevelLoader* level = engine::Find<LevelLoader>();
+          level && pick->type == ITEM_TYPE::COOKIE_RAINBOW)
+        pick->DestroyItemsSameColor(level->RandomColor());
       pick->Destroy(false);
       co_await engine::PollWhile(this, &Board::IsDestroying);
       co_await engine::EndOfFrame();
@@ -294,7 +296,7 @@ engine::Sequence Board::PreWinAutoPlaySequence() {
   co_await engine::Seconds(1.0);
   SetState(GAME_STATE::OPENING_POPUP);
   if (engine::GameObject* skip = objTapToSkip.Get()) skip->SetActive(false);
-  if (AudioManager* audio = AudioManager::instance) audio->PopupWinAudio();
+  if (AudioManager* audio = engine::Find<AudioManager>()) audio->PopupWinAudio();
   SaveLevelInfo(false);
   StartSequence(ShowWinPopup(0.6f), "ShowWinPopup");
 }
@@ -304,7 +306,7 @@ void Board::ProgressTaptoSkip() {
   SetState(GAME_STATE::OPENING_POPUP);
   SetScore(m_iLevelScoreIfSkip);
   if (engine::GameObject* skip = objTapToSkip.Get()) skip->SetActive(false);
-  if (AudioManager* audio = AudioManager::instance) audio->PopupWinAudio();
+  if (AudioManager* audio = engine::Find<AudioManager>()) audio->PopupWinAudio();
   SaveLevelInfo(false);
   StartSequence(ShowWinPopup(0.6f), "ShowWinPopup");
 }
@@ -312,9 +314,13 @@ void Board::ProgressTaptoSkip() {
 // ---- The result ----
 
 void Board::SaveLevelInfo(bool bIsLose) {
-  const LevelLoader& level = *LevelLoader::instance;
+  const LevelLoader* loader = engine::Find<LevelLoader>();
+  const ConfigGameManager* config = engine::Find<ConfigGameManager>();
+  if (!loader || !config) return;
+  const LevelLoader& level = *loader;
   star = score < level.score1Star ? 0 : score < level.score2Star ? 1 : score < level.score3Star ? 2 : 3;
-  PlayerUserInfor* me = ClientGameController::instance ? ClientGameController::instance->pMe.get() : nullptr;
+  ClientGameController* controller = engine::Find<ClientGameController>();
+  PlayerUserInfor* me = controller ? controller->pMe.get() : nullptr;
   int bonusCoins = 0;
   // A level without a stored result has no mark to pay the bonus only once: it pays none.
   const bool hadBonus = !Stored(LevelName) || (me && me->get_BonusStatus(LevelName));
@@ -323,7 +329,7 @@ void Board::SaveLevelInfo(bool bIsLose) {
   } else if (star == 1 || star == 2) {
     m_iBonusStatus = 1;
   } else if (star == 3) {
-    bonusCoins = ConfigGameManager::instance->bonus3Star;
+    bonusCoins = config->bonus3Star;
     GameData::SavePlayerCoin(GameData::GetPlayerCoin() + bonusCoins);
     if (me && Stored(LevelName)) me->set_BonusStatus(LevelName, true);
     m_iBonusStatus = 0;

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "board/BoardTypes.h"
+#include "board/level/BoardTypes.h"
 
 class Board;
 

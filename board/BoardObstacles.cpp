@@ -5,10 +5,10 @@
 #include "board/Cage.h"
 #include "board/Item.h"
 #include "board/ItemResources.h"
-#include "board/ItemTypes.h"
 #include "board/LevelLoader.h"
 #include "board/Node.h"
 #include "board/Waffle.h"
+#include "board/level/ItemTypes.h"
 #include "config/ConfigGameManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -19,7 +19,9 @@
 
 namespace {
 bool HasTarget(TARGET_TYPE kind) {
-  const LevelLoader& l = *LevelLoader::instance;
+  const LevelLoader* loader = engine::Find<LevelLoader>();
+  if (!loader) return false;
+  const LevelLoader& l = *loader;
   for (TARGET_TYPE t : {l.target1Type, l.target2Type, l.target3Type, l.target4Type})
     if (t == kind) return true;
   return false;
@@ -35,7 +37,7 @@ void Node::WaffleExplode() {
   const Item* it = GetItem();
   // Only pieces that a player makes lines with wear the floor down; obstacles standing on it do not.
   if (!w || !it || !(it->IsCookie() || IsBreaker(it->type) || it->type == ITEM_TYPE::COOKIE_RAINBOW)) return;
-  if (AudioManager* audio = AudioManager::instance) audio->WaffleExplodeAudio();
+  if (AudioManager* audio = engine::Find<AudioManager>()) audio->WaffleExplodeAudio();
   board->CollectWaffle(w);
   std::string picture;
   switch (w->type) {
@@ -67,7 +69,7 @@ void Node::CageExplode() {
   const Item* it = GetItem();
   if (it) board->PlayEffect(CookieExplosionResource(ColorOf(GetCookie(it->type))), it->Object().Position());
   board->CollectCage(c);
-  if (AudioManager* audio = AudioManager::instance) audio->CageExplodeAudio();
+  if (AudioManager* audio = engine::Find<AudioManager>()) audio->CageExplodeAudio();
   board->NotifyCage(this);
   cage = {};
   GetWorld().Destroy(&c->Object());
@@ -110,7 +112,9 @@ int Board::MarshmallowOnBoard() const {
 
 bool Board::CollectCollectible() {
   if (!HasTarget(TARGET_TYPE::COLLECTIBLE)) return false;
-  const LevelLoader& level = *LevelLoader::instance;
+  const LevelLoader* loader = engine::Find<LevelLoader>();
+  if (!loader) return false;
+  const LevelLoader& level = *loader;
   for (Item* it : GetListItems()) {
     // A collectible already on its way out is not collected twice.
     if (!it || !it->IsCollectible() || !it->node || it->destroying) continue;
@@ -129,7 +133,9 @@ bool Board::CollectCollectible() {
 
 std::vector<ITEM_TYPE> Board::CheckGenerateCollectible() {
   if (!HasTarget(TARGET_TYPE::COLLECTIBLE)) return {};
-  const LevelLoader& level = *LevelLoader::instance;
+  const LevelLoader* loader = engine::Find<LevelLoader>();
+  if (!loader) return {};
+  const LevelLoader& level = *loader;
   if (static_cast<int>(CollectibleOnBoard(0).size()) >= level.collectibleMaxOnBoard) return {};
   std::vector<ITEM_TYPE> wanted;
   for (int slot = 1; slot <= 4; ++slot) {
@@ -145,8 +151,10 @@ std::vector<ITEM_TYPE> Board::CheckGenerateCollectible() {
 
 bool Board::CheckGenerateMarshmallow() {
   if (!HasTarget(TARGET_TYPE::MARSHMALLOW)) return false;
-  int wanted = LevelLoader::instance->marshmallowMoreThanTarget;
+  const LevelLoader* level = engine::Find<LevelLoader>();
+  if (!level) return false;
+  int wanted = level->marshmallowMoreThanTarget;
   for (int slot = 1; slot <= 4; ++slot)
-    if (LevelLoader::instance->TargetType(slot) == TARGET_TYPE::MARSHMALLOW) wanted += TargetLeft(slot);
+    if (level->TargetType(slot) == TARGET_TYPE::MARSHMALLOW) wanted += TargetLeft(slot);
   return MarshmallowOnBoard() < wanted;
 }

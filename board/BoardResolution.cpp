@@ -58,7 +58,8 @@ engine::Sequence Board::DestroyMatches() {
     const bool targetsLeft = target1Left != 0 || target2Left != 0 || target3Left != 0 || target4Left != 0;
     if (moveLeft > 0 && targetsLeft) {
       if (MoveGingerbread()) {
-        co_await engine::Seconds(ConfigGameManager::instance->swapTime);
+        const ConfigGameManager* config = engine::Find<ConfigGameManager>();
+        co_await engine::Seconds(config ? config->swapTime : 0);
         co_await engine::Seconds(0.2);
         FindMatches();
       }
@@ -76,7 +77,8 @@ engine::Sequence Board::DestroyMatches() {
   }
   --matching;
   const unsigned takes = lockTakes;
-  if (dropTime >= ConfigGameManager::instance->encouragingPopup && state == GAME_STATE::WAITING_USER_SWAP &&
+  const ConfigGameManager* config = engine::Find<ConfigGameManager>();
+  if (config && dropTime >= config->encouragingPopup && state == GAME_STATE::WAITING_USER_SWAP &&
       !showingInspiringPopup)
     ShowInspiringPopup();
   co_await engine::Seconds(0.2);
@@ -125,7 +127,9 @@ void Board::SetDropTargets() {
 }
 
 void Board::GenerateNewItems(bool IsDrop, Vec3 pos) {
-  const LevelLoader& level = *LevelLoader::instance;
+  const LevelLoader* loader = engine::Find<LevelLoader>();
+  if (!loader) return;
+  const LevelLoader& level = *loader;
   bool marshmallowMade = false;
   for (int j = 0; j < columns_; ++j) {
     int a = -1;

@@ -2,10 +2,10 @@
 #include "board/Cage.h"
 #include "board/Item.h"
 #include "board/ItemResources.h"
-#include "board/ItemTypes.h"
 #include "board/LevelLoader.h"
 #include "board/Node.h"
 #include "board/Waffle.h"
+#include "board/level/ItemTypes.h"
 #include "config/ConfigGameManager.h"
 #include "engine/core/GameObject.h"
 #include "ui/UITop.h"
@@ -56,7 +56,9 @@ int Board::TargetLeft(int slot) const {
 int Board::FindTargetSlot(TARGET_TYPE kind, int color) const {
   // Only cookies and collectibles name a colour (a number for collectibles) in their slot.
   const bool colored = kind == TARGET_TYPE::COOKIE || kind == TARGET_TYPE::COLLECTIBLE;
-  const LevelLoader& level = *LevelLoader::instance;
+  const LevelLoader* loader = engine::Find<LevelLoader>();
+  if (!loader) return 0;
+  const LevelLoader& level = *loader;
   for (int slot = 1; slot <= 4; ++slot)
     if (level.TargetType(slot) == kind && (!colored || level.TargetColor(slot) == color) &&
         TargetLeft(slot) > 0)
@@ -87,7 +89,9 @@ void Board::CollectCage(Cage* cage) {
 
 void Board::AddScore(Item* /*item*/) {
   // Every destroyed piece scores, times the cascade multiplier of the move.
-  const ConfigGameManager& c = *ConfigGameManager::instance;
+  const ConfigGameManager* config = engine::Find<ConfigGameManager>();
+  if (!config) return;
+  const ConfigGameManager& c = *config;
   const int points = state == GAME_STATE::PRE_WIN_AUTO_PLAYING ? c.finishedScoreItem : c.scoreItem;
   SetScore(score + dropTime * points);
   if (UITop* top = uiTop.Get()) {
@@ -97,7 +101,9 @@ void Board::AddScore(Item* /*item*/) {
 }
 
 int Board::StarOfScore(int value) const {
-  const LevelLoader& level = *LevelLoader::instance;
+  const LevelLoader* loader = engine::Find<LevelLoader>();
+  if (!loader) return 0;
+  const LevelLoader& level = *loader;
   if (value < level.score1Star) return 0;
   if (value < level.score2Star) return 1;
   if (value < level.score3Star) return 2;

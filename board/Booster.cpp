@@ -146,7 +146,8 @@ void Booster::ShowStock(BOOSTER_TYPE t) {
 
 void Booster::Start() {
   if (!board) board = GetWorld().FindComponent<Board>();
-  const int level = LevelLoader::instance ? LevelLoader::instance->level : 0;
+  const LevelLoader* loader = engine::Find<LevelLoader>();
+  const int level = loader ? loader->level : 0;
   for (BOOSTER_TYPE t : kInPlay) {
     engine::GameObject* b = Button(t).Get();
     if (!b) continue;
@@ -173,7 +174,7 @@ void Booster::CheckAndSetPos() {
 
 void Booster::Click(BOOSTER_TYPE type) {
   if (!board || board->state != GAME_STATE::WAITING_USER_SWAP || board->lockSwap) return;
-  if (AudioManager* audio = AudioManager::instance) audio->ButtonClickAudio();
+  if (AudioManager* audio = engine::Find<AudioManager>()) audio->ButtonClickAudio();
   board->dropTime = type == BOOSTER_TYPE::OVEN_BREAKER ? 0 : 1;
   if (Stock(type) < 1) ShowPopup(type);
   else if (board->booster == BOOSTER_TYPE::NONE) ActiveBooster(type);

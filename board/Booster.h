@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "board/BoardTypes.h"
+#include "board/level/BoardTypes.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Singleton.h"
 

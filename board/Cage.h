@@ -1,5 +1,5 @@
 #pragma once
-#include "board/BoardTypes.h"
+#include "board/level/BoardTypes.h"
 #include "engine/core/Component.h"
 
 class Node;

@@ -1,5 +1,5 @@
 #pragma once
-#include "board/BoardTypes.h"
+#include "board/level/BoardTypes.h"
 
 // The one swap a guided tutorial step allows (from either of its two cells); every other level
 // and step allows any swap.

@@ -21,7 +21,6 @@
 using engine::Vec3;
 
 namespace {
-const ConfigGameManager& Config() { return *ConfigGameManager::instance; }
 bool IsZero(Vec3 v) { return v.x == 0 && v.y == 0 && v.z == 0; }
 }  // namespace
 
@@ -32,8 +31,9 @@ bool Item::Movable() const {
 }
 
 ITEM_TYPE Item::OriginCookieType() const {
-  if (!node) return ITEM_TYPE::NONE;
-  const auto& data = LevelLoader::instance->itemLayerData;
+  const LevelLoader* level = engine::Find<LevelLoader>();
+  if (!node || !level) return ITEM_TYPE::NONE;
+  const auto& data = level->itemLayerData;
   const int order = node->OrderOnBoard();
   return order >= 0 && order < static_cast<int>(data.size()) ? data[static_cast<std::size_t>(order)] : ITEM_TYPE::NONE;
 }
@@ -109,8 +109,10 @@ bool Item::CheckHelpSwapable(SWAP_DIRECTION direction) const {
 void Item::Swap(bool forced) {
   Item* other = swapItem.Get();
   if (IsZero(swapDirection) || !neighborNode || !other) return;
+  const ConfigGameManager* config = engine::Find<ConfigGameManager>();
+  if (!config) return;
   auto& tweens = GetWorld().Tweens();
-  const float t = Config().swapTime;
+  const float t = config->swapTime;
   tweens.MoveTo(&Object(), other->Object().Position(),
                 {.time = t, .ease = engine::Ease::Linear, .onStart = [this] { OnStartSwap(); },
                  .onComplete = [this, forced] { OnCompleteSwap(forced); }});
@@ -119,7 +121,7 @@ void Item::Swap(bool forced) {
 
 void Item::OnStartSwap() {
   SetSortingOrder(1);
-  if (AudioManager* audio = AudioManager::instance) audio->SwapAudio();
+  if (AudioManager* audio = engine::Find<AudioManager>()) audio->SwapAudio();
   board->TakeSwapLock();
   board->HideHint();
   board->dropTime = 1;
@@ -141,6 +143,8 @@ void Item::SwapItem() {
 }
 
 void Item::OnCompleteSwap(bool forced) {
+  const ConfigGameManager* config = engine::Find<ConfigGameManager>();
+  if (!config) return;
   SetSortingOrder(0);
   Node* from = node;
   SwapItem();
@@ -154,11 +158,11 @@ void Item::OnCompleteSwap(bool forced) {
   const int count1 = m1 ? static_cast<int>(m1->size()) : 0;
   const int count2 = m2 ? static_cast<int>(m2->size()) : 0;
   const bool special = IsSpecialSwap(type, other->type);
-  const bool valid = count1 > 0 || count2 > 0 || special || forced || !Config().checkSwap;
+  const bool valid = count1 > 0 || count2 > 0 || special || forced || !config->checkSwap;
   board->NotifySwap(from, node, valid);
   if (!valid) {
     auto& tweens = GetWorld().Tweens();
-    const float t = Config().swapTime;
+    const float t = config->swapTime;
     tweens.MoveTo(&Object(), other->Object().Position(),
                   {.time = t, .ease = engine::Ease::Linear, .onStart = [this] { OnStartSwapBack(); },
                    .onComplete = [this] { OnCompleteSwapBack(); }});
@@ -205,7 +209,7 @@ void Item::OnCompleteSwap(bool forced) {
 
 void Item::OnStartSwapBack() {
   SetSortingOrder(1);
-  if (AudioManager* audio = AudioManager::instance) audio->SwapBackAudio();
+  if (AudioManager* audio = engine::Find<AudioManager>()) audio->SwapBackAudio();
 }
 
 void Item::SwapItemBack() {
@@ -252,8 +256,9 @@ void Item::SetType(ITEM_TYPE kind, bool emitChange) {
 }
 
 void Item::GenerateColor(int except) {
-  const auto& colors = LevelLoader::instance->usingColors;
-  if (colors.empty()) return;
+  const LevelLoader* level = engine::Find<LevelLoader>();
+  if (!level || level->usingColors.empty()) return;
+  const auto& colors = level->usingColors;
   auto colourAt = [](const Node* n) { return n && n->GetItem() ? n->GetItem()->color : -1; };
   const int top = colourAt(node->TopNeighbor()), left = colourAt(node->LeftNeighbor()), right = colourAt(node->RightNeighbor());
   std::vector<int> candidates;
@@ -323,11 +328,12 @@ void Item::SetRandomNextType() {
 // ---- Falling ----
 
 void Item::Drop() {
-  if (dropping) return;
+  const ConfigGameManager* config = engine::Find<ConfigGameManager>();
+  if (dropping || !config) return;
   dropping = true;
   auto& tweens = GetWorld().Tweens();
   const Vec3 current = Object().LocalPosition();
-  const float cell = Config().dropTime;
+  const float cell = config->dropTime;
   if (dropPath.size() < 2) {
     const Vec3 target = board->NodeLocalPosition(node->i, node->j);
     if (std::abs(current.x - target.x) < 0.1f && std::abs(current.y - target.y) < 0.1f) {
@@ -354,7 +360,7 @@ void Item::Drop() {
 
 void Item::OnCompleteDrop() {
   if (!dropping) return;
-  if (AudioManager* audio = AudioManager::instance) audio->DropAudio();
+  if (AudioManager* audio = engine::Find<AudioManager>()) audio->DropAudio();
   dropPath.clear();
   --board->droppingItems;
   dropping = false;

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardTypes.h"
-#include "board/ItemTypes.h"
+#include "board/level/BoardTypes.h"
+#include "board/level/ItemTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"

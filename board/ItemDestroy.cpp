@@ -24,15 +24,20 @@ void Item::Destroy(bool forced) {
     StartSequence(ResetDestroying(), "ResetDestroying");
     return;
   }
+  const ConfigGameManager* config = engine::Find<ConfigGameManager>();
+  if (!config) return;
   ++board->destroyingItems;
   board->NotifyDestroy(this);
   GetWorld().Tweens().ScaleTo(&Object(), {0, 0, 0},
-                              {.time = ConfigGameManager::instance->destroyTime, .ease = engine::Ease::Linear,
-                               .onStart = [this] { OnStartDestroy(); }, .onComplete = [this] { OnCompleteDestroy(); }});
+                              {.time = config->destroyTime,
+                               .ease = engine::Ease::Linear,
+                               .onStart = [this] { OnStartDestroy(); },
+                               .onComplete = [this] { OnCompleteDestroy(); }});
 }
 
 engine::Sequence Item::ResetDestroying() {
-  co_await engine::Seconds(ConfigGameManager::instance->destroyTime);
+  const ConfigGameManager* config = engine::Find<ConfigGameManager>();
+  co_await engine::Seconds(config ? config->destroyTime : 0);
   destroying = false;
 }
 
@@ -57,7 +62,7 @@ void PlayXStripes(Board* board, engine::Vec3 at) {
 
 void Item::Explode() {
   using C = ConfigGameManager;
-  AudioManager* audio = AudioManager::instance;
+  AudioManager* audio = engine::Find<AudioManager>();
   switch (effect) {
     case BREAKER_EFFECT::NONE: return;
     case BREAKER_EFFECT::BIG_ROW_BREAKER:
@@ -152,7 +157,9 @@ void Board::DestroyArea(const std::vector<engine::Ref<Item>>& items) {
   for (const auto& ref : items) {
     Item* it = ref.Get();
     if (!it) continue;
-    if (it->type == ITEM_TYPE::COOKIE_RAINBOW) it->DestroyItemsSameColor(LevelLoader::instance->RandomColor());
+    if (const LevelLoader* level = engine::Find<LevelLoader>();
+        level && it->type == ITEM_TYPE::COOKIE_RAINBOW)
+      it->DestroyItemsSameColor(level->RandomColor());
     it->Destroy(false);
   }
 }
@@ -192,7 +199,7 @@ void Item::OnCompleteDestroy() {
 }
 
 void Item::PlayNextSound() const {
-  AudioManager* audio = AudioManager::instance;
+  AudioManager* audio = engine::Find<AudioManager>();
   if (!audio) return;
   if (IsBombBreaker(next) || IsXBreaker(next))
     audio->BombBreakerAudio();

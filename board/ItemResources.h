@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "board/BoardTypes.h"
+#include "board/level/BoardTypes.h"
 
 // The registry path of a piece type's prefab; empty for the placeholder types, which have none.
 std::string ItemResource(ITEM_TYPE type);

@@ -100,16 +100,23 @@ Item* Node::GenerateItem(ITEM_TYPE kind) {
   }
 }
 
-Item* Node::GenerateRandomCookie() { return InstantiateItem(LevelLoader::instance->RandomCookie()); }
+Item* Node::GenerateRandomCookie() {
+  const LevelLoader* level = engine::Find<LevelLoader>();
+  return level ? InstantiateItem(level->RandomCookie()) : nullptr;
+}
 
 Item* Node::GenerateRandomGingerbread() {
-  const ITEM_TYPE cookie = LevelLoader::instance->RandomCookie();
+  const LevelLoader* level = engine::Find<LevelLoader>();
+  if (!level) return nullptr;
+  const ITEM_TYPE cookie = level->RandomCookie();
   if (!IsCookie(cookie)) return nullptr;
   return InstantiateItem(static_cast<ITEM_TYPE>(static_cast<int>(ITEM_TYPE::GINGERBREAD_RANDOM) + ColorOf(cookie)));
 }
 
 Item* Node::GenerateRandomRockCandy() {
-  const ITEM_TYPE cookie = LevelLoader::instance->RandomCookie();
+  const LevelLoader* level = engine::Find<LevelLoader>();
+  if (!level) return nullptr;
+  const ITEM_TYPE cookie = level->RandomCookie();
   if (!IsCookie(cookie)) return nullptr;
   return InstantiateItem(static_cast<ITEM_TYPE>(static_cast<int>(ITEM_TYPE::ROCK_CANDY_RANDOM) + ColorOf(cookie)));
 }

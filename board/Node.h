@@ -2,7 +2,7 @@
 #include <optional>
 #include <vector>
 
-#include "board/BoardTypes.h"
+#include "board/level/BoardTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"

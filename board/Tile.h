@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "board/BoardTypes.h"
-#include "engine/core/Math.h"
+#include "board/level/BoardTypes.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 class Node;
 

@@ -51,7 +51,7 @@ void GameData::Awake() {
 }
 
 PlayerUserInfor* GameData::Record() {
-  ClientGameController* controller = ClientGameController::instance;
+  ClientGameController* controller = engine::Find<ClientGameController>();
   return controller ? controller->pMe.get() : nullptr;
 }
 
@@ -101,9 +101,11 @@ void GameData::SaveLevelStatistics(int level, std::int32_t score, std::uint8_t s
   // The unlocked level is written with both files just below, so it is not saved on its own here.
   if (active <= PlayerUserInfor::kLevelCount - 1 && active == playing) me->iLevelActive = level + 1;
 
-  me->iStar = ClientGameController::instance->GetTotalStar();
+  ClientGameController* controller = engine::Find<ClientGameController>();
+  if (!controller) return;
+  me->iStar = controller->GetTotalStar();
   me->save_AllData_pMe();
-  ClientGameController::instance->UPDATE_pMeRankIfExist();
+  controller->UPDATE_pMeRankIfExist();
 
   // The synchronisation mark stays as it was: it turns 1 only when the server confirms the push.
   if (ResultPush() && engine::DeviceInfo::HasNetwork()) ResultPush()(level - 1, score);

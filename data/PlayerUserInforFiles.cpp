@@ -251,8 +251,8 @@ bool PlayerUserInfor::readUserDataAndLevel() {
         std::to_string(staged.iLevelActive) + ")");
   }
   *this = std::move(staged);
-  if (ClientGameController::instance)
-    ClientGameController::instance->SET_AvatarFor_Me(AvatarType::AVATAR_ONLINE);
+  if (ClientGameController* c = engine::Find<ClientGameController>())
+    c->SET_AvatarFor_Me(AvatarType::AVATAR_ONLINE);
   return true;
 }
 

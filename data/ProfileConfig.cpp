@@ -3,7 +3,7 @@
 #include "config/ConfigGameManager.h"
 
 const ConfigGameManager& ProfileConfig() {
-  if (ConfigGameManager::instance) return *ConfigGameManager::instance;
+  if (const ConfigGameManager* c = engine::Find<ConfigGameManager>()) return *c;
   static const ConfigGameManager defaults;
   return defaults;
 }

@@ -27,7 +27,9 @@ namespace {
 // highest unlocked level, as a test or a balancing run sets them.
 bool ApplyStartOptions(const nlohmann::json& o, std::string& error) {
   if (o.is_null()) return true;
-  ConfigGameManager& c = *ConfigGameManager::instance;
+  ConfigGameManager* config = engine::Find<ConfigGameManager>();
+  if (!config) return true;
+  ConfigGameManager& c = *config;
   auto flag = [&](const char* key, bool& field) {
     if (!o.contains(key)) return true;
     if (!o[key].is_boolean()) {
@@ -86,7 +88,7 @@ Board* OpenPlayScene(engine::World& world, const PlaySetup& setup, std::string& 
   services->Instantiate(world);
   // The player's record and its store come with the start-up services.
   if (auto data = engine::SceneFile::Load("Scenes/Services")) data->Instantiate(world);
-  if (!ConfigGameManager::instance) {
+  if (!engine::Find<ConfigGameManager>()) {
     error = "the start-up scene holds no ConfigGameManager";
     return nullptr;
   }
@@ -102,13 +104,13 @@ Board* OpenPlayScene(engine::World& world, const PlaySetup& setup, std::string& 
       error = "config: expected a JSON object";
       return nullptr;
     }
-    ConfigGameManager::instance->Configure(overrides);
+    if (ConfigGameManager* c = engine::Find<ConfigGameManager>()) c->Configure(overrides);
     startOptions = overrides;
   }
   // The profile coordinator's local start-up (the game-server client adds its network steps).
-  if (ClientGameController::instance) ClientGameController::instance->LoadOrCreateLocalProfile();
+  if (ClientGameController* c = engine::Find<ClientGameController>()) c->LoadOrCreateLocalProfile();
   if (!ApplyStartOptions(startOptions, error)) return nullptr;
-  LevelLoader* loader = LevelLoader::instance;
+  LevelLoader* loader = engine::Find<LevelLoader>();
   if (!loader) loader = world.CreateObject("LevelLoader")->AddComponent<LevelLoader>();
   if (setup.levelFile.empty()) {
     loader->level = setup.number >= 0 ? setup.number : 1;

@@ -4,8 +4,8 @@
 
 #include "board/Board.h"
 #include "board/Item.h"
-#include "board/ItemTypes.h"
 #include "board/Node.h"
+#include "board/level/ItemTypes.h"
 
 namespace {
 

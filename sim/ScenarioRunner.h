@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardTypes.h"
+#include "board/level/BoardTypes.h"
 
 // One player action of a scenario, applied through the real input path.
 struct ScenarioAction {

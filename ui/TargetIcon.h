@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "board/BoardTypes.h"
+#include "board/level/BoardTypes.h"
 
 // The picture of a level target, shared by the top bar and the target popup (which scale it
 // differently). Empty for a colour the kind has no picture of.

@@ -21,7 +21,7 @@ void SetText(engine::ObjectHandle h, const std::string& value) {
 }  // namespace
 
 int UIBoosterPopup::Price(BOOSTER_TYPE booster, int package) {
-  const ConfigGameManager* c = ConfigGameManager::instance;
+  const ConfigGameManager* c = engine::Find<ConfigGameManager>();
   if (!c || (package != 1 && package != 2)) return 0;
   const bool first = package == 1;
   switch (booster) {
@@ -75,7 +75,7 @@ void UIBoosterPopup::Start() {
     SetText(cost1, std::to_string(Price(booster, 1)));
     SetText(cost2, std::to_string(Price(booster, 2)));
   }
-  if (const ConfigGameManager* c = ConfigGameManager::instance) {
+  if (const ConfigGameManager* c = engine::Find<ConfigGameManager>()) {
     SetText(amount1, "x" + std::to_string(c->package1Amount));
     SetText(amount2, "x" + std::to_string(c->package2Amount));
   }
@@ -92,7 +92,7 @@ void UIBoosterPopup::Start() {
 }
 
 void UIBoosterPopup::ButtonClickAudio() {
-  if (AudioManager* audio = AudioManager::instance) audio->ButtonClickAudio();
+  if (AudioManager* audio = engine::Find<AudioManager>()) audio->ButtonClickAudio();
 }
 
 void UIBoosterPopup::CloseButtonClick() {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardTypes.h"
+#include "board/level/BoardTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 

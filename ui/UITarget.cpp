@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "board/LevelLoader.h"
+#include "board/level/PlayingLevel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonSettings.h"
 #include "engine/core/World.h"
@@ -63,8 +63,9 @@ engine::GameObject* UITarget::TargetIcon(int slot) const {
 }
 
 void UITarget::Start() {
-  const LevelLoader* level = LevelLoader::instance;
-  if (!level) return;
+  const PlayingLevel* playing = PlayingLevel::Find();
+  if (!playing) return;
+  const LevelData* level = &playing->Data();
   const engine::ObjectHandle icons[4] = {target1, target2, target3, target4};
   const engine::ObjectHandle amounts[4] = {target1Amount, target2Amount, target3Amount, target4Amount};
   const engine::ObjectHandle ticks[4] = {target1Tick, target2Tick, target3Tick, target4Tick};

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "board/LevelLoader.h"
+#include "board/level/PlayingLevel.h"
 #include "config/ConfigGameManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonSettings.h"
@@ -64,9 +64,10 @@ std::string UITop::LevelConvertString(int level, int numOfVar) {
 }
 
 void UITop::Start() {
-  const LevelLoader* level = LevelLoader::instance;
-  if (!level) return;
-  SetText(levelText, LevelConvertString(level->level, 4));
+  const PlayingLevel* playing = PlayingLevel::Find();
+  if (!playing) return;
+  const LevelData* level = &playing->Data();
+  SetText(levelText, LevelConvertString(playing->Number(), 4));
   SetText(scoreText, "0");
   moves = level->moves;
   ShowMoves();
@@ -159,7 +160,7 @@ void UITop::DecreaseMoves(bool effect) {
 void UITop::InsCrease(bool effect) {
   if (effect) Ring();
   const int from = moves;
-  moves += ConfigGameManager::instance ? ConfigGameManager::instance->plusMoves : 5;
+  moves += engine::Find<ConfigGameManager>() ? engine::Find<ConfigGameManager>()->plusMoves : 5;
   UpdateMoveAmount(moves, from);
   Punch();
 }

@@ -77,7 +77,7 @@ void UIWinPopup::Start() {
   Show(star2_active, false);
   Show(star3_active, false);
   StartSequence(ShowStars(), "ShowStars");
-  const int bonus = ConfigGameManager::instance ? ConfigGameManager::instance->bonus3Star : 0;
+  const int bonus = engine::Find<ConfigGameManager>() ? engine::Find<ConfigGameManager>()->bonus3Star : 0;
   if (stars_ == 3 && bonusStatus_ == 0) SetText(bonusText, "+" + std::to_string(bonus));
   else if (bonusStatus_ == 1 || bonusStatus_ == -1) SetText(bonusText, "0");
   if (m_iBestScore < m_iCurScore) {
@@ -91,7 +91,7 @@ void UIWinPopup::Start() {
 
 engine::Sequence UIWinPopup::ShowStars() {
   co_await engine::Seconds(1.0);
-  AudioManager* audio = AudioManager::instance;
+  AudioManager* audio = engine::Find<AudioManager>();
   if (stars_ >= 1) {
     Show(star1_active, true);
     if (audio) audio->Star1Audio();
@@ -99,12 +99,12 @@ engine::Sequence UIWinPopup::ShowStars() {
   if (stars_ >= 2) {
     co_await engine::Seconds(0.5);
     Show(star2_active, true);
-    if ((audio = AudioManager::instance)) audio->Star2Audio();
+    if ((audio = engine::Find<AudioManager>())) audio->Star2Audio();
   }
   if (stars_ >= 3) {
     co_await engine::Seconds(0.5);
     Show(star3_active, true);
-    if ((audio = AudioManager::instance)) audio->Star3Audio();
+    if ((audio = engine::Find<AudioManager>())) audio->Star3Audio();
   }
   co_await engine::Seconds(1.0);
   co_await engine::Seconds(1.0);

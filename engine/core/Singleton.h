@@ -1,6 +1,10 @@
 #pragma once
+#include <string>
+#include <string_view>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -30,5 +34,34 @@ class Singleton : public Component {
     if (instance && static_cast<Singleton*>(instance) == this) instance = nullptr;
   }
 };
+
+namespace detail {
+
+// "AudioManager" for T = AudioManager, read from the compiler's name of this function.
+template <class T>
+constexpr std::string_view ServiceName() {
+  constexpr std::string_view f = __PRETTY_FUNCTION__;
+  constexpr auto from = f.find("T = ") + 4;
+  return f.substr(from, f.find_first_of(";]", from) - from);
+}
+
+}  // namespace detail
+
+// The one way game code reaches a service: its instance, or null when none is in service, and
+// then the caller's step does nothing. The first miss of each service on a thread is logged, so
+// a scene without one says so once rather than on every step.
+template <class T>
+T* Find() {
+  T* found = T::instance;
+  if (!found) {
+    static thread_local bool reported = false;
+    if (!reported) {
+      reported = true;
+      Log::Info("no " + std::string(detail::ServiceName<T>()) +
+                " in service: the steps that need it do nothing");
+    }
+  }
+  return found;
+}
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "board/BoardTypes.h"
+#include "board/level/BoardTypes.h"
 
 namespace {
 

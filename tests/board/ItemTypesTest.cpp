@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "board/ItemTypes.h"
+#include "board/level/ItemTypes.h"
 
 namespace {
 

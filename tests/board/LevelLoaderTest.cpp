@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "board/ItemTypes.h"
 #include "board/LevelLoader.h"
+#include "board/level/ItemTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "board/ItemTypes.h"
-#include "board/LevelLoader.h"
+#include "board/level/ImageNames.h"
+#include "board/level/ItemTypes.h"
+#include "board/level/ParseLevel.h"
 #include "engine/core/Resources.h"
 #include "tests/board/LevelFixtures.h"
 

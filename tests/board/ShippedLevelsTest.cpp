@@ -6,12 +6,12 @@
 
 #include "board/Board.h"
 #include "board/Item.h"
-#include "board/LevelLoader.h"
 #include "board/Node.h"
-#include "sim/Bot.h"
-#include "sim/ScenarioRunner.h"
+#include "board/level/ParseLevel.h"
 #include "config/ConfigGameManager.h"
 #include "engine/core/Resources.h"
+#include "sim/Bot.h"
+#include "sim/ScenarioRunner.h"
 #include "tests/support/TestSupport.h"
 
 // A sample of the shipped levels opens in the play scene: the hand-made ones (1 to 30 and the

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "board/HelpSwap.h"
-#include "board/ItemTypes.h"
-#include "board/LevelLoader.h"
-#include "sim/ScenarioRunner.h"
+#include "board/level/ItemTypes.h"
+#include "board/level/ParseLevel.h"
 #include "engine/core/Resources.h"
+#include "sim/ScenarioRunner.h"
 #include "tests/support/TestSupport.h"
 
 // The tutorial of levels 1 to 5 guides one swap per step, from a cell the hand starts on, and

@@ -3,7 +3,7 @@
 // answers the same questions for its own type, and adds what needs the cell (a cage stops a move).
 #include <string_view>
 
-#include "board/BoardTypes.h"
+#include "board/level/BoardTypes.h"
 #include "engine/core/Math.h"
 
 // Plain cookies COOKIE_1..COOKIE_6 only (breakers are not cookies here).

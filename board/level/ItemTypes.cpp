@@ -1,4 +1,4 @@
-#include "board/ItemTypes.h"
+#include "board/level/ItemTypes.h"
 
 #include <array>
 #include <cmath>
