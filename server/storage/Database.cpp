@@ -60,12 +60,6 @@ Database::Database(SqlDialect dialect, const ConnectionPool::Connect& connect, i
 
 Database::~Database() {
   writes_->Close();
-  {
-    std::lock_guard lock(checkpointMutex_);
-    closing_ = true;
-  }
-  checkpointStop_.notify_all();
-  if (checkpointer_.joinable()) checkpointer_.join();
 }
 
 int Database::LatestSchemaVersion(SqlDialect dialect) {

@@ -1,12 +1,9 @@
 #pragma once
-#include <condition_variable>
 #include <exception>
 #include <future>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -116,10 +113,6 @@ class Database {
   SqlDialect dialect_;
   std::shared_ptr<ConnectionPool> readers_;
   std::unique_ptr<WriteQueue> writes_;
-  std::mutex checkpointMutex_;
-  std::condition_variable checkpointStop_;
-  bool closing_ = false;
-  std::thread checkpointer_;
 };
 
 }  // namespace server
