@@ -33,6 +33,10 @@ TellimoorServer::TellimoorServer(ServerSettings settings)
   http_->Listen(settings_.listen);
 }
 
-TellimoorServer::~TellimoorServer() = default;
+TellimoorServer::~TellimoorServer() {
+  // Writes still queued commit and answer while the connections they answer on still exist.
+  database_->CloseWrites();
+  http_.reset();
+}
 
 }  // namespace server

@@ -28,6 +28,7 @@ class TellimoorServer {
   void Wait() { http_->Wait(); }
   const ServerSettings& settings() const { return settings_; }
   GameStore& game() { return *game_; }
+  Database& database() { return *database_; }
   ServiceStore& services() { return *services_; }
 
  private:

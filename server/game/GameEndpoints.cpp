@@ -1,5 +1,8 @@
 #include "server/game/GameEndpoints.h"
 
+#include <exception>
+#include <stdexcept>
+
 #include "server/ServerSettings.h"
 #include "server/game/FormReader.h"
 #include "server/game/LevelList.h"
@@ -68,6 +71,18 @@ HttpReply GameEndpoints::Guarded(const HttpRequest& request, const Body& body) c
   return reply;
 }
 
+void GameEndpoints::GuardedAsync(const HttpRequest& request, const Router::Respond& respond,
+                                 const AsyncBody& body) const {
+  std::string error;
+  auto fields = FormFields::Parse(request.body, error, 32);
+  if (!fields) return respond(HttpReply::Error(400, error));
+  const std::string* keycode = fields->Find("keycode");
+  if (!keycode || !ConstantTimeEqual(*keycode, keycode_))
+    return respond(HttpReply::Error(403, "wrong key code"));
+  FormReader form(*fields);
+  body(form, respond);
+}
+
 void GameEndpoints::Register(Router& router) {
   auto add = [&](const char* endpoint, HttpReply (GameEndpoints::*handler)(FormReader&)) {
     router.Add("POST", "/" + settings_.gameDirectory + endpoint, [this, handler](const HttpRequest& r) {
@@ -76,7 +91,13 @@ void GameEndpoints::Register(Router& router) {
   };
   add("/GetOnlineAvatarLink.php", &GameEndpoints::AvatarLinks);
   add("/CreateUser.php", &GameEndpoints::CreateUser);
-  add("/PushLevelComplete.php", &GameEndpoints::PushLevelComplete);
+  // The level push answers once its group commit is done, without holding a server thread meanwhile.
+  router.AddAsync("POST", "/" + settings_.gameDirectory + "/PushLevelComplete.php",
+                  [this](const HttpRequest& r, const Router::Respond& respond) {
+                    GuardedAsync(r, respond, [this](FormReader& f, const Router::Respond& answer) {
+                      PushLevelComplete(f, answer);
+                    });
+                  });
   add("/PushLevelToSynch.php", &GameEndpoints::PushLevelToSynch);
   add("/SendRequestFriendFromListIDAndReload.php", &GameEndpoints::RequestFromList);
   add("/SendAcceptFriendFromID.php", &GameEndpoints::AcceptFriend);
@@ -136,13 +157,13 @@ HttpReply GameEndpoints::CreateUser(FormReader& form) {
 HttpReply GameEndpoints::UserInfor(FormReader& form, bool randomRecommendations) {
   auto id = form.Int("index_id", 1, kMaxId);
   if (!id) return {};
-  auto me = store_.Find(*id);
-  if (!me) return NoPlayer();
-  auto ranks = store_.Ranks(*me);
+  auto bundle = store_.Bundle(*id, 10, randomRecommendations);
+  if (!bundle) return NoPlayer();
+  const Rankings& ranks = bundle->ranks;
   ordered_json j;
-  j["ListUserRecommend"] = SummariesJson(store_.Recommended(*me, 10, randomRecommendations));
-  j["ListUserFriends"] = FriendsJson(store_.Friends(*id));
-  j["ListUserWaitForAcceptFriends"] = SummariesJson(store_.Waiting(*id));
+  j["ListUserRecommend"] = SummariesJson(bundle->recommended);
+  j["ListUserFriends"] = FriendsJson(bundle->friends);
+  j["ListUserWaitForAcceptFriends"] = SummariesJson(bundle->waiting);
   j["ListUserTopLevel"] = SummariesJson(ranks.topLevel);
   j["ListUserTopStar"] = SummariesJson(ranks.topStar);
   j["ListUserTopCoin"] = SummariesJson(ranks.topCoin);
@@ -152,14 +173,25 @@ HttpReply GameEndpoints::UserInfor(FormReader& form, bool randomRecommendations)
   return Json(j);
 }
 
-HttpReply GameEndpoints::PushLevelComplete(FormReader& form) {
+void GameEndpoints::PushLevelComplete(FormReader& form, const Router::Respond& respond) {
   auto id = form.Int("index_id", 1, kMaxId);
   auto level = form.Int("level", 0, kLevelCount - 1);
   auto score = form.Int("score", 0, kMaxScore);
   PlayerChanges progress = Progress(form, "level_active", true);
-  if (!form.Ok()) return {};
-  if (!store_.PushLevels(*id, {{*level, *score}}, progress)) return NoPlayer();
-  return HttpReply::Text(kSuccess);
+  if (!form.Ok()) return respond(HttpReply::Error(400, form.Error()));
+  store_.PushLevelsAsync(*id, {{*level, *score}}, std::move(progress),
+                         [respond](std::optional<std::vector<std::int64_t>> held, std::exception_ptr error) {
+                           if (error) {
+                             try {
+                               std::rethrow_exception(error);
+                             } catch (const std::exception& e) {
+                               return respond(InternalError("/PushLevelComplete.php", e.what()));
+                             } catch (...) {
+                               return respond(InternalError("/PushLevelComplete.php", "unknown error"));
+                             }
+                           }
+                           respond(held ? HttpReply::Text(kSuccess) : NoPlayer());
+                         });
 }
 
 HttpReply GameEndpoints::PushLevelToSynch(FormReader& form) {

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "server/http/HttpMessage.h"
+#include "server/http/Router.h"
 
 namespace server {
 
 class FormReader;
 class GameStore;
-class Router;
 struct ServerSettings;
 
 // The game server: every form endpoint the game posts to, under its game directory.
@@ -21,11 +21,14 @@ class GameEndpoints {
   using Body = std::function<HttpReply(FormReader&)>;
   // Parses the form, checks the key code, runs `body` and turns a bad field into a refusal.
   HttpReply Guarded(const HttpRequest& request, const Body& body) const;
+  // The same for a body that answers later through `respond` (or at once, refusing the request).
+  using AsyncBody = std::function<void(FormReader&, const Router::Respond&)>;
+  void GuardedAsync(const HttpRequest& request, const Router::Respond& respond, const AsyncBody& body) const;
 
   HttpReply AvatarLinks(FormReader& form);
   HttpReply CreateUser(FormReader& form);
   HttpReply UserInfor(FormReader& form, bool randomRecommendations);
-  HttpReply PushLevelComplete(FormReader& form);
+  void PushLevelComplete(FormReader& form, const Router::Respond& respond);
   HttpReply PushLevelToSynch(FormReader& form);
   HttpReply RequestFromList(FormReader& form);
   HttpReply AcceptFriend(FormReader& form);

@@ -76,7 +76,12 @@ void HttpSession::OnRead(beast::error_code ec) {
   bool keepAlive = req.keep_alive();
 
   if (!server_.limiter().Allow(remote_)) return Answer(HttpReply::Error(429, "too many requests"), keepAlive);
-  Answer(server_.router().Dispatch(request_), keepAlive);
+  // The reply may come from another thread (a write waiting for its commit): back onto the strand.
+  server_.router().Dispatch(request_, [self = shared_from_this(), keepAlive](HttpReply reply) {
+    boost::asio::dispatch(
+        self->stream_.get_executor(),
+        [self, keepAlive, reply = std::move(reply)]() mutable { self->Answer(std::move(reply), keepAlive); });
+  });
 }
 
 void HttpSession::Answer(HttpReply reply, bool keepAlive) {

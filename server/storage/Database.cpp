@@ -1,5 +1,7 @@
 #include "server/storage/Database.h"
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include <thread>
@@ -10,6 +12,12 @@
 #include "server/storage/Statements.h"
 
 namespace server {
+namespace {
+
+// Enough writers that a commit's fsync overlaps the next batches' statements.
+constexpr int kPostgresWriters = 4;
+
+}  // namespace
 
 std::unique_ptr<Database> Database::Open(const ServerSettings& settings) {
   int threads =
@@ -20,7 +28,7 @@ std::unique_ptr<Database> Database::Open(const ServerSettings& settings) {
     auto connect = [url] {
       return std::unique_ptr<SqlConnection>(std::make_unique<PostgresConnection>(url));
     };
-    return std::make_unique<Database>(SqlDialect::Postgres, connect, connections, 0);
+    return std::make_unique<Database>(SqlDialect::Postgres, connect, connections, kPostgresWriters);
   }
   if (!settings.database.empty() && settings.database.rfind("sqlite:", 0) != 0)
     throw std::runtime_error("--database takes postgresql://... or sqlite:PATH");
@@ -45,8 +53,13 @@ Database::Database(SqlDialect dialect, const ConnectionPool::Connect& connect, i
     return connection;
   };
   readers_ = std::make_shared<ConnectionPool>(prepared, readers);
-  // PostgreSQL takes writers side by side: they share the one pool.
-  writers_ = writers > 0 ? std::make_shared<ConnectionPool>(prepared, writers) : readers_;
+  // SQLite has one writer at a time anyway; PostgreSQL takes several side by side.
+  writes_ = std::make_unique<WriteQueue>(
+      prepared, writers, dialect == SqlDialect::Sqlite ? "BEGIN IMMEDIATE" : "BEGIN", kMaxBatch);
+}
+
+Database::~Database() {
+  writes_->Close();
 }
 
 int Database::LatestSchemaVersion(SqlDialect dialect) {

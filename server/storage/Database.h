@@ -1,10 +1,15 @@
 #pragma once
+#include <exception>
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "server/storage/ConnectionPool.h"
 #include "server/storage/Migrations.h"
+#include "server/storage/WriteQueue.h"
 
 namespace server {
 
@@ -18,13 +23,48 @@ class Database {
   static std::unique_ptr<Database> Open(const ServerSettings& settings);
   Database(SqlDialect dialect, const ConnectionPool::Connect& connect, int readers, int writers);
 
-  // `work(connection)` inside one transaction, committed when it returns and rolled back when it
-  // throws. SQLite has one writer connection, so writes queue here rather than in SQLite's lock.
+  ~Database();
+
+  // `work(connection)` inside a transaction, committed before this returns and rolled back when it
+  // throws. Writes go through the group commit of the write queue and may share their transaction
+  // with other writes (whose work runs before or after, never interleaved); a write that throws is
+  // retried alone, so it never takes the others down with it.
   template <class Work>
   auto Write(Work&& work) {
-    auto connection = writers_->Take();
-    return Transact(*connection, work, dialect_ == SqlDialect::Sqlite ? "BEGIN IMMEDIATE" : "BEGIN");
+    return Write(0, std::forward<Work>(work));
   }
+  // The same for the writes of one player, `key`, which stay in order with its WriteAsync.
+  template <class Work>
+  auto Write(std::int64_t key, Work&& work) {
+    using Result = decltype(work(std::declval<SqlConnection&>()));
+    std::promise<void> finished;
+    auto committed = finished.get_future();
+    if constexpr (std::is_void_v<Result>) {
+      Submit(
+          key, [&](SqlConnection& c) { work(c); }, finished);
+      committed.get();
+    } else {
+      std::optional<Result> result;
+      Submit(
+          key, [&](SqlConnection& c) { result.emplace(work(c)); }, finished);
+      committed.get();
+      return std::move(*result);
+    }
+  }
+  // The same without waiting: `done(result, error)` is called on a writer thread once the write
+  // committed (error null) or failed. Writes of one `key` (a player) keep their order.
+  template <class Work, class Done>
+  void WriteAsync(std::int64_t key, Work work, Done done) {
+    using Result = decltype(work(std::declval<SqlConnection&>()));
+    auto result = std::make_shared<std::optional<Result>>();
+    writes_->Submit({key,
+                     [work = std::move(work), result](SqlConnection& c) mutable { result->emplace(work(c)); },
+                     [done = std::move(done), result](std::exception_ptr error) mutable {
+                       done(std::move(*result), error);
+                     }});
+  }
+  // Finishes the writes already submitted; later ones fail.
+  void CloseWrites() { writes_->Close(); }
   // Reads that see one snapshot.
   template <class Work>
   auto Read(Work&& work) {
@@ -33,6 +73,8 @@ class Database {
   }
 
   SqlDialect dialect() const { return dialect_; }
+  // Writes one transaction takes at most, so that the first of them is not kept waiting too long.
+  static constexpr std::size_t kMaxBatch = 256;
   static int SchemaVersion(SqlConnection& connection);
   static int LatestSchemaVersion(SqlDialect dialect);
 
@@ -58,10 +100,19 @@ class Database {
     }
   }
   static void Migrate(SqlConnection& connection, SqlDialect dialect);
+  template <class Work>
+  void Submit(std::int64_t key, Work work, std::promise<void>& finished) {
+    writes_->Submit({key, std::move(work), [&finished](std::exception_ptr error) {
+                       if (error)
+                         finished.set_exception(error);
+                       else
+                         finished.set_value();
+                     }});
+  }
 
   SqlDialect dialect_;
   std::shared_ptr<ConnectionPool> readers_;
-  std::shared_ptr<ConnectionPool> writers_;
+  std::unique_ptr<WriteQueue> writes_;
 };
 
 }  // namespace server

@@ -40,6 +40,14 @@ struct Rankings {
   std::int64_t levelRank = 0, starRank = 0, coinRank = 0;
 };
 
+struct PlayerBundle {
+  Player player;
+  Rankings ranks;
+  std::vector<Player> recommended;
+  std::vector<PlayerWithLevels> friends;
+  std::vector<Player> waiting;
+};
+
 enum class FriendOutcome { Ok, Exist, NoExist, Error };
 
 }  // namespace server

@@ -105,7 +105,7 @@ std::vector<LevelScore> GameStore::Levels(std::int64_t indexId) {
 }
 
 bool GameStore::Update(std::int64_t indexId, const PlayerChanges& changes) {
-  return db_.Write([&](SqlConnection& c) {
+  return db_.Write(indexId, [&](SqlConnection& c) {
     c.Run("update_player",
           {indexId, Opt(changes.idFb), Opt(changes.name), Opt(changes.level), Opt(changes.star),
            Opt(changes.coin), Opt(changes.indexIcon), Opt(changes.boosterValue)});
@@ -113,31 +113,50 @@ bool GameStore::Update(std::int64_t indexId, const PlayerChanges& changes) {
   });
 }
 
+std::optional<std::vector<std::int64_t>> GameStore::PushOn(SqlConnection& c, std::int64_t indexId,
+                                                           const std::vector<LevelScore>& levels,
+                                                           const PlayerChanges& changes) {
+  if (c.Run("update_player",
+            {indexId, Opt(changes.idFb), Opt(changes.name), Opt(changes.level), Opt(changes.star),
+             Opt(changes.coin), Opt(changes.indexIcon), Opt(changes.boosterValue)})
+          .changed == 0)
+    return std::nullopt;
+  MergeLevels(c, indexId, levels);
+  std::vector<std::int64_t> held;
+  for (const auto& l : levels) held.push_back(l.level);
+  return held;
+}
+
 std::optional<std::vector<std::int64_t>> GameStore::PushLevels(std::int64_t indexId,
                                                                const std::vector<LevelScore>& levels,
                                                                const PlayerChanges& changes) {
-  return db_.Write([&]([[maybe_unused]] SqlConnection& c) -> std::optional<std::vector<std::int64_t>> {
-    if (c.Run("update_player",
-              {indexId, Opt(changes.idFb), Opt(changes.name), Opt(changes.level), Opt(changes.star),
-               Opt(changes.coin), Opt(changes.indexIcon), Opt(changes.boosterValue)})
-            .changed == 0)
-      return std::nullopt;
-    MergeLevels(c, indexId, levels);
-    std::vector<std::int64_t> held;
-    for (const auto& l : levels) held.push_back(l.level);
-    return held;
-  });
+  return db_.Write(indexId, [&](SqlConnection& c) { return PushOn(c, indexId, levels, changes); });
+}
+
+void GameStore::PushLevelsAsync(std::int64_t indexId, std::vector<LevelScore> levels, PlayerChanges changes,
+                                PushDone done) {
+  db_.WriteAsync(
+      indexId,
+      [indexId, levels = std::move(levels), changes = std::move(changes)](SqlConnection& c) {
+        return PushOn(c, indexId, levels, changes);
+      },
+      [done = std::move(done)](std::optional<std::optional<std::vector<std::int64_t>>> result,
+                               std::exception_ptr error) {
+        done(error || !result ? std::nullopt : std::move(*result), error);
+      });
 }
 
 std::vector<PlayerWithLevels> GameStore::Friends(std::int64_t indexId) {
-  return db_.Read([&](SqlConnection& c) {
-    std::vector<PlayerWithLevels> out;
-    for (auto& p : Players(c.Run("friends", {indexId}))) {
-      auto levels = LevelsOn(c, p.indexId);
-      out.push_back({std::move(p), std::move(levels)});
-    }
-    return out;
-  });
+  return db_.Read([&](SqlConnection& c) { return FriendsOn(c, indexId); });
+}
+
+std::vector<PlayerWithLevels> GameStore::FriendsOn(SqlConnection& c, std::int64_t indexId) {
+  std::vector<PlayerWithLevels> out;
+  for (auto& p : Players(c.Run("friends", {indexId}))) {
+    auto levels = LevelsOn(c, p.indexId);
+    out.push_back({std::move(p), std::move(levels)});
+  }
+  return out;
 }
 
 std::vector<Player> GameStore::Waiting(std::int64_t indexId) {
@@ -145,45 +164,62 @@ std::vector<Player> GameStore::Waiting(std::int64_t indexId) {
 }
 
 std::vector<Player> GameStore::Recommended(const Player& player, int count, bool random) {
-  return db_.Read([&](SqlConnection& c) {
-    std::vector<Player> out;
-    if (random) {
-      std::int64_t max = Int(c.Run("max_player", {}).rows[0][0]);
-      thread_local std::mt19937_64 engine{std::random_device{}()};
-      std::int64_t from = max > 1 ? std::uniform_int_distribution<std::int64_t>(1, max)(engine) : 1;
-      out = Players(c.Run("recommend_from", {player.indexId, from, static_cast<std::int64_t>(count)}));
-      if (static_cast<int>(out.size()) < count && from > 1) {
-        for (auto& p :
-             Players(c.Run("recommend_from", {player.indexId, std::int64_t{1}, std::int64_t{count}})))
-          if (p.indexId < from && static_cast<int>(out.size()) < count) out.push_back(std::move(p));
-      }
-      return out;
-    }
-    auto up =
-        Players(c.Run("recommend_up", {player.indexId, player.level, static_cast<std::int64_t>(count)}));
-    auto down =
-        Players(c.Run("recommend_down", {player.indexId, player.level, static_cast<std::int64_t>(count)}));
-    // Nearest level first, taking from above and below in turn.
-    std::size_t u = 0, d = 0;
-    while (static_cast<int>(out.size()) < count && (u < up.size() || d < down.size())) {
-      bool takeUp =
-          d >= down.size() || (u < up.size() && up[u].level - player.level <= player.level - down[d].level);
-      out.push_back(takeUp ? up[u++] : down[d++]);
+  return db_.Read([&](SqlConnection& c) { return RecommendedOn(c, player, count, random); });
+}
+
+std::vector<Player> GameStore::RecommendedOn(SqlConnection& c, const Player& player, int count, bool random) {
+  std::vector<Player> out;
+  if (random) {
+    std::int64_t max = Int(c.Run("max_player", {}).rows[0][0]);
+    thread_local std::mt19937_64 engine{std::random_device{}()};
+    std::int64_t from = max > 1 ? std::uniform_int_distribution<std::int64_t>(1, max)(engine) : 1;
+    out = Players(c.Run("recommend_from", {player.indexId, from, static_cast<std::int64_t>(count)}));
+    if (static_cast<int>(out.size()) < count && from > 1) {
+      for (auto& p : Players(c.Run("recommend_from", {player.indexId, std::int64_t{1}, std::int64_t{count}})))
+        if (p.indexId < from && static_cast<int>(out.size()) < count) out.push_back(std::move(p));
     }
     return out;
-  });
+  }
+  auto up = Players(c.Run("recommend_up", {player.indexId, player.level, static_cast<std::int64_t>(count)}));
+  auto down =
+      Players(c.Run("recommend_down", {player.indexId, player.level, static_cast<std::int64_t>(count)}));
+  // Nearest level first, taking from above and below in turn.
+  std::size_t u = 0, d = 0;
+  while (static_cast<int>(out.size()) < count && (u < up.size() || d < down.size())) {
+    bool takeUp =
+        d >= down.size() || (u < up.size() && up[u].level - player.level <= player.level - down[d].level);
+    out.push_back(takeUp ? up[u++] : down[d++]);
+  }
+  return out;
 }
 
 Rankings GameStore::Ranks(const Player& player) {
-  return db_.Read([&](SqlConnection& c) {
-    Rankings r;
-    r.topLevel = Players(c.Run("top_level", {}));
-    r.topStar = Players(c.Run("top_star", {}));
-    r.topCoin = Players(c.Run("top_coin", {}));
-    r.levelRank = Int(c.Run("rank_level", {player.level}).rows[0][0]);
-    r.starRank = Int(c.Run("rank_star", {player.star}).rows[0][0]);
-    r.coinRank = Int(c.Run("rank_coin", {player.coin}).rows[0][0]);
-    return r;
+  return db_.Read([&](SqlConnection& c) { return RanksOn(c, player); });
+}
+
+Rankings GameStore::RanksOn(SqlConnection& c, const Player& player) {
+  Rankings r;
+  r.topLevel = Players(c.Run("top_level", {}));
+  r.topStar = Players(c.Run("top_star", {}));
+  r.topCoin = Players(c.Run("top_coin", {}));
+  r.levelRank = Int(c.Run("rank_level", {player.level}).rows[0][0]);
+  r.starRank = Int(c.Run("rank_star", {player.star}).rows[0][0]);
+  r.coinRank = Int(c.Run("rank_coin", {player.coin}).rows[0][0]);
+  return r;
+}
+
+std::optional<PlayerBundle> GameStore::Bundle(std::int64_t indexId, int recommended, bool random) {
+  // One snapshot and one transaction: on PostgreSQL every BEGIN and COMMIT is a round trip.
+  return db_.Read([&](SqlConnection& c) -> std::optional<PlayerBundle> {
+    auto me = PlayerOn(c, indexId);
+    if (!me) return std::nullopt;
+    PlayerBundle b;
+    b.ranks = RanksOn(c, *me);
+    b.recommended = RecommendedOn(c, *me, recommended, random);
+    b.friends = FriendsOn(c, indexId);
+    b.waiting = Players(c.Run("waiting", {indexId}));
+    b.player = std::move(*me);
+    return b;
   });
 }
 

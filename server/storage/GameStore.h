@@ -1,4 +1,6 @@
 #pragma once
+#include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,12 +29,19 @@ class GameStore {
                                                       const std::vector<LevelScore>& levels,
                                                       const PlayerChanges& changes);
 
+  // PushLevels without waiting for the commit: `done` gets the result, or the error, on a writer thread.
+  using PushDone = std::function<void(std::optional<std::vector<std::int64_t>>, std::exception_ptr)>;
+  void PushLevelsAsync(std::int64_t indexId, std::vector<LevelScore> levels, PlayerChanges changes,
+                       PushDone done);
+
   std::vector<PlayerWithLevels> Friends(std::int64_t indexId);
   // Players who asked this one to be friends.
   std::vector<Player> Waiting(std::int64_t indexId);
   // Up to `count` players who are not yet friends, near the player's level, or from anywhere.
   std::vector<Player> Recommended(const Player& player, int count, bool random);
   Rankings Ranks(const Player& player);
+  // All of the above for one player, as one read; nullopt when there is no such player.
+  std::optional<PlayerBundle> Bundle(std::int64_t indexId, int recommended, bool random);
 
   FriendOutcome RequestFriend(std::int64_t from, std::int64_t to, std::string* name);
   // Friends at once (a scanned code): nullopt unless the outcome is Ok.
@@ -44,6 +53,12 @@ class GameStore {
 
  private:
   static std::vector<LevelScore> LevelsOn(SqlConnection& c, std::int64_t indexId);
+  static std::optional<std::vector<std::int64_t>> PushOn(SqlConnection& c, std::int64_t indexId,
+                                                         const std::vector<LevelScore>& levels,
+                                                         const PlayerChanges& changes);
+  static std::vector<PlayerWithLevels> FriendsOn(SqlConnection& c, std::int64_t indexId);
+  static std::vector<Player> RecommendedOn(SqlConnection& c, const Player& player, int count, bool random);
+  static Rankings RanksOn(SqlConnection& c, const Player& player);
   static void MergeLevels(SqlConnection& c, std::int64_t indexId, const std::vector<LevelScore>& levels);
 
   Database& db_;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <mutex>
+#include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "server/http/HttpServer.h"
 #include "server/http/RateLimiter.h"
@@ -115,4 +118,41 @@ TEST(HttpLayer, WritesOneJsonLinePerRequestWithoutTheQuery) {
     EXPECT_NE(text.find("\"status\":404"), std::string::npos);
     EXPECT_EQ(text.find("secret"), std::string::npos);
   }
+}
+
+TEST(HttpLayer, AnswersLaterFromAnotherThreadAndOnlyOnce) {
+  Layer layer;
+  std::vector<std::thread> answerers;
+  std::mutex answerersMutex;
+  // Answers after the handler returned, from a thread of its own (as a write does after its commit).
+  layer.router.AddAsync("POST", "/later", [&](const HttpRequest& r, const Router::Respond& respond) {
+    std::lock_guard lock(answerersMutex);
+    answerers.emplace_back([respond, body = r.body] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      respond(HttpReply::Text("later " + body));
+    });
+  });
+  // Hands the answer on, then throws: the client gets one answer, the 500, and the late one is dropped.
+  std::promise<void> clientAnswered;
+  std::thread late;
+  layer.router.AddAsync("GET", "/handed-on", [&](const HttpRequest&, const Router::Respond& respond) {
+    late = std::thread([respond, answered = clientAnswered.get_future()] {
+      answered.wait();
+      respond(HttpReply::Text("handed on"));
+    });
+    throw std::runtime_error("after handing on");
+  });
+  TestClient client(layer.http->Port());
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(client.Post("/later", std::to_string(i)).body, "later " + std::to_string(i));
+  auto reply = client.Get("/handed-on");
+  EXPECT_EQ(reply.status, 500u);
+  clientAnswered.set_value();
+  late.join();
+  // The late answer went nowhere; the connection keeps serving requests in order.
+  EXPECT_EQ(client.Get("/hello?after").body, "hello after");
+  EXPECT_EQ(client.Post("/later", "x").body, "later x");
+  EXPECT_EQ(client.Connections(), 1);
+  std::lock_guard lock(answerersMutex);
+  for (auto& t : answerers) t.join();
 }
