@@ -76,8 +76,9 @@ void UIBoosterPopup::Start() {
     SetText(cost2, std::to_string(Price(booster, 2)));
   }
   if (const ConfigGameManager* c = engine::Find<ConfigGameManager>()) {
-    SetText(amount1, "x" + std::to_string(c->package1Amount));
-    SetText(amount2, "x" + std::to_string(c->package2Amount));
+    // Appended rather than "x" + ...: GCC 12 at -O2 warns (wrongly) about the operator+ form.
+    SetText(amount1, std::string("x").append(std::to_string(c->package1Amount)));
+    SetText(amount2, std::string("x").append(std::to_string(c->package2Amount)));
   }
   const std::string name(BoosterTypeName(booster));
   for (const auto& [key, offer] : offers_) {

@@ -27,10 +27,14 @@ void Show(engine::ObjectHandle h, bool shown) {
 }  // namespace
 
 std::string UIWinPopup::FormatNumber(long long value) {
-  const bool negative = value < 0;
-  std::string digits = std::to_string(negative ? -value : value);
-  for (int k = static_cast<int>(digits.size()) - 3; k > 0; k -= 3) digits.insert(static_cast<std::size_t>(k), ",");
-  return negative ? "-" + digits : digits;
+  const std::string digits = std::to_string(value < 0 ? -value : value);
+  std::string out;
+  if (value < 0) out.push_back('-');
+  for (std::size_t k = 0; k < digits.size(); ++k) {
+    if (k > 0 && (digits.size() - k) % 3 == 0) out.push_back(',');  // thousands
+    out.push_back(digits[k]);
+  }
+  return out;
 }
 
 void UIWinPopup::Configure(const nlohmann::json& s) {
@@ -78,7 +82,7 @@ void UIWinPopup::Start() {
   Show(star3_active, false);
   StartSequence(ShowStars(), "ShowStars");
   const int bonus = engine::Find<ConfigGameManager>() ? engine::Find<ConfigGameManager>()->bonus3Star : 0;
-  if (stars_ == 3 && bonusStatus_ == 0) SetText(bonusText, "+" + std::to_string(bonus));
+  if (stars_ == 3 && bonusStatus_ == 0) SetText(bonusText, std::string("+").append(std::to_string(bonus)));
   else if (bonusStatus_ == 1 || bonusStatus_ == -1) SetText(bonusText, "0");
   if (m_iBestScore < m_iCurScore) {
     ShowNewRecord();
