@@ -38,7 +38,7 @@ int UIBoosterPopup::Price(BOOSTER_TYPE booster, int package) {
 }
 
 void UIBoosterPopup::Configure(const nlohmann::json& s) {
-  pathsJson_ = s.dump();
+  paths_.Keep(s);
   if (std::string name; engine::ReadSetting(s, "booster", name))
     if (auto type = BoosterTypeFromName(name)) booster = *type;
   // What each booster's popup says and shows: the look of the popup, so it lives in the scene.
@@ -53,12 +53,7 @@ void UIBoosterPopup::Configure(const nlohmann::json& s) {
 }
 
 void UIBoosterPopup::Awake() {
-  const nlohmann::json s = nlohmann::json::parse(pathsJson_.empty() ? "{}" : pathsJson_);
-  auto bind = [&](const char* key, engine::ObjectHandle& h) {
-    std::string path;
-    if (engine::ReadSetting(s, key, path))
-      if (engine::GameObject* o = Object().FindChild(path)) h = o->Handle();
-  };
+  auto bind = [&](const std::string& key, engine::ObjectHandle& h) { paths_.Bind(Object(), key, h); };
   bind("cost1", cost1);
   bind("cost2", cost2);
   bind("amount1", amount1);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/level/BoardTypes.h"
+#include "engine/core/ChildPaths.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
@@ -34,6 +35,6 @@ class UIBoosterPopup : public engine::Component {
   };
   std::vector<std::pair<std::string, Offer>> offers_;  // by booster name
   std::vector<std::function<void()>> onClose_;
-  std::string pathsJson_;
+  engine::ChildPaths paths_;  // widget paths from the settings, bound when the object wakes
   bool closed_ = false;
 };

@@ -13,12 +13,6 @@
 
 namespace {
 
-template <class T>
-T* Get(engine::ObjectHandle h) {
-  engine::GameObject* o = h.Get();
-  return o ? o->GetComponent<T>() : nullptr;
-}
-
 // The icon's scale in the top bar (0: unchanged).
 float IconScale(TARGET_TYPE type) {
   switch (type) {
@@ -33,15 +27,10 @@ float IconScale(TARGET_TYPE type) {
 
 }  // namespace
 
-void UITarget::Configure(const nlohmann::json& s) { pathsJson_ = s.dump(); }
+void UITarget::Configure(const nlohmann::json& s) { paths_.Keep(s); }
 
 void UITarget::Awake() {
-  const nlohmann::json s = nlohmann::json::parse(pathsJson_.empty() ? "{}" : pathsJson_);
-  auto bind = [&](const std::string& key, engine::ObjectHandle& h) {
-    std::string path;
-    if (engine::ReadSetting(s, key, path))
-      if (engine::GameObject* o = Object().FindChild(path)) h = o->Handle();
-  };
+  auto bind = [&](const std::string& key, engine::ObjectHandle& h) { paths_.Bind(Object(), key, h); };
   engine::ObjectHandle* icons[4] = {&target1, &target2, &target3, &target4};
   engine::ObjectHandle* amounts[4] = {&target1Amount, &target2Amount, &target3Amount, &target4Amount};
   engine::ObjectHandle* ticks[4] = {&target1Tick, &target2Tick, &target3Tick, &target4Tick};
@@ -85,14 +74,14 @@ void UITarget::Start() {
     // Shown from the first frame: a player reads the targets before the target popup opens,
     // whose icons then fly onto these ones (GreetSlot).
     icon->SetActive(true);
-    if (auto* text = Get<engine::Text>(amounts[slot - 1])) text->text = std::to_string(level->TargetAmount(slot));
+    if (auto* text = engine::ComponentOf<engine::Text>(amounts[slot - 1])) text->text = std::to_string(level->TargetAmount(slot));
   }
 }
 
 void UITarget::GreetSlot(int slot) {
   if (slot < 1 || slot > 4) return;
   const engine::ObjectHandle effects[4] = {GetItem1, GetItem2, GetItem3, GetItem4};
-  if (auto* fx = Get<engine::ParticleEffect>(effects[slot - 1])) fx->Play();
+  if (auto* fx = engine::ComponentOf<engine::ParticleEffect>(effects[slot - 1])) fx->Play();
 }
 
 void UITarget::UpdateTargetAmount(int target) {
@@ -100,7 +89,7 @@ void UITarget::UpdateTargetAmount(int target) {
   const engine::ObjectHandle amounts[4] = {target1Amount, target2Amount, target3Amount, target4Amount};
   const engine::ObjectHandle ticks[4] = {target1Tick, target2Tick, target3Tick, target4Tick};
   const engine::ObjectHandle effects[4] = {GetItem1, GetItem2, GetItem3, GetItem4};
-  auto* text = Get<engine::Text>(amounts[target - 1]);
+  auto* text = engine::ComponentOf<engine::Text>(amounts[target - 1]);
   if (!text) return;
   int shown = 0;
   try {
@@ -110,7 +99,7 @@ void UITarget::UpdateTargetAmount(int target) {
   }
   --shown;
   text->text = std::to_string(shown);
-  if (auto* fx = Get<engine::ParticleEffect>(effects[target - 1])) fx->Play();
+  if (auto* fx = engine::ComponentOf<engine::ParticleEffect>(effects[target - 1])) fx->Play();
   if (shown <= 0) {
     text->Object().SetActive(false);
     if (engine::GameObject* tick = ticks[target - 1].Get()) tick->SetActive(true);

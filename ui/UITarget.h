@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/core/ChildPaths.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
@@ -24,5 +25,5 @@ class UITarget : public engine::Component {
   void Start() override;
 
  private:
-  std::string pathsJson_;
+  engine::ChildPaths paths_;  // widget paths from the settings, bound when the object wakes
 };

@@ -16,12 +16,6 @@
 
 namespace {
 
-template <class T>
-T* Get(engine::ObjectHandle h) {
-  engine::GameObject* o = h.Get();
-  return o ? o->GetComponent<T>() : nullptr;
-}
-
 // The icon's scale in the popup (0: unchanged); the popup shows the pieces larger than the bar.
 float IconScale(TARGET_TYPE type) {
   switch (type) {
@@ -36,15 +30,11 @@ float IconScale(TARGET_TYPE type) {
 
 }  // namespace
 
-void UITargetPopup::Configure(const nlohmann::json& s) { pathsJson_ = s.dump(); }
+void UITargetPopup::Configure(const nlohmann::json& s) { paths_.Keep(s); }
 
 void UITargetPopup::Awake() {
-  const nlohmann::json s = nlohmann::json::parse(pathsJson_.empty() ? "{}" : pathsJson_);
-  auto bind = [&](const std::string& key, engine::ObjectHandle& h) {
-    std::string path;
-    if (engine::ReadSetting(s, key, path))
-      if (engine::GameObject* o = Object().FindChild(path)) h = o->Handle();
-  };
+  const nlohmann::json& s = paths_.Settings();
+  auto bind = [&](const std::string& key, engine::ObjectHandle& h) { paths_.Bind(Object(), key, h); };
   engine::ObjectHandle* icons[4] = {&target1, &target2, &target3, &target4};
   engine::ObjectHandle* amounts[4] = {&target1Amount, &target2Amount, &target3Amount, &target4Amount};
   engine::ObjectHandle* ticks[4] = {&target1Tick, &target2Tick, &target3Tick, &target4Tick};
@@ -92,7 +82,7 @@ void UITargetPopup::Start() {
     if (auto* image = icon->GetComponent<engine::Image>())
       image->sprite = engine::SpriteOfPrefab(TargetIconPrefab(type, level->TargetColor(slot)));
     if (const float scale = IconScale(type); scale > 0) icon->SetLocalScale({scale, scale, 0});
-    if (auto* text = Get<engine::Text>(amounts[k])) text->text = std::to_string(level->TargetAmount(slot));
+    if (auto* text = engine::ComponentOf<engine::Text>(amounts[k])) text->text = std::to_string(level->TargetAmount(slot));
   }
   CentreShownSlots();
 }
@@ -152,7 +142,7 @@ void UITargetPopup::UpdateTargetAmount(int target) {
   const engine::ObjectHandle amounts[4] = {target1Amount, target2Amount, target3Amount, target4Amount};
   const engine::ObjectHandle ticks[4] = {target1Tick, target2Tick, target3Tick, target4Tick};
   const engine::ObjectHandle effects[4] = {GetItem1, GetItem2, GetItem3, GetItem4};
-  auto* text = Get<engine::Text>(amounts[target - 1]);
+  auto* text = engine::ComponentOf<engine::Text>(amounts[target - 1]);
   if (!text) return;
   int shown = 0;
   try {
@@ -162,7 +152,7 @@ void UITargetPopup::UpdateTargetAmount(int target) {
   }
   --shown;
   text->text = std::to_string(shown);
-  if (auto* fx = Get<engine::ParticleEffect>(effects[target - 1])) fx->Play();
+  if (auto* fx = engine::ComponentOf<engine::ParticleEffect>(effects[target - 1])) fx->Play();
   if (shown <= 0) {
     text->Object().SetActive(false);
     if (engine::GameObject* tick = ticks[target - 1].Get()) tick->SetActive(true);

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/core/ChildPaths.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Sequence.h"
@@ -28,5 +29,5 @@ class UITargetPopup : public engine::Component {
   engine::Sequence FlyTargetToTopBar(engine::ObjectHandle objTarget, engine::ObjectHandle transTargetOnTop, int slot);
   // Spreads the shown slots evenly around the row's centre, so one target sits in the middle.
   void CentreShownSlots();
-  std::string pathsJson_;
+  engine::ChildPaths paths_;  // widget paths from the settings, bound when the object wakes
 };

@@ -14,27 +14,14 @@
 #include "engine/render/SpriteRenderer.h"
 #include "ui/descreamove.h"
 
-namespace {
-template <class T>
-T* Get(engine::ObjectHandle h) {
-  engine::GameObject* o = h.Get();
-  return o ? o->GetComponent<T>() : nullptr;
-}
-}  // namespace
-
 void UITop::Configure(const nlohmann::json& s) {
   // Widget paths, relative to this object; bound when it wakes.
-  pathsJson_ = s.dump();
+  paths_.Keep(s);
   engine::ReadSetting(s, "duration", duration);
 }
 
 void UITop::Bind() {
-  const nlohmann::json s = nlohmann::json::parse(pathsJson_.empty() ? "{}" : pathsJson_);
-  auto bind = [&](const char* key, engine::ObjectHandle& h) {
-    std::string path;
-    if (engine::ReadSetting(s, key, path))
-      if (engine::GameObject* o = Object().FindChild(path)) h = o->Handle();
-  };
+  auto bind = [&](const std::string& key, engine::ObjectHandle& h) { paths_.Bind(Object(), key, h); };
   bind("levelText", levelText);
   bind("scoreText", scoreText);
   bind("movesText", movesText);
@@ -54,7 +41,7 @@ void UITop::Bind() {
 void UITop::Awake() { Bind(); }
 
 void UITop::SetText(engine::ObjectHandle h, const std::string& text) {
-  if (auto* t = Get<engine::Text>(h)) t->text = text;
+  if (auto* t = engine::ComponentOf<engine::Text>(h)) t->text = text;
 }
 
 std::string UITop::LevelConvertString(int level, int numOfVar) {
@@ -74,14 +61,14 @@ void UITop::Start() {
   star1 = level->score1Star;
   star2 = level->score2Star;
   star3 = level->score3Star;
-  if (auto* bar = Get<engine::Image>(progess)) bar->fillAmount = 0;
+  if (auto* bar = engine::ComponentOf<engine::Image>(progess)) bar->fillAmount = 0;
   cakeNumber_ = level->cake;
-  if (auto* c = Get<engine::Image>(cake))
+  if (auto* c = engine::ComponentOf<engine::Image>(cake))
     c->sprite = ConfigGameManager::Cake("cake_" + std::to_string(cakeNumber_) + "_1");
-  if (auto* s = Get<engine::Slider>(pSlide3)) s->SetValue(1);
+  if (auto* s = engine::ComponentOf<engine::Slider>(pSlide3)) s->SetValue(1);
   if (star3 > 0) {
-    if (auto* s = Get<engine::Slider>(pSlide1)) s->SetValue(static_cast<float>(star1) / static_cast<float>(star3));
-    if (auto* s = Get<engine::Slider>(pSlide2)) s->SetValue(static_cast<float>(star2) / static_cast<float>(star3));
+    if (auto* s = engine::ComponentOf<engine::Slider>(pSlide1)) s->SetValue(static_cast<float>(star1) / static_cast<float>(star3));
+    if (auto* s = engine::ComponentOf<engine::Slider>(pSlide2)) s->SetValue(static_cast<float>(star2) / static_cast<float>(star3));
   }
 }
 
@@ -109,21 +96,21 @@ void UITop::UpdateProgressBar(int score) {
     const engine::ObjectHandle effects[3] = {GetStar1, GetStar2, GetStar3};
     if (!*greeted[reached - 1]) {
       *greeted[reached - 1] = true;
-      if (auto* c = Get<engine::Image>(cake)) {
+      if (auto* c = engine::ComponentOf<engine::Image>(cake)) {
         c->sprite = ConfigGameManager::Cake("cake_" + std::to_string(cakeNumber_) + "_" + std::to_string(reached + 1));
         GetWorld().Tweens().PunchScale(&c->Object(), {0.5f, 0.5f, 0}, {.time = 2});
       }
-      if (auto* m = Get<engine::Image>(marks[reached - 1])) m->sprite = engine::SpriteOfPrefab(ConfigGameManager::ProgressGoldStar());
-      if (auto* fx = Get<engine::ParticleEffect>(effects[reached - 1])) fx->Play();
+      if (auto* m = engine::ComponentOf<engine::Image>(marks[reached - 1])) m->sprite = engine::SpriteOfPrefab(ConfigGameManager::ProgressGoldStar());
+      if (auto* fx = engine::ComponentOf<engine::ParticleEffect>(effects[reached - 1])) fx->Play();
     }
   }
   progress = star3 > 0 ? static_cast<float>(score) / static_cast<float>(star3) : 0;
-  if (auto* bar = Get<engine::Image>(progess)) {
+  if (auto* bar = engine::ComponentOf<engine::Image>(progess)) {
     const engine::ObjectHandle h = progess;
     GetWorld().Tweens().ValueTo(&bar->Object(), bar->fillAmount, progress,
                                 {.name = "ProgressFill", .time = duration, .ease = engine::Ease::Linear,
                                  .onUpdate = [h](float v) {
-                                   if (auto* b = Get<engine::Image>(h)) b->fillAmount = engine::Clamp01(v);
+                                   if (auto* b = engine::ComponentOf<engine::Image>(h)) b->fillAmount = engine::Clamp01(v);
                                  },
                                  .cosmetic = true});
   }

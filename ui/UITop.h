@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/core/ChildPaths.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
@@ -46,6 +47,6 @@ class UITop : public engine::Component {
   void Punch();
   void Ring();
   void SetText(engine::ObjectHandle h, const std::string& text);
-  std::string pathsJson_;
+  engine::ChildPaths paths_;  // widget paths from the settings, bound when the object wakes
   int cakeNumber_ = 1;
 };

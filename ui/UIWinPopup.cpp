@@ -38,17 +38,12 @@ std::string UIWinPopup::FormatNumber(long long value) {
 }
 
 void UIWinPopup::Configure(const nlohmann::json& s) {
-  pathsJson_ = s.dump();
+  paths_.Keep(s);
   engine::ReadSetting(s, "fAnimationTime", fAnimationTime);
 }
 
 void UIWinPopup::Awake() {
-  const nlohmann::json s = nlohmann::json::parse(pathsJson_.empty() ? "{}" : pathsJson_);
-  auto bind = [&](const char* key, engine::ObjectHandle& h) {
-    std::string path;
-    if (engine::ReadSetting(s, key, path))
-      if (engine::GameObject* o = Object().FindChild(path)) h = o->Handle();
-  };
+  auto bind = [&](const std::string& key, engine::ObjectHandle& h) { paths_.Bind(Object(), key, h); };
   bind("txCurLevel", txCurLevel);
   bind("txCurScore1", txCurScore1);
   bind("txCurScore2", txCurScore2);

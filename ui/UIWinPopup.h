@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/core/ChildPaths.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Sequence.h"
@@ -40,6 +41,6 @@ class UIWinPopup : public engine::Component {
   engine::Sequence AddToNumber(float value, float delay);
   engine::Sequence FireWork(float delay);
   void ShowNumber();
-  std::string pathsJson_;
+  engine::ChildPaths paths_;  // widget paths from the settings, bound when the object wakes
   int level_ = 0, stars_ = 0, bonusStatus_ = -1;
 };
