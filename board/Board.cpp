@@ -34,7 +34,7 @@ void Board::Configure(const nlohmann::json& s) {
     std::string path;
     if (engine::ReadSetting(s, key, path)) scenePaths_.emplace_back(key, path);
   }
-  for (int k = 0; k < 4; ++k) engine::ReadSetting(s, "target" + std::to_string(k + 1), targetAnchorPath[k]);
+  targets.Configure(s);
 }
 
 void Board::Awake() {
@@ -80,7 +80,7 @@ void Board::Start() {
   BeginBooster();
   StartSequence(TargetPopupFallback(), "TargetPopupFallback");
   if (engine::GameObject* canvas = GetWorld().Find("CanvasUITop")) m_canvas = canvas->Handle();
-  FindTargetPanels();
+  targets.FindTargetPanels();
 }
 
 bool Board::AcceptsInput() const {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/BoardHints.h"
+#include "board/BoardTargets.h"
 #include "board/level/BoardTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -14,8 +15,6 @@ class Node;
 class Item;
 class Waffle;
 class Cage;
-class UITarget;
-class UITop;
 class BoardObserver;
 namespace engine {
 class GameObject;
@@ -66,15 +65,6 @@ class Board : public engine::Component {
   bool m_bSkipedLevelCompleteProgress = false;
   int m_iLevelScoreIfSkip = 0;
   engine::ObjectHandle objTapToSkip, m_canvas, objTimeLineEnd;
-
-  // Anchors of the four target icons: collected pieces fly to their world positions. Found by the
-  // object paths of the settings "target1".."target4" when the board starts (or, while still
-  // missing, when a flight starts).
-  engine::ObjectHandle target1, target2, target3, target4;
-  std::string targetAnchorPath[4];
-  // The top bar's target panel and score bar, when the scene has them.
-  engine::Ref<UITarget> uiTarget;
-  engine::Ref<UITop> uiTop;
 
   // Effect prefabs attached to new breakers, one per colour (scene settings).
   std::vector<std::string> boomEffects, collumEffects, rowEffects, xEffects;
@@ -181,30 +171,27 @@ class Board : public engine::Component {
   std::vector<Item*> GingerbreadOnBoard() const;
   Item* GetUpperItem(const Node* node) const;
 
-  // Targets and score.
-  void CollectItem(Item* item);
-  void CollectWaffle(Waffle* waffle);
-  void CollectCage(Cage* cage);
-  // The first open slot (1..4) of a kind, with the colour checked where the kind asks for it; 0 if none.
-  int FindTargetSlot(TARGET_TYPE kind, int color) const;
-  int TargetLeft(int slot) const;
-  // Counts one down in the slot and sends a copy of the removed thing flying to its anchor.
+  // Targets and score, owned by `targets`.
+  void CollectItem(Item* item) { targets.CollectItem(item); }
+  void CollectWaffle(Waffle* waffle) { targets.CollectWaffle(waffle); }
+  void CollectCage(Cage* cage) { targets.CollectCage(cage); }
+  int FindTargetSlot(TARGET_TYPE kind, int color) const { return targets.FindTargetSlot(kind, color); }
+  int TargetLeft(int slot) const { return targets.TargetLeft(slot); }
   void CollectToSlot(int slot, const char* flyingName, const std::string& resource, engine::Vec3 from,
-                     bool small);
-  engine::Sequence CollectItemAnim(engine::ObjectHandle flying, int slot);
-  engine::Vec3 TargetAnchorPosition(int slot);
-  // Finds the anchors and the top bar present when the board starts.
-  void FindTargetPanels();
-  void AddScore(Item* item);
-  int StarOfScore(int value) const;
-  std::string GetString_TargetLeft() const;
+                     bool small) {
+    targets.CollectToSlot(slot, flyingName, resource, from, small);
+  }
+  void AddScore(Item* item) { targets.AddScore(item); }
+  int StarOfScore(int value) const { return targets.StarOfScore(value); }
+  std::string GetString_TargetLeft() const { return targets.GetString_TargetLeft(); }
+  BoardTargets targets{*this};
 
   // Level start and the end of a move.
   void TargetPopup();
   engine::Sequence StartTargetPopup();
   engine::Sequence TargetPopupFallback();
   void EndOfMove();
-  bool IsLevelCompleted() const;
+  bool IsLevelCompleted() const { return targets.IsLevelCompleted(); }
   void PreWinAutoPlay();
   engine::Sequence PreWinAutoPlaySequence();
   void ShowInspiringPopup();
