@@ -16,6 +16,8 @@
 #include "engine/input/Collider2D.h"
 #include "engine/input/Physics2D.h"
 #include "engine/input/PointerInput.h"
+#include "ui/Popup.h"
+#include "ui/PopupOpener.h"
 
 using engine::Vec3;
 
@@ -27,14 +29,8 @@ void Board::Configure(const nlohmann::json& s) {
   engine::ReadSetting(s, "rainbowEffect", rainbowEffect);
   engine::ReadSetting(s, "objEffHint", hints.objEffHint);
   engine::ReadSetting(s, "popupFolder", popupFolder);
-  engine::ReadSetting(s, "objPlus5MovesPrefab", objPlus5MovesPrefab);
-  engine::ReadSetting(s, "objEffBonusPrefab", objEffBonusPrefab);
-  // Scene objects the level flow shows and hides, by path; found when the board starts.
-  for (const char* key : {"objTapToSkip", "objCoinBar", "objMenuRate", "objBackGround", "objTimeLineEnd"}) {
-    std::string path;
-    if (engine::ReadSetting(s, key, path)) scenePaths_.emplace_back(key, path);
-  }
-  for (int k = 0; k < 4; ++k) engine::ReadSetting(s, "target" + std::to_string(k + 1), targetAnchorPath[k]);
+  levelFlow.Configure(s);
+  targets.Configure(s);
 }
 
 void Board::Awake() {
@@ -51,19 +47,7 @@ void Board::Start() {
     engine::Log::Error("board: no level loaded or no configuration; the board stays empty");
     return;
   }
-  for (const auto& [key, path] : scenePaths_) {
-    // These start hidden: find the (active) root, then the object under it, active or not.
-    const auto slash = path.find('/');
-    engine::GameObject* o = GetWorld().Find(path.substr(0, slash));
-    if (o && slash != std::string::npos) o = o->FindChild(path.substr(slash + 1));
-    if (!o) continue;
-    const std::string k = key;
-    if (k == "objTapToSkip") objTapToSkip = o->Handle();
-    else if (k == "objCoinBar") objCoinBar = o->Handle();
-    else if (k == "objMenuRate") objMenuRate = o->Handle();
-    else if (k == "objBackGround") objBackGround = o->Handle();
-    else if (k == "objTimeLineEnd") objTimeLineEnd = o->Handle();
-  }
+  levelFlow.FindSceneObjects();
   SetState(GAME_STATE::PREPARING_LEVEL);
   LevelName = loader->level;
   SetMoveLeft(loader->moves);
@@ -71,16 +55,15 @@ void Board::Start() {
   target2Left = loader->target2Amount;
   target3Left = loader->target3Amount;
   target4Left = loader->target4Amount;
-  m_iCurBestScore = StoredBestScore(LevelName);
+  levelFlow.ReadBestScore();
   GenerateBoard();
   // The start boosters come after the clearing of lines: the clearing recolours random pieces into
   // plain cookies and would take a bought bomb away. A bomb keeps its cookie's colour and a rainbow
   // has none, so neither makes a line.
   GenerateNoMatches();
   BeginBooster();
-  StartSequence(TargetPopupFallback(), "TargetPopupFallback");
-  if (engine::GameObject* canvas = GetWorld().Find("CanvasUITop")) m_canvas = canvas->Handle();
-  FindTargetPanels();
+  levelFlow.BeginLevel();
+  targets.FindTargetPanels();
 }
 
 bool Board::AcceptsInput() const {
@@ -173,6 +156,27 @@ std::vector<Item*> Board::GetListItems() const {
   out.reserve(nodes.size());
   for (const Node* n : nodes) out.push_back(n ? n->GetItem() : nullptr);
   return out;
+}
+
+// ---- Popups ----
+
+engine::GameObject* Board::OpenPopup(const std::string& templateName) {
+  if (observer) observer->OnPopup(templateName);
+  // A scene may give the board an opener for a popup (an object of that name with a PopupOpener);
+  // otherwise the template is taken from the popup folder.
+  PopupOpener* opener = nullptr;
+  if (engine::GameObject* o = Object().FindChild(templateName)) opener = o->GetComponent<PopupOpener>();
+  if (!opener) {
+    opener = Object().GetComponent<PopupOpener>();
+    if (!opener) opener = Object().AddComponent<PopupOpener>();
+    opener->popupPrefab = popupFolder + templateName;
+  }
+  return opener->OpenPopup();
+}
+
+void Board::ClosePopup(const std::string& templateName) {
+  if (engine::GameObject* o = GetWorld().Find(templateName + "(Clone)"))
+    if (auto* popup = o->GetComponent<Popup>()) popup->Close();
 }
 
 // ---- Trace ----

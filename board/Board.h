@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "board/BoardHints.h"
+#include "board/BoardLevelFlow.h"
+#include "board/BoardTargets.h"
 #include "board/level/BoardTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -14,8 +16,6 @@ class Node;
 class Item;
 class Waffle;
 class Cage;
-class UITarget;
-class UITop;
 class BoardObserver;
 namespace engine {
 class GameObject;
@@ -60,30 +60,11 @@ class Board : public engine::Component {
   engine::Ref<Item> touchedItem, swappedItem;
   int LevelName = 0;
   engine::Vec3 firstNodePosition;
-  int m_iBonusStatus = -1;
   int m_iMark1PosColRowBreak = -1, m_iMark2PosColRowBreak = -1;
-  int m_iCurBestScore = 0;
-  bool m_bSkipedLevelCompleteProgress = false;
-  int m_iLevelScoreIfSkip = 0;
-  engine::ObjectHandle objTapToSkip, m_canvas, objTimeLineEnd;
-
-  // Anchors of the four target icons: collected pieces fly to their world positions. Found by the
-  // object paths of the settings "target1".."target4" when the board starts (or, while still
-  // missing, when a flight starts).
-  engine::ObjectHandle target1, target2, target3, target4;
-  std::string targetAnchorPath[4];
-  // The top bar's target panel and score bar, when the scene has them.
-  engine::Ref<UITarget> uiTarget;
-  engine::Ref<UITop> uiTop;
 
   // Effect prefabs attached to new breakers, one per colour (scene settings).
   std::vector<std::string> boomEffects, collumEffects, rowEffects, xEffects;
   std::string rainbowEffect;
-
-  // The level's result is decided (won and stored, or lost).
-  bool levelEnded = false;
-  // Moves left when the last target was reached (they turn into the bonus play).
-  int movesLeftAtCompletion = 0;
 
   // Set by the simulator and tests; the game itself observes nothing.
   BoardObserver* observer = nullptr;
@@ -181,54 +162,35 @@ class Board : public engine::Component {
   std::vector<Item*> GingerbreadOnBoard() const;
   Item* GetUpperItem(const Node* node) const;
 
-  // Targets and score.
-  void CollectItem(Item* item);
-  void CollectWaffle(Waffle* waffle);
-  void CollectCage(Cage* cage);
-  // The first open slot (1..4) of a kind, with the colour checked where the kind asks for it; 0 if none.
-  int FindTargetSlot(TARGET_TYPE kind, int color) const;
-  int TargetLeft(int slot) const;
-  // Counts one down in the slot and sends a copy of the removed thing flying to its anchor.
+  // Targets and score, owned by `targets`.
+  void CollectItem(Item* item) { targets.CollectItem(item); }
+  void CollectWaffle(Waffle* waffle) { targets.CollectWaffle(waffle); }
+  void CollectCage(Cage* cage) { targets.CollectCage(cage); }
+  int FindTargetSlot(TARGET_TYPE kind, int color) const { return targets.FindTargetSlot(kind, color); }
+  int TargetLeft(int slot) const { return targets.TargetLeft(slot); }
   void CollectToSlot(int slot, const char* flyingName, const std::string& resource, engine::Vec3 from,
-                     bool small);
-  engine::Sequence CollectItemAnim(engine::ObjectHandle flying, int slot);
-  engine::Vec3 TargetAnchorPosition(int slot);
-  // Finds the anchors and the top bar present when the board starts.
-  void FindTargetPanels();
-  void AddScore(Item* item);
-  int StarOfScore(int value) const;
-  std::string GetString_TargetLeft() const;
+                     bool small) {
+    targets.CollectToSlot(slot, flyingName, resource, from, small);
+  }
+  void AddScore(Item* item) { targets.AddScore(item); }
+  int StarOfScore(int value) const { return targets.StarOfScore(value); }
+  std::string GetString_TargetLeft() const { return targets.GetString_TargetLeft(); }
+  BoardTargets targets{*this};
 
-  // Level start and the end of a move.
-  void TargetPopup();
-  engine::Sequence StartTargetPopup();
-  engine::Sequence TargetPopupFallback();
-  void EndOfMove();
-  bool IsLevelCompleted() const;
-  void PreWinAutoPlay();
-  engine::Sequence PreWinAutoPlaySequence();
-  void ShowInspiringPopup();
-  engine::Sequence InspiringPopup(int which);
-  engine::Sequence Plus5MovesPopup();
-  engine::Sequence FlyPlus5moveToTopBar();
-  engine::Sequence BonusFlyEff(engine::Ref<Item> target);
-  engine::Sequence ShowWinPopup(float fTime);
-  engine::Sequence ShowMenuRate();
-  void ProgressTaptoSkip();
-  void SaveLevelInfo(bool bIsLose);
-  std::vector<Item*> GetRandomItems(int number);
-  std::vector<Item*> GetAllSpecialItems() const;
-  bool IsShowRateAtLevel(int level) const;
-  // The top bar's moves counter, where the bonus stars and the five extra moves fly from and to.
-  engine::Vec3 MovesCounterPosition();
+  // Level start and the end of a move, owned by `levelFlow`.
+  void TargetPopup() { levelFlow.TargetPopup(); }
+  void EndOfMove() { levelFlow.EndOfMove(); }
+  bool IsLevelCompleted() const { return targets.IsLevelCompleted(); }
+  void ShowInspiringPopup() { levelFlow.ShowInspiringPopup(); }
+  void SaveLevelInfo(bool bIsLose) { levelFlow.SaveLevelInfo(bIsLose); }
+  bool IsShowRateAtLevel(int level) const { return levelFlow.IsShowRateAtLevel(level); }
+  engine::Sequence ShowMenuRate() { return levelFlow.ShowMenuRate(); }
+  BoardLevelFlow levelFlow{*this};
+  // The play scene's popups, which every part opens: by a scene's opener or from the popup folder.
   std::string popupFolder = "Prefabs/PlayScene/Popups/";
-  engine::ObjectHandle objPlus5MovesPopup, objEffBonus, objCoinBar, objMenuRate, objBackGround;
-  std::string objPlus5MovesPrefab, objEffBonusPrefab;
-  bool IsSkipRequested() const { return m_bSkipedLevelCompleteProgress; }
   void ShowTutorialStep();
   engine::GameObject* OpenPopup(const std::string& templateName);
   void ClosePopup(const std::string& templateName);
-  int StoredBestScore(int level) const;
 
   // Hints and the no-move check, owned by `hints`.
   void CheckNoMatch() { hints.CheckNoMatch(); }
@@ -297,6 +259,5 @@ class Board : public engine::Component {
                                          const char* name);
   int rows_ = 0;
   int columns_ = 0;
-  std::vector<std::pair<std::string, std::string>> scenePaths_;
   std::vector<engine::Ref<Item>> dragging_;
 };

@@ -38,7 +38,7 @@ void Board::GenerateBoard() {
   const LevelLoader& level = *loader;
   rows_ = level.row;
   columns_ = level.column;
-  if (GameObject* skip = objTapToSkip.Get()) skip->SetActive(false);
+  levelFlow.HideTapToSkip();
   engine::World& w = GetWorld();
   for (int i = 0; i < rows_; ++i)
     for (int j = 0; j < columns_; ++j) {

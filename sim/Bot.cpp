@@ -216,8 +216,8 @@ BotSummary RunBot(const BotOptions& options) {
       movesAtLastSwap = b.moveLeft;
       session.Apply(Choose(b, swaps, options.policy));
     }
-    result.won = b.levelEnded && b.IsLevelCompleted();
-    result.movesLeft = result.won ? b.movesLeftAtCompletion : b.moveLeft;
+    result.won = b.levelFlow.LevelEnded() && b.IsLevelCompleted();
+    result.movesLeft = result.won ? b.levelFlow.MovesLeftAtCompletion() : b.moveLeft;
     result.score = b.score;
     result.stars = result.won ? b.star : 0;
     result.gameSeconds = rt.Now();

@@ -132,7 +132,7 @@ bool PlaySession::Start(const ScenarioOptions& options, std::ostream* out, std::
 bool PlaySession::LevelEnded() const {
   // The result is stored and no sequence of the move is left.
   const Board& b = *board_;
-  return b.levelEnded && !b.lockSwap && b.matching == 0 && b.state == GAME_STATE::OPENING_POPUP;
+  return b.levelFlow.LevelEnded() && !b.lockSwap && b.matching == 0 && b.state == GAME_STATE::OPENING_POPUP;
 }
 
 bool PlaySession::Ready() {
@@ -178,7 +178,7 @@ bool PlaySession::Apply(const ScenarioAction& a) {
       return true;
     case ScenarioAction::Kind::Skip:
       // A finger on the tap-to-skip panel; the pre-win play sees the skip at its next check.
-      if (engine::GameObject* panel = board_->objTapToSkip.Get(); panel && panel->ActiveInHierarchy()) {
+      if (engine::GameObject* panel = board_->levelFlow.TapToSkipPanel(); panel && panel->ActiveInHierarchy()) {
         engine::Vec3 centre = panel->Position();
         if (const auto* r = panel->GetComponent<engine::RectTransform>()) {
           const auto box = r->LocalRect();

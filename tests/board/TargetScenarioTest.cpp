@@ -139,9 +139,7 @@ TEST_F(Targets, CollectedPiecesFlyToTheirAnchorsOneAfterAnother) {
     anchors[k] = w.CreateObject("Anchor " + std::to_string(k + 1));
     anchors[k]->SetPosition({-3.0f + 3.0f * static_cast<float>(k), 6.5f, 0});
   }
-  b.target1 = anchors[0]->Handle();
-  b.target2 = anchors[1]->Handle();
-  b.target3 = anchors[2]->Handle();
+  for (int k = 0; k < 3; ++k) b.targets.SetAnchor(k + 1, anchors[k]->Handle());
   for (auto [i, j] : {Cell{1, 1}, Cell{1, 3}, Cell{3, 3}}) live.PieceAt(i, j)->Destroy(false);
 
   struct Flight {
