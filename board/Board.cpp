@@ -106,7 +106,7 @@ void Board::Update() {
           under = it;
           break;
         }
-      if (booster == BOOSTER_TYPE::NONE) {
+      if (boosters.Armed() == BOOSTER_TYPE::NONE) {
         if (pointer.Pressed() && under && under->Movable()) {
           under->drag = true;
           dragging_.emplace_back(under);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardBoosters.h"
 #include "board/BoardHints.h"
 #include "board/level/BoardTypes.h"
 #include "engine/core/Component.h"
@@ -46,9 +47,6 @@ class Board : public engine::Component {
   int star = 0;
   int target1Left = 0, target2Left = 0, target3Left = 0, target4Left = 0;
   bool m_bIsOpenTargetPopup = false;
-  BOOSTER_TYPE booster = BOOSTER_TYPE::NONE;
-  std::vector<engine::Ref<Item>> boosterItems;
-  engine::Ref<Item> ovenTouchItem;
   int destroyingItems = 0;
   int droppingItems = 0;
   int flyingItems = 0;
@@ -238,18 +236,14 @@ class Board : public engine::Component {
   void OnClick_ShowHint() { hints.OnClick_ShowHint(); }
   void SetRewardHintTime() { hints.SetRewardHintTime(); }
   BoardHints hints{*this};
+  BoardBoosters boosters{*this};
   bool IsNotWaiting() const { return state != GAME_STATE::WAITING_USER_SWAP; }
   bool IsLocked() const { return lockSwap; }
 
-  // Booster armed on the board, applied to a pressed piece.
-  void DestroyBoosterItems(Item* item);
-  void BeginBooster();
-  void DestroySingleBooster(Item* boosterItem);
-  engine::Sequence DestroyColumnBooster(engine::Ref<Item> boosterItem);
-  engine::Sequence DestroyRowBooster(engine::Ref<Item> boosterItem);
-  engine::Sequence DestroyRainbowBooster(engine::Ref<Item> boosterItem);
-  engine::Sequence DestroyOvenBooster(engine::Ref<Item> boosterItem);
-  engine::Sequence wait(float fTime);
+  // Booster armed on the board, applied to a pressed piece, owned by `boosters`.
+  void DestroyBoosterItems(Item* item) { boosters.DestroyBoosterItems(item); }
+  void BeginBooster() { boosters.BeginBooster(); }
+  engine::Sequence wait(float fTime) { return boosters.wait(fTime); }
 
   // Observer helpers: every change the trace shows goes through these.
   void SetState(GAME_STATE s);

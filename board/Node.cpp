@@ -9,6 +9,7 @@
 #include "board/LevelLoader.h"
 #include "board/Tile.h"
 #include "board/Waffle.h"
+#include "config/ConfigGameManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/World.h"
@@ -184,4 +185,18 @@ std::optional<std::vector<Item*>> Node::FindMatches(FIND_DIRECTION direction, in
     }
   }
   return counted;
+}
+
+void Node::AddOvenBoosterActive() {
+  if (ovenActive.Get()) return;
+  const engine::Prefab* prefab = engine::Prefab::Get(ConfigGameManager::BoosterActive());
+  if (!prefab) return;
+  engine::GameObject* marker = prefab->Instantiate(GetWorld(), &Object());
+  marker->SetLocalPosition(board->NodeLocalPosition(i, j));
+  ovenActive = marker->Handle();
+}
+
+void Node::RemoveOvenBoosterActive() {
+  if (engine::GameObject* marker = ovenActive.Get()) GetWorld().Destroy(marker);
+  ovenActive = {};
 }
