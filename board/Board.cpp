@@ -112,7 +112,7 @@ void Board::Update() {
           dragging_.emplace_back(under);
           under->mousePostion = p;
           under->deltaPosition = {};
-          movingGingerbread = generatingGingerbread = skipGenerateGingerbread = false;
+          gingerbread.NewMove();
         }
         if (pointer.Released() && under) {
           under->drag = false;

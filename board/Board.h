@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "board/BoardBoosters.h"
+#include "board/BoardGingerbread.h"
 #include "board/BoardHints.h"
+#include "board/BoardObstacles.h"
 #include "board/level/BoardTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -51,9 +53,7 @@ class Board : public engine::Component {
   int droppingItems = 0;
   int flyingItems = 0;
   int matching = 0;
-  bool movingGingerbread = false, generatingGingerbread = false, skipGenerateGingerbread = false;
   bool showingInspiringPopup = false;
-  int skipGingerbreadCount = 0;
   std::vector<engine::Ref<Item>> changingList, sameColorList;
   engine::Ref<Item> touchedItem, swappedItem;
   int LevelName = 0;
@@ -165,19 +165,15 @@ class Board : public engine::Component {
   engine::Sequence StartDestroyChangingList();
   engine::Sequence DestroyWholeBoard();
 
-  // Obstacles and collectibles, called from the flow above.
-  void DestroyNeighborItems(Item* item);
-  bool CollectCollectible();
-  std::vector<ITEM_TYPE> CheckGenerateCollectible();
-  bool CheckGenerateMarshmallow();
-  std::vector<Item*> CollectibleOnBoard(int color) const;
-  static ITEM_TYPE ColorToCollectible(int color);
-  int MarshmallowOnBoard() const;
-  bool MoveGingerbread();
-  bool GenerateGingerbread();
-  bool IsGingerbreadTarget() const;
-  std::vector<Item*> GingerbreadOnBoard() const;
-  Item* GetUpperItem(const Node* node) const;
+  // Obstacles and collectibles, called from the flow above, owned by `obstacles` and `gingerbread`.
+  void DestroyNeighborItems(Item* item) { obstacles.DestroyNeighborItems(item); }
+  bool CollectCollectible() { return obstacles.CollectCollectible(); }
+  std::vector<ITEM_TYPE> CheckGenerateCollectible() const { return obstacles.CheckGenerateCollectible(); }
+  bool CheckGenerateMarshmallow() const { return obstacles.CheckGenerateMarshmallow(); }
+  bool MoveGingerbread() { return gingerbread.MoveGingerbread(); }
+  bool GenerateGingerbread() { return gingerbread.GenerateGingerbread(); }
+  std::vector<Item*> GingerbreadOnBoard() const { return gingerbread.GingerbreadOnBoard(); }
+  Item* GetUpperItem(const Node* node) const { return gingerbread.GetUpperItem(node); }
 
   // Targets and score.
   void CollectItem(Item* item);
@@ -237,6 +233,8 @@ class Board : public engine::Component {
   void SetRewardHintTime() { hints.SetRewardHintTime(); }
   BoardHints hints{*this};
   BoardBoosters boosters{*this};
+  BoardObstacles obstacles{*this};
+  BoardGingerbread gingerbread{*this};
   bool IsNotWaiting() const { return state != GAME_STATE::WAITING_USER_SWAP; }
   bool IsLocked() const { return lockSwap; }
 

@@ -365,3 +365,14 @@ void Item::OnCompleteDrop() {
   --board->droppingItems;
   dropping = false;
 }
+
+void Item::ChangeToGingerbread(ITEM_TYPE check) {
+  if (!::IsGingerbread(check) || IsGingerbread()) return;
+  // Never right under another gingerbread: the two would climb into each other.
+  if (node)
+    if (const Item* above = board->GetUpperItem(node); above && above->IsGingerbread()) return;
+  if (AudioManager* audio = engine::Find<AudioManager>()) audio->GingerbreadAudio();
+  if (IsCookie()) board->PlayEffect(CookieExplosionResource(color), Object().Position());
+  color = ColorOf(check);
+  SetType(check, true);
+}
