@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/BoardBoosters.h"
+#include "board/BoardCombinations.h"
 #include "board/BoardGingerbread.h"
 #include "board/BoardHints.h"
 #include "board/BoardObstacles.h"
@@ -54,7 +55,6 @@ class Board : public engine::Component {
   int flyingItems = 0;
   int matching = 0;
   bool showingInspiringPopup = false;
-  std::vector<engine::Ref<Item>> changingList, sameColorList;
   engine::Ref<Item> touchedItem, swappedItem;
   int LevelName = 0;
   engine::Vec3 firstNodePosition;
@@ -148,22 +148,15 @@ class Board : public engine::Component {
   // Destroys the pieces of a breaker or booster area; a rainbow among them takes a colour along.
   void DestroyArea(const std::vector<engine::Ref<Item>>& items);
 
-  // Combinations of two special pieces, each acting only on its own pair.
-  void RainbowDestroy(Item* a, Item* b);
-  void TwoColRowBreakerDestroy(Item* a, Item* b);
-  void TwoBombBreakerDestroy(Item* a, Item* b);
-  void TwoXBreakerDestory(Item* a, Item* b);
-  void ColRowBreakerAndBombBreakerDestroy(Item* a, Item* b);
-  void ColRowBreakerAndXBreakerDestroy(Item* a, Item* b);
-  void BombBreakerAndXBreakerDestroy(Item* a, Item* b);
-  // The board-wide sequences those handlers start.
-  void ChangeItemsType(int color, ITEM_TYPE changeToType);
-  void DestroySameColorList();
-  void DestroyChangingList();
-  void DoubleRainbowDestroy();
-  engine::Sequence StartDestroySameColorList();
-  engine::Sequence StartDestroyChangingList();
-  engine::Sequence DestroyWholeBoard();
+  // Combinations of two special pieces, each acting only on its own pair, owned by `combinations`.
+  void RainbowDestroy(Item* a, Item* b) { combinations.RainbowDestroy(a, b); }
+  void TwoColRowBreakerDestroy(Item* a, Item* b) { combinations.TwoColRowBreakerDestroy(a, b); }
+  void TwoBombBreakerDestroy(Item* a, Item* b) { combinations.TwoBombBreakerDestroy(a, b); }
+  void TwoXBreakerDestory(Item* a, Item* b) { combinations.TwoXBreakerDestory(a, b); }
+  void ColRowBreakerAndBombBreakerDestroy(Item* a, Item* b) { combinations.ColRowBreakerAndBombBreakerDestroy(a, b); }
+  void ColRowBreakerAndXBreakerDestroy(Item* a, Item* b) { combinations.ColRowBreakerAndXBreakerDestroy(a, b); }
+  void BombBreakerAndXBreakerDestroy(Item* a, Item* b) { combinations.BombBreakerAndXBreakerDestroy(a, b); }
+  void DestroySameColorList() { combinations.DestroySameColorList(); }
 
   // Obstacles and collectibles, called from the flow above, owned by `obstacles` and `gingerbread`.
   void DestroyNeighborItems(Item* item) { obstacles.DestroyNeighborItems(item); }
@@ -235,6 +228,7 @@ class Board : public engine::Component {
   BoardBoosters boosters{*this};
   BoardObstacles obstacles{*this};
   BoardGingerbread gingerbread{*this};
+  BoardCombinations combinations{*this};
   bool IsNotWaiting() const { return state != GAME_STATE::WAITING_USER_SWAP; }
   bool IsLocked() const { return lockSwap; }
 
@@ -274,16 +268,6 @@ class Board : public engine::Component {
   bool IsFlying() const { return flyingItems > 0; }
 
  private:
-  // Same-colour, changing and whole-board sequences may overlap. Each one holds `matching` while it
-  // runs, so a cascade that ends meanwhile leaves the end of the move to the last one; the state
-  // the first of them found comes back when the last one ends.
-  void BeginCombinationSequence(bool destroyingState);
-  void EndCombinationSequence(bool destroyingState);
-  int destroyingStateHolds_ = 0;
-  GAME_STATE stateBeforeDestroying_ = GAME_STATE::WAITING_USER_SWAP;
-  int sameColorRuns_ = 0;
-  int changingRuns_ = 0;
-
   void MoveItem(Node* from, Node* to);
   engine::GameObject* CreateFromResource(const std::string& path, engine::GameObject* parent,
                                          const char* name);

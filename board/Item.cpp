@@ -376,3 +376,21 @@ void Item::ChangeToGingerbread(ITEM_TYPE check) {
   color = ColorOf(check);
   SetType(check, true);
 }
+
+// ---- The growing breaker of a line-and-bomb swap ----
+
+void Item::ChangeToBig() {
+  const ConfigGameManager* config = engine::Find<ConfigGameManager>();
+  if (changing || !config) return;
+  changing = true;
+  if (engine::SpriteRenderer* s = Sprite()) s->sortingLayerName = "Effect";
+  GetWorld().Tweens().ScaleTo(&Object(), {2.5f, 2.5f, 0},
+                              {.time = config->changingTime,
+                               .ease = engine::Ease::Linear,
+                               .onComplete = [this] { CompleteChangeToBig(); }});
+}
+
+void Item::CompleteChangeToBig() {
+  Destroy(false);
+  board->FindMatches();
+}

@@ -171,7 +171,7 @@ void Item::RowDestroy(int row) { DestroyArea(board->RowItems(row < 0 ? node->i :
 
 void Item::DestroyItemsSameColor(int itemColor) {
   for (Item* it : board->GetListItems())
-    if (it && it->color == itemColor) board->sameColorList.push_back(it);
+    if (it && it->color == itemColor) board->combinations.AddToSameColorList(it);
   board->DestroySameColorList();
 }
 
