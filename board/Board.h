@@ -7,7 +7,9 @@
 #include "board/BoardCombinations.h"
 #include "board/BoardGingerbread.h"
 #include "board/BoardHints.h"
+#include "board/BoardMatches.h"
 #include "board/BoardObstacles.h"
+#include "board/BoardResolution.h"
 #include "board/level/BoardTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -24,8 +26,6 @@ class BoardObserver;
 namespace engine {
 class GameObject;
 }
-
-using MatchList = std::vector<Item*>;
 
 // The controller of one level: the grid of nodes, the turn loop and the move resolution.
 class Board : public engine::Component {
@@ -59,7 +59,6 @@ class Board : public engine::Component {
   int LevelName = 0;
   engine::Vec3 firstNodePosition;
   int m_iBonusStatus = -1;
-  int m_iMark1PosColRowBreak = -1, m_iMark2PosColRowBreak = -1;
   int m_iCurBestScore = 0;
   bool m_bSkipedLevelCompleteProgress = false;
   int m_iLevelScoreIfSkip = 0;
@@ -120,20 +119,15 @@ class Board : public engine::Component {
   void EnableMaskItems();
   bool IsShowingTutorial() const;
 
-  // Matches and breaker rules.
-  std::vector<MatchList> GetMatches(FIND_DIRECTION direction, int matches) const;
-  void SetBombBreakerOrXBreakerCombine(const std::vector<MatchList>& lists);
-  void SetColRowBreakerCombine(const MatchList& combine);
-  void SetRainbowCombine(const MatchList& combine);
+  // Matches and breaker rules, owned by `matches`.
+  std::vector<MatchList> GetMatches(FIND_DIRECTION direction, int minimum) const {
+    return matches.GetMatches(direction, minimum);
+  }
 
-  // Move resolution.
-  void FindMatches();
-  engine::Sequence DestroyMatches();
-  void Drop();
-  void SetDropTargets();
-  void GenerateNewItems(bool IsDrop, engine::Vec3 pos);
-  void Move();
-  void DropItems();
+  // Move resolution, owned by `resolution`.
+  void FindMatches() { resolution.FindMatches(); }
+  engine::Sequence DestroyMatches() { return resolution.DestroyMatches(); }
+  void Drop() { resolution.Drop(); }
   bool IsIdle() const {
     return destroyingItems == 0 && droppingItems == 0 && flyingItems == 0 && matching == 0;
   }
@@ -229,6 +223,8 @@ class Board : public engine::Component {
   BoardObstacles obstacles{*this};
   BoardGingerbread gingerbread{*this};
   BoardCombinations combinations{*this};
+  BoardMatches matches{*this};
+  BoardResolution resolution{*this};
   bool IsNotWaiting() const { return state != GAME_STATE::WAITING_USER_SWAP; }
   bool IsLocked() const { return lockSwap; }
 
@@ -268,7 +264,6 @@ class Board : public engine::Component {
   bool IsFlying() const { return flyingItems > 0; }
 
  private:
-  void MoveItem(Node* from, Node* to);
   engine::GameObject* CreateFromResource(const std::string& path, engine::GameObject* parent,
                                          const char* name);
   int rows_ = 0;

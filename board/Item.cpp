@@ -192,12 +192,12 @@ void Item::OnCompleteSwap(bool forced) {
     return;
   }
   if (count1 == 4 && count2 == 4) {
-    board->m_iMark1PosColRowBreak = node->OrderOnBoard();
-    board->m_iMark2PosColRowBreak = other->node->OrderOnBoard();
+    board->matches.MarkFirstColRowBreak(node->OrderOnBoard());
+    board->matches.MarkSecondColRowBreak(other->node->OrderOnBoard());
   } else if (count1 == 4) {
-    board->m_iMark1PosColRowBreak = node->OrderOnBoard();
+    board->matches.MarkFirstColRowBreak(node->OrderOnBoard());
   } else if (count2 == 4) {
-    board->m_iMark2PosColRowBreak = other->node->OrderOnBoard();
+    board->matches.MarkSecondColRowBreak(other->node->OrderOnBoard());
   } else if (count1 >= 5) {
     SetNext(ITEM_TYPE::COOKIE_RAINBOW);
   } else if (count2 >= 5) {
