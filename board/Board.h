@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardAreas.h"
 #include "board/BoardBoosters.h"
 #include "board/BoardCombinations.h"
 #include "board/BoardGingerbread.h"
@@ -134,13 +135,12 @@ class Board : public engine::Component {
   // The board takes a player's swap now.
   bool AcceptsInput() const;
 
-  // Breaker areas.
-  std::vector<Item*> ItemAround(const Node* node) const;
-  std::vector<Item*> XCrossItems(const Node* node) const;
-  std::vector<Item*> ColumnItems(int column) const;
-  std::vector<Item*> RowItems(int row) const;
-  // Destroys the pieces of a breaker or booster area; a rainbow among them takes a colour along.
-  void DestroyArea(const std::vector<engine::Ref<Item>>& items);
+  // Breaker areas, owned by `areas`.
+  std::vector<Item*> ItemAround(const Node* node) const { return areas.ItemAround(node); }
+  std::vector<Item*> XCrossItems(const Node* node) const { return areas.XCrossItems(node); }
+  std::vector<Item*> ColumnItems(int column) const { return areas.ColumnItems(column); }
+  std::vector<Item*> RowItems(int row) const { return areas.RowItems(row); }
+  void DestroyArea(const std::vector<engine::Ref<Item>>& items) { areas.DestroyArea(items); }
 
   // Combinations of two special pieces, each acting only on its own pair, owned by `combinations`.
   void RainbowDestroy(Item* a, Item* b) { combinations.RainbowDestroy(a, b); }
@@ -225,6 +225,7 @@ class Board : public engine::Component {
   BoardCombinations combinations{*this};
   BoardMatches matches{*this};
   BoardResolution resolution{*this};
+  BoardAreas areas{*this};
   bool IsNotWaiting() const { return state != GAME_STATE::WAITING_USER_SWAP; }
   bool IsLocked() const { return lockSwap; }
 

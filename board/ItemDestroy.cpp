@@ -5,7 +5,6 @@
 #include "board/Cage.h"
 #include "board/Item.h"
 #include "board/ItemResources.h"
-#include "board/LevelLoader.h"
 #include "board/Node.h"
 #include "config/ConfigGameManager.h"
 #include "engine/core/GameObject.h"
@@ -150,18 +149,6 @@ void Item::Explode() {
 void Item::DestroyArea(const std::vector<Item*>& items) {
   std::vector<engine::Ref<Item>> refs(items.begin(), items.end());
   board->DestroyArea(refs);
-}
-
-void Board::DestroyArea(const std::vector<engine::Ref<Item>>& items) {
-  // Handles: destroying one piece can set off effects that remove another from the list.
-  for (const auto& ref : items) {
-    Item* it = ref.Get();
-    if (!it) continue;
-    if (const LevelLoader* level = engine::Find<LevelLoader>();
-        level && it->type == ITEM_TYPE::COOKIE_RAINBOW)
-      it->DestroyItemsSameColor(level->RandomColor());
-    it->Destroy(false);
-  }
 }
 
 void Item::BombBreakerDestroy() { DestroyArea(board->ItemAround(node)); }
