@@ -147,8 +147,12 @@ class Board : public engine::Component {
   void TwoColRowBreakerDestroy(Item* a, Item* b) { combinations.TwoColRowBreakerDestroy(a, b); }
   void TwoBombBreakerDestroy(Item* a, Item* b) { combinations.TwoBombBreakerDestroy(a, b); }
   void TwoXBreakerDestory(Item* a, Item* b) { combinations.TwoXBreakerDestory(a, b); }
-  void ColRowBreakerAndBombBreakerDestroy(Item* a, Item* b) { combinations.ColRowBreakerAndBombBreakerDestroy(a, b); }
-  void ColRowBreakerAndXBreakerDestroy(Item* a, Item* b) { combinations.ColRowBreakerAndXBreakerDestroy(a, b); }
+  void ColRowBreakerAndBombBreakerDestroy(Item* a, Item* b) {
+    combinations.ColRowBreakerAndBombBreakerDestroy(a, b);
+  }
+  void ColRowBreakerAndXBreakerDestroy(Item* a, Item* b) {
+    combinations.ColRowBreakerAndXBreakerDestroy(a, b);
+  }
   void BombBreakerAndXBreakerDestroy(Item* a, Item* b) { combinations.BombBreakerAndXBreakerDestroy(a, b); }
   void DestroySameColorList() { combinations.DestroySameColorList(); }
 
