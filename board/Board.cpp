@@ -89,13 +89,13 @@ void Board::Update() {
           under = it;
           break;
         }
-      if (booster == BOOSTER_TYPE::NONE) {
+      if (boosters.Armed() == BOOSTER_TYPE::NONE) {
         if (pointer.Pressed() && under && under->Movable()) {
           under->drag = true;
           dragging_.emplace_back(under);
           under->mousePostion = p;
           under->deltaPosition = {};
-          movingGingerbread = generatingGingerbread = skipGenerateGingerbread = false;
+          gingerbread.NewMove();
         }
         if (pointer.Released() && under) {
           under->drag = false;

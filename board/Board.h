@@ -3,8 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardAreas.h"
+#include "board/BoardBoosters.h"
+#include "board/BoardCombinations.h"
+#include "board/BoardGingerbread.h"
 #include "board/BoardHints.h"
 #include "board/BoardLevelFlow.h"
+#include "board/BoardMatches.h"
+#include "board/BoardObstacles.h"
+#include "board/BoardResolution.h"
 #include "board/BoardTargets.h"
 #include "board/level/BoardTypes.h"
 #include "engine/core/Component.h"
@@ -20,8 +27,6 @@ class BoardObserver;
 namespace engine {
 class GameObject;
 }
-
-using MatchList = std::vector<Item*>;
 
 // The controller of one level: the grid of nodes, the turn loop and the move resolution.
 class Board : public engine::Component {
@@ -46,21 +51,14 @@ class Board : public engine::Component {
   int star = 0;
   int target1Left = 0, target2Left = 0, target3Left = 0, target4Left = 0;
   bool m_bIsOpenTargetPopup = false;
-  BOOSTER_TYPE booster = BOOSTER_TYPE::NONE;
-  std::vector<engine::Ref<Item>> boosterItems;
-  engine::Ref<Item> ovenTouchItem;
   int destroyingItems = 0;
   int droppingItems = 0;
   int flyingItems = 0;
   int matching = 0;
-  bool movingGingerbread = false, generatingGingerbread = false, skipGenerateGingerbread = false;
   bool showingInspiringPopup = false;
-  int skipGingerbreadCount = 0;
-  std::vector<engine::Ref<Item>> changingList, sameColorList;
   engine::Ref<Item> touchedItem, swappedItem;
   int LevelName = 0;
   engine::Vec3 firstNodePosition;
-  int m_iMark1PosColRowBreak = -1, m_iMark2PosColRowBreak = -1;
 
   // Effect prefabs attached to new breakers, one per colour (scene settings).
   std::vector<std::string> boomEffects, collumEffects, rowEffects, xEffects;
@@ -103,64 +101,51 @@ class Board : public engine::Component {
   void EnableMaskItems();
   bool IsShowingTutorial() const;
 
-  // Matches and breaker rules.
-  std::vector<MatchList> GetMatches(FIND_DIRECTION direction, int matches) const;
-  void SetBombBreakerOrXBreakerCombine(const std::vector<MatchList>& lists);
-  void SetColRowBreakerCombine(const MatchList& combine);
-  void SetRainbowCombine(const MatchList& combine);
+  // Matches and breaker rules, owned by `matches`.
+  std::vector<MatchList> GetMatches(FIND_DIRECTION direction, int minimum) const {
+    return matches.GetMatches(direction, minimum);
+  }
 
-  // Move resolution.
-  void FindMatches();
-  engine::Sequence DestroyMatches();
-  void Drop();
-  void SetDropTargets();
-  void GenerateNewItems(bool IsDrop, engine::Vec3 pos);
-  void Move();
-  void DropItems();
+  // Move resolution, owned by `resolution`.
+  void FindMatches() { resolution.FindMatches(); }
+  engine::Sequence DestroyMatches() { return resolution.DestroyMatches(); }
+  void Drop() { resolution.Drop(); }
   bool IsIdle() const {
     return destroyingItems == 0 && droppingItems == 0 && flyingItems == 0 && matching == 0;
   }
   // The board takes a player's swap now.
   bool AcceptsInput() const;
 
-  // Breaker areas.
-  std::vector<Item*> ItemAround(const Node* node) const;
-  std::vector<Item*> XCrossItems(const Node* node) const;
-  std::vector<Item*> ColumnItems(int column) const;
-  std::vector<Item*> RowItems(int row) const;
-  // Destroys the pieces of a breaker or booster area; a rainbow among them takes a colour along.
-  void DestroyArea(const std::vector<engine::Ref<Item>>& items);
+  // Breaker areas, owned by `areas`.
+  std::vector<Item*> ItemAround(const Node* node) const { return areas.ItemAround(node); }
+  std::vector<Item*> XCrossItems(const Node* node) const { return areas.XCrossItems(node); }
+  std::vector<Item*> ColumnItems(int column) const { return areas.ColumnItems(column); }
+  std::vector<Item*> RowItems(int row) const { return areas.RowItems(row); }
+  void DestroyArea(const std::vector<engine::Ref<Item>>& items) { areas.DestroyArea(items); }
 
-  // Combinations of two special pieces, each acting only on its own pair.
-  void RainbowDestroy(Item* a, Item* b);
-  void TwoColRowBreakerDestroy(Item* a, Item* b);
-  void TwoBombBreakerDestroy(Item* a, Item* b);
-  void TwoXBreakerDestory(Item* a, Item* b);
-  void ColRowBreakerAndBombBreakerDestroy(Item* a, Item* b);
-  void ColRowBreakerAndXBreakerDestroy(Item* a, Item* b);
-  void BombBreakerAndXBreakerDestroy(Item* a, Item* b);
-  // The board-wide sequences those handlers start.
-  void ChangeItemsType(int color, ITEM_TYPE changeToType);
-  void DestroySameColorList();
-  void DestroyChangingList();
-  void DoubleRainbowDestroy();
-  engine::Sequence StartDestroySameColorList();
-  engine::Sequence StartDestroyChangingList();
-  engine::Sequence DestroyWholeBoard();
+  // Combinations of two special pieces, each acting only on its own pair, owned by `combinations`.
+  void RainbowDestroy(Item* a, Item* b) { combinations.RainbowDestroy(a, b); }
+  void TwoColRowBreakerDestroy(Item* a, Item* b) { combinations.TwoColRowBreakerDestroy(a, b); }
+  void TwoBombBreakerDestroy(Item* a, Item* b) { combinations.TwoBombBreakerDestroy(a, b); }
+  void TwoXBreakerDestory(Item* a, Item* b) { combinations.TwoXBreakerDestory(a, b); }
+  void ColRowBreakerAndBombBreakerDestroy(Item* a, Item* b) {
+    combinations.ColRowBreakerAndBombBreakerDestroy(a, b);
+  }
+  void ColRowBreakerAndXBreakerDestroy(Item* a, Item* b) {
+    combinations.ColRowBreakerAndXBreakerDestroy(a, b);
+  }
+  void BombBreakerAndXBreakerDestroy(Item* a, Item* b) { combinations.BombBreakerAndXBreakerDestroy(a, b); }
+  void DestroySameColorList() { combinations.DestroySameColorList(); }
 
-  // Obstacles and collectibles, called from the flow above.
-  void DestroyNeighborItems(Item* item);
-  bool CollectCollectible();
-  std::vector<ITEM_TYPE> CheckGenerateCollectible();
-  bool CheckGenerateMarshmallow();
-  std::vector<Item*> CollectibleOnBoard(int color) const;
-  static ITEM_TYPE ColorToCollectible(int color);
-  int MarshmallowOnBoard() const;
-  bool MoveGingerbread();
-  bool GenerateGingerbread();
-  bool IsGingerbreadTarget() const;
-  std::vector<Item*> GingerbreadOnBoard() const;
-  Item* GetUpperItem(const Node* node) const;
+  // Obstacles and collectibles, called from the flow above, owned by `obstacles` and `gingerbread`.
+  void DestroyNeighborItems(Item* item) { obstacles.DestroyNeighborItems(item); }
+  bool CollectCollectible() { return obstacles.CollectCollectible(); }
+  std::vector<ITEM_TYPE> CheckGenerateCollectible() const { return obstacles.CheckGenerateCollectible(); }
+  bool CheckGenerateMarshmallow() const { return obstacles.CheckGenerateMarshmallow(); }
+  bool MoveGingerbread() { return gingerbread.MoveGingerbread(); }
+  bool GenerateGingerbread() { return gingerbread.GenerateGingerbread(); }
+  std::vector<Item*> GingerbreadOnBoard() const { return gingerbread.GingerbreadOnBoard(); }
+  Item* GetUpperItem(const Node* node) const { return gingerbread.GetUpperItem(node); }
 
   // Targets and score, owned by `targets`.
   void CollectItem(Item* item) { targets.CollectItem(item); }
@@ -200,18 +185,20 @@ class Board : public engine::Component {
   void OnClick_ShowHint() { hints.OnClick_ShowHint(); }
   void SetRewardHintTime() { hints.SetRewardHintTime(); }
   BoardHints hints{*this};
+  BoardBoosters boosters{*this};
+  BoardObstacles obstacles{*this};
+  BoardGingerbread gingerbread{*this};
+  BoardCombinations combinations{*this};
+  BoardMatches matches{*this};
+  BoardResolution resolution{*this};
+  BoardAreas areas{*this};
   bool IsNotWaiting() const { return state != GAME_STATE::WAITING_USER_SWAP; }
   bool IsLocked() const { return lockSwap; }
 
-  // Booster armed on the board, applied to a pressed piece.
-  void DestroyBoosterItems(Item* item);
-  void BeginBooster();
-  void DestroySingleBooster(Item* boosterItem);
-  engine::Sequence DestroyColumnBooster(engine::Ref<Item> boosterItem);
-  engine::Sequence DestroyRowBooster(engine::Ref<Item> boosterItem);
-  engine::Sequence DestroyRainbowBooster(engine::Ref<Item> boosterItem);
-  engine::Sequence DestroyOvenBooster(engine::Ref<Item> boosterItem);
-  engine::Sequence wait(float fTime);
+  // Booster armed on the board, applied to a pressed piece, owned by `boosters`.
+  void DestroyBoosterItems(Item* item) { boosters.DestroyBoosterItems(item); }
+  void BeginBooster() { boosters.BeginBooster(); }
+  engine::Sequence wait(float fTime) { return boosters.wait(fTime); }
 
   // Observer helpers: every change the trace shows goes through these.
   void SetState(GAME_STATE s);
@@ -244,17 +231,6 @@ class Board : public engine::Component {
   bool IsFlying() const { return flyingItems > 0; }
 
  private:
-  // Same-colour, changing and whole-board sequences may overlap. Each one holds `matching` while it
-  // runs, so a cascade that ends meanwhile leaves the end of the move to the last one; the state
-  // the first of them found comes back when the last one ends.
-  void BeginCombinationSequence(bool destroyingState);
-  void EndCombinationSequence(bool destroyingState);
-  int destroyingStateHolds_ = 0;
-  GAME_STATE stateBeforeDestroying_ = GAME_STATE::WAITING_USER_SWAP;
-  int sameColorRuns_ = 0;
-  int changingRuns_ = 0;
-
-  void MoveItem(Node* from, Node* to);
   engine::GameObject* CreateFromResource(const std::string& path, engine::GameObject* parent,
                                          const char* name);
   int rows_ = 0;

@@ -1,45 +1,57 @@
+#include "board/BoardAreas.h"
+
 #include <cstdlib>
 
 #include "board/Board.h"
 #include "board/Item.h"
+#include "board/LevelLoader.h"
 #include "board/Node.h"
 
-// Breaker areas. A cell outside the board or without a node is left out; a node without a piece
-// gives an empty (null) entry, which the destroyers skip.
-
-std::vector<Item*> Board::ItemAround(const Node* node) const {
+std::vector<Item*> BoardAreas::ItemAround(const Node* node) const {
   std::vector<Item*> out;
   for (int r = node->i - 1; r <= node->i + 1; ++r)
     for (int c = node->j - 1; c <= node->j + 1; ++c)
-      if (const Node* n = GetNode(r, c)) out.push_back(n->GetItem());
+      if (const Node* n = board_.GetNode(r, c)) out.push_back(n->GetItem());
   return out;
 }
 
-std::vector<Item*> Board::XCrossItems(const Node* node) const {
+std::vector<Item*> BoardAreas::XCrossItems(const Node* node) const {
   std::vector<Item*> out;
-  for (int r = 0; r < rows_; ++r) {
+  for (int r = 0; r < board_.Rows(); ++r) {
     if (r == node->i) {
       if (Item* it = node->GetItem()) out.push_back(it);
       continue;
     }
     const int d = std::abs(node->i - r);
     for (int c : {node->j - d, node->j + d})
-      if (const Node* n = GetNode(r, c))
+      if (const Node* n = board_.GetNode(r, c))
         if (Item* it = n->GetItem()) out.push_back(it);
   }
   return out;
 }
 
-std::vector<Item*> Board::ColumnItems(int column) const {
+std::vector<Item*> BoardAreas::ColumnItems(int column) const {
   std::vector<Item*> out;
-  for (int r = 0; r < rows_; ++r)
-    if (const Node* n = GetNode(r, column)) out.push_back(n->GetItem());
+  for (int r = 0; r < board_.Rows(); ++r)
+    if (const Node* n = board_.GetNode(r, column)) out.push_back(n->GetItem());
   return out;
 }
 
-std::vector<Item*> Board::RowItems(int row) const {
+std::vector<Item*> BoardAreas::RowItems(int row) const {
   std::vector<Item*> out;
-  for (int c = 0; c < columns_; ++c)
-    if (const Node* n = GetNode(row, c)) out.push_back(n->GetItem());
+  for (int c = 0; c < board_.Columns(); ++c)
+    if (const Node* n = board_.GetNode(row, c)) out.push_back(n->GetItem());
   return out;
+}
+
+void BoardAreas::DestroyArea(const std::vector<engine::Ref<Item>>& items) {
+  // Handles: destroying one piece can set off effects that remove another from the list.
+  for (const auto& ref : items) {
+    Item* it = ref.Get();
+    if (!it) continue;
+    if (const LevelLoader* level = engine::Find<LevelLoader>();
+        level && it->type == ITEM_TYPE::COOKIE_RAINBOW)
+      it->DestroyItemsSameColor(level->RandomColor());
+    it->Destroy(false);
+  }
 }

@@ -1,3 +1,5 @@
+#include "board/BoardBoosters.h"
+
 #include <algorithm>
 
 #include "audio/AudioManager.h"
@@ -8,110 +10,103 @@
 #include "board/Node.h"
 #include "config/ConfigGameManager.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Prefab.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 
 // Using the armed in-play booster on a touched piece, and the boosters taken before the level.
 
-namespace {
-// One unit of the armed booster is used: through the bar when there is one, else on the stock.
-void CompleteBooster(Board& board) {
+void BoardBoosters::CompleteBooster() {
   if (Booster* bar = engine::Find<Booster>()) {
     bar->BoosterComplete();
     return;
   }
-  const BOOSTER_TYPE type = board.booster;
-  board.booster = BOOSTER_TYPE::NONE;
+  const BOOSTER_TYPE type = booster;
+  booster = BOOSTER_TYPE::NONE;
   if (const int stock = Booster::Stock(type); stock >= 1) Booster::SetStock(type, stock - 1);
 }
-}  // namespace
 
-void Board::DestroyBoosterItems(Item* boosterItem) {
+void BoardBoosters::DestroyBoosterItems(Item* boosterItem) {
   if (!boosterItem) return;
   const engine::Ref<Item> ref(boosterItem);
   if (boosterItem->Destroyable() && booster != BOOSTER_TYPE::OVEN_BREAKER) {
     if (booster == BOOSTER_TYPE::RAINBOW_BREAKER && !boosterItem->IsCookie()) return;
-    TakeSwapLock();
+    board_.TakeSwapLock();
     switch (booster) {
-      case BOOSTER_TYPE::SINGLE_BREAKER: DestroySingleBooster(boosterItem); break;
-      case BOOSTER_TYPE::COLUMN_BREAKER: StartSequence(DestroyColumnBooster(ref), "ColumnBooster"); break;
-      case BOOSTER_TYPE::ROW_BREAKER: StartSequence(DestroyRowBooster(ref), "RowBooster"); break;
-      case BOOSTER_TYPE::RAINBOW_BREAKER: StartSequence(DestroyRainbowBooster(ref), "RainbowBooster"); break;
-      default: break;
+      case BOOSTER_TYPE::SINGLE_BREAKER:
+        DestroySingleBooster(boosterItem);
+        break;
+      case BOOSTER_TYPE::COLUMN_BREAKER:
+        board_.StartSequence(DestroyColumnBooster(ref), "ColumnBooster");
+        break;
+      case BOOSTER_TYPE::ROW_BREAKER:
+        board_.StartSequence(DestroyRowBooster(ref), "RowBooster");
+        break;
+      case BOOSTER_TYPE::RAINBOW_BREAKER:
+        board_.StartSequence(DestroyRainbowBooster(ref), "RainbowBooster");
+        break;
+      default:
+        break;
     }
-    CompleteBooster(*this);
+    CompleteBooster();
     return;
   }
   if (boosterItem->Movable() && booster == BOOSTER_TYPE::OVEN_BREAKER)
-    StartSequence(DestroyOvenBooster(ref), "OvenBooster");
+    board_.StartSequence(DestroyOvenBooster(ref), "OvenBooster");
 }
 
-void Board::DestroySingleBooster(Item* boosterItem) {
-  HideHint();
+void BoardBoosters::DestroySingleBooster(Item* boosterItem) {
+  board_.HideHint();
   if (AudioManager* audio = engine::Find<AudioManager>()) audio->SingleBoosterAudio();
   if (const LevelLoader* level = engine::Find<LevelLoader>();
       level && boosterItem->type == ITEM_TYPE::COOKIE_RAINBOW)
     boosterItem->DestroyItemsSameColor(level->RandomColor());
   boosterItem->Destroy(false);
-  FindMatches();
+  board_.FindMatches();
 }
 
-engine::Sequence Board::DestroyColumnBooster(engine::Ref<Item> boosterItem) {
-  HideHint();
+engine::Sequence BoardBoosters::DestroyColumnBooster(engine::Ref<Item> boosterItem) {
+  board_.HideHint();
   if (AudioManager* audio = engine::Find<AudioManager>()) audio->ColumnBoosterAudio();
   Item* it = boosterItem.Get();
   if (!it || !it->node) co_return;
   std::vector<engine::Ref<Item>> area;
-  for (Item* p : ColumnItems(it->node->j)) area.emplace_back(p);
+  for (Item* p : board_.ColumnItems(it->node->j)) area.emplace_back(p);
   const engine::Vec3 at = it->Object().Position();
   co_await engine::Seconds(0.05);
-  PlayEffect(ConfigGameManager::ColumnBreakerAnimation7(), at, 0, 1);
-  PlayEffect(ConfigGameManager::ColRowBreaker1(), at);
-  DestroyArea(area);
-  FindMatches();
+  board_.PlayEffect(ConfigGameManager::ColumnBreakerAnimation7(), at, 0, 1);
+  board_.PlayEffect(ConfigGameManager::ColRowBreaker1(), at);
+  board_.DestroyArea(area);
+  board_.FindMatches();
 }
 
-engine::Sequence Board::DestroyRowBooster(engine::Ref<Item> boosterItem) {
-  HideHint();
+engine::Sequence BoardBoosters::DestroyRowBooster(engine::Ref<Item> boosterItem) {
+  board_.HideHint();
   if (AudioManager* audio = engine::Find<AudioManager>()) audio->RowBoosterAudio();
   Item* it = boosterItem.Get();
   if (!it || !it->node) co_return;
   std::vector<engine::Ref<Item>> area;
-  for (Item* p : RowItems(it->node->i)) area.emplace_back(p);
+  for (Item* p : board_.RowItems(it->node->i)) area.emplace_back(p);
   engine::Vec3 at = it->Object().Position();
   co_await engine::Seconds(0.05);
-  PlayEffect(ConfigGameManager::ColumnBreakerAnimation7(), {at.x, at.y, -12}, 90, 1);
-  PlayEffect(ConfigGameManager::ColRowBreaker1(), at);
-  DestroyArea(area);
-  FindMatches();
+  board_.PlayEffect(ConfigGameManager::ColumnBreakerAnimation7(), {at.x, at.y, -12}, 90, 1);
+  board_.PlayEffect(ConfigGameManager::ColRowBreaker1(), at);
+  board_.DestroyArea(area);
+  board_.FindMatches();
 }
 
-engine::Sequence Board::DestroyRainbowBooster(engine::Ref<Item> boosterItem) {
-  HideHint();
+engine::Sequence BoardBoosters::DestroyRainbowBooster(engine::Ref<Item> boosterItem) {
+  board_.HideHint();
   if (AudioManager* audio = engine::Find<AudioManager>()) audio->RainbowBoosterAudio();
   if (Item* it = boosterItem.Get()) it->DestroyItemsSameColor(it->color);
   co_await engine::FixedStep();
 }
 
-void Node::AddOvenBoosterActive() {
-  if (ovenActive.Get()) return;
-  const engine::Prefab* prefab = engine::Prefab::Get(ConfigGameManager::BoosterActive());
-  if (!prefab) return;
-  engine::GameObject* marker = prefab->Instantiate(GetWorld(), &Object());
-  marker->SetLocalPosition(board->NodeLocalPosition(i, j));
-  ovenActive = marker->Handle();
+engine::Sequence BoardBoosters::wait(float fTime) {
+  co_await engine::Seconds(fTime);
 }
 
-void Node::RemoveOvenBoosterActive() {
-  if (engine::GameObject* marker = ovenActive.Get()) GetWorld().Destroy(marker);
-  ovenActive = {};
-}
-
-engine::Sequence Board::wait(float fTime) { co_await engine::Seconds(fTime); }
-
-engine::Sequence Board::DestroyOvenBooster(engine::Ref<Item> boosterItem) {
-  HideHint();
+engine::Sequence BoardBoosters::DestroyOvenBooster(engine::Ref<Item> boosterItem) {
+  board_.HideHint();
   Item* b = boosterItem.Get();
   if (!b || !b->node) co_return;
   Item* a = ovenTouchItem.Get();
@@ -127,7 +122,7 @@ engine::Sequence Board::DestroyOvenBooster(engine::Ref<Item> boosterItem) {
     if (AudioManager* audio = engine::Find<AudioManager>()) audio->ButtonClickAudio();
     co_return;
   }
-  TakeSwapLock();
+  board_.TakeSwapLock();
   b->node->AddOvenBoosterActive();
   if (AudioManager* audio = engine::Find<AudioManager>()) {
     audio->OvenBoosterAudio();
@@ -136,7 +131,7 @@ engine::Sequence Board::DestroyOvenBooster(engine::Ref<Item> boosterItem) {
   const ConfigGameManager* config = engine::Find<ConfigGameManager>();
   if (!config) co_return;
   const float t = config->swapTime;
-  auto& tweens = GetWorld().Tweens();
+  auto& tweens = board_.GetWorld().Tweens();
   tweens.MoveTo(&a->Object(), b->Object().Position(), {.time = t, .ease = engine::Ease::Linear});
   tweens.MoveTo(&b->Object(), a->Object().Position(), {.time = t, .ease = engine::Ease::Linear});
   const engine::Ref<Item> first(a);
@@ -154,17 +149,17 @@ engine::Sequence Board::DestroyOvenBooster(engine::Ref<Item> boosterItem) {
     b->node = na;
     a->Object().SetParent(&nb->Object(), true);
     b->Object().SetParent(&na->Object(), true);
-    NotifyMove(na, nb);
-    NotifyMove(nb, na);
+    board_.NotifyMove(na, nb);
+    board_.NotifyMove(nb, na);
   }
   co_await engine::EndOfFrame();
   ovenTouchItem = {};
-  CompleteBooster(*this);
+  CompleteBooster();
   co_await engine::Seconds(0.1);
-  FindMatches();
+  board_.FindMatches();
 }
 
-void Board::BeginBooster() {
+void BoardBoosters::BeginBooster() {
   ConfigGameManager* found = engine::Find<ConfigGameManager>();
   if (!found) return;
   ConfigGameManager& config = *found;
@@ -175,7 +170,7 @@ void Board::BeginBooster() {
   if (config.beginFiveMoves) {
     if (inStock(BOOSTER_TYPE::BEGIN_FIVE_MOVES)) {
       take(BOOSTER_TYPE::BEGIN_FIVE_MOVES);
-      SetMoveLeft(moveLeft + config.plusMoves);
+      board_.SetMoveLeft(board_.moveLeft + config.plusMoves);
     } else {
       config.beginFiveMoves = false;  // nor shown by the opening sequence
     }
@@ -185,10 +180,11 @@ void Board::BeginBooster() {
   // movable plain cookie gets nothing, and the unit is not taken.
   auto pick = [this]() -> Item* {
     std::vector<Item*> candidates;
-    for (Item* it : GetListItems())
+    for (Item* it : board_.GetListItems())
       if (it && it->IsCookie() && it->Movable()) candidates.push_back(it);
     if (candidates.empty()) return nullptr;
-    const int r = candidates.size() == 1 ? 0 : engine::Random::Range(0, static_cast<int>(candidates.size()) - 1);
+    const int r =
+        candidates.size() == 1 ? 0 : engine::Random::Range(0, static_cast<int>(candidates.size()) - 1);
     return candidates[static_cast<std::size_t>(r)];
   };
   if (config.beginRainbow) {

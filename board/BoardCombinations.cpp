@@ -1,3 +1,5 @@
+#include "board/BoardCombinations.h"
+
 #include "board/Board.h"
 #include "board/Item.h"
 #include "board/LevelLoader.h"
@@ -6,7 +8,6 @@
 #include "config/ConfigGameManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/render/SpriteRenderer.h"
 
 // Swaps of two special pieces. The swap calls all seven handlers in order with the touched piece
 // first; each acts only on its own pair, and the one that acts changes kinds or starts destroys, so
@@ -34,7 +35,7 @@ void ToPlainCookie(Item* it) {
 }
 }  // namespace
 
-void Board::RainbowDestroy(Item* a, Item* b) {
+void BoardCombinations::RainbowDestroy(Item* a, Item* b) {
   if (!a || !b || a->IsCollectible() || b->IsCollectible()) return;
   Item* rainbow = IsRainbow(a) ? a : IsRainbow(b) ? b : nullptr;
   if (!rainbow) return;
@@ -53,30 +54,30 @@ void Board::RainbowDestroy(Item* a, Item* b) {
   }
 }
 
-void Board::TwoColRowBreakerDestroy(Item* a, Item* b) {
+void BoardCombinations::TwoColRowBreakerDestroy(Item* a, Item* b) {
   if (!a || !b || !IsColRow(a) || !IsColRow(b)) return;
   a->effect = BREAKER_EFFECT::CROSS;
   b->effect = BREAKER_EFFECT::NONE;
   a->Destroy(false);
   b->Destroy(false);
-  FindMatches();
+  board_.FindMatches();
 }
 
-void Board::TwoBombBreakerDestroy(Item* a, Item* b) {
+void BoardCombinations::TwoBombBreakerDestroy(Item* a, Item* b) {
   if (!a || !b || !IsBomb(a) || !IsBomb(b)) return;
   a->Destroy(false);
   b->Destroy(false);
-  FindMatches();
+  board_.FindMatches();
 }
 
-void Board::TwoXBreakerDestory(Item* a, Item* b) {
+void BoardCombinations::TwoXBreakerDestory(Item* a, Item* b) {
   if (!a || !b || !IsX(a) || !IsX(b)) return;
   a->Destroy(false);
   b->Destroy(false);
-  FindMatches();
+  board_.FindMatches();
 }
 
-void Board::ColRowBreakerAndBombBreakerDestroy(Item* a, Item* b) {
+void BoardCombinations::ColRowBreakerAndBombBreakerDestroy(Item* a, Item* b) {
   if (!a || !b) return;
   Item* line = IsColRow(a) && IsBomb(b) ? a : IsColRow(b) && IsBomb(a) ? b : nullptr;
   if (!line) return;
@@ -87,43 +88,43 @@ void Board::ColRowBreakerAndBombBreakerDestroy(Item* a, Item* b) {
   line->ChangeToBig();
 }
 
-void Board::ColRowBreakerAndXBreakerDestroy(Item* a, Item* b) {
+void BoardCombinations::ColRowBreakerAndXBreakerDestroy(Item* a, Item* b) {
   if (!a || !b || !((IsColRow(a) && IsX(b)) || (IsX(a) && IsColRow(b)))) return;
   a->effect = BREAKER_EFFECT::CROSS_X_BREAKER;
   ToPlainCookie(b);
   a->Destroy(false);
   b->Destroy(false);
-  FindMatches();
+  board_.FindMatches();
 }
 
-void Board::BombBreakerAndXBreakerDestroy(Item* a, Item* b) {
+void BoardCombinations::BombBreakerAndXBreakerDestroy(Item* a, Item* b) {
   if (!a || !b || !((IsBomb(a) && IsX(b)) || (IsX(a) && IsBomb(b)))) return;
   a->effect = BREAKER_EFFECT::BOMB_X_BREAKER;
   ToPlainCookie(b);
   a->Destroy(false);
   b->Destroy(false);
-  FindMatches();
+  board_.FindMatches();
 }
 
 // ---- Board-wide sequences ----
 
-void Board::BeginCombinationSequence(bool destroyingState) {
-  ++matching;
+void BoardCombinations::BeginCombinationSequence(bool destroyingState) {
+  ++board_.matching;
   if (!destroyingState) return;
-  if (destroyingStateHolds_++ == 0) stateBeforeDestroying_ = state;
-  if (state != GAME_STATE::DESTROYING_ITEMS) SetState(GAME_STATE::DESTROYING_ITEMS);
+  if (destroyingStateHolds_++ == 0) stateBeforeDestroying_ = board_.state;
+  if (board_.state != GAME_STATE::DESTROYING_ITEMS) board_.SetState(GAME_STATE::DESTROYING_ITEMS);
 }
 
-void Board::EndCombinationSequence(bool destroyingState) {
-  if (destroyingState && --destroyingStateHolds_ == 0) SetState(stateBeforeDestroying_);
-  FindMatches();
-  --matching;
+void BoardCombinations::EndCombinationSequence(bool destroyingState) {
+  if (destroyingState && --destroyingStateHolds_ == 0) board_.SetState(stateBeforeDestroying_);
+  board_.FindMatches();
+  --board_.matching;
 }
 
-void Board::ChangeItemsType(int color, ITEM_TYPE changeToType) {
-  for (Item* it : GetListItems()) {
+void BoardCombinations::ChangeItemsType(int color, ITEM_TYPE changeToType) {
+  for (Item* it : board_.GetListItems()) {
     if (!it || !it->IsCookie() || it->color != color) continue;
-    PlayEffect(ConfigGameManager::RainbowExplosion(), it->Object().Position());
+    board_.PlayEffect(ConfigGameManager::RainbowExplosion(), it->Object().Position());
     if (IsXBreaker(changeToType))
       it->ChangeToXBreaker();
     else if (IsBombBreaker(changeToType))
@@ -135,19 +136,23 @@ void Board::ChangeItemsType(int color, ITEM_TYPE changeToType) {
   DestroyChangingList();
 }
 
-void Board::DestroySameColorList() {
-  StartSequence(StartDestroySameColorList(), "StartDestroySameColorList");
+void BoardCombinations::AddToSameColorList(Item* item) {
+  sameColorList.emplace_back(item);
 }
 
-void Board::DestroyChangingList() {
-  StartSequence(StartDestroyChangingList(), "StartDestroyChangingList");
+void BoardCombinations::DestroySameColorList() {
+  board_.StartSequence(StartDestroySameColorList(), "StartDestroySameColorList");
 }
 
-void Board::DoubleRainbowDestroy() {
-  StartSequence(DestroyWholeBoard(), "DestroyWholeBoard");
+void BoardCombinations::DestroyChangingList() {
+  board_.StartSequence(StartDestroyChangingList(), "StartDestroyChangingList");
 }
 
-engine::Sequence Board::StartDestroySameColorList() {
+void BoardCombinations::DoubleRainbowDestroy() {
+  board_.StartSequence(DestroyWholeBoard(), "DestroyWholeBoard");
+}
+
+engine::Sequence BoardCombinations::StartDestroySameColorList() {
   BeginCombinationSequence(true);
   ++sameColorRuns_;
   co_await engine::Seconds(0.1);
@@ -156,7 +161,7 @@ engine::Sequence Board::StartDestroySameColorList() {
   for (std::size_t k = 0; k < sameColorList.size(); ++k) {
     Item* it = sameColorList[k].Get();
     if (!it || it->destroying) continue;
-    PlayEffect(ConfigGameManager::RainbowExplosion(), it->Object().Position());
+    board_.PlayEffect(ConfigGameManager::RainbowExplosion(), it->Object().Position());
     it->Destroy(false);
     co_await engine::Seconds(0.1);
   }
@@ -164,53 +169,35 @@ engine::Sequence Board::StartDestroySameColorList() {
   EndCombinationSequence(true);
 }
 
-engine::Sequence Board::StartDestroyChangingList() {
+engine::Sequence BoardCombinations::StartDestroyChangingList() {
   BeginCombinationSequence(true);
   ++changingRuns_;
   co_await engine::Seconds(0.5);
   // Pieces that fell keep their place in the list and are destroyed where they now are.
   for (std::size_t k = 0; k < changingList.size(); ++k) {
     if (Item* it = changingList[k].Get()) it->Destroy(false);
-    co_await engine::PollWhile(this, &Board::IsDestroying);
+    co_await engine::PollWhile(&board_, &Board::IsDestroying);
     co_await engine::EndOfFrame();
-    Drop();
-    co_await engine::PollWhile(this, &Board::IsDropping);
+    board_.Drop();
+    co_await engine::PollWhile(&board_, &Board::IsDropping);
     co_await engine::EndOfFrame();
   }
   if (--changingRuns_ == 0) changingList.clear();
   EndCombinationSequence(true);
 }
 
-engine::Sequence Board::DestroyWholeBoard() {
+engine::Sequence BoardCombinations::DestroyWholeBoard() {
   BeginCombinationSequence(false);
-  for (int c = 0; c < columns_; ++c) {
+  for (int c = 0; c < board_.Columns(); ++c) {
     std::vector<engine::Ref<Item>> column;
-    for (Item* it : ColumnItems(c)) column.emplace_back(it);
+    for (Item* it : board_.ColumnItems(c)) column.emplace_back(it);
     for (auto& ref : column) {
       Item* it = ref.Get();
       if (!it || !it->Destroyable()) continue;
-      PlayEffect(ConfigGameManager::RainbowExplosion(), it->Object().Position());
+      board_.PlayEffect(ConfigGameManager::RainbowExplosion(), it->Object().Position());
       it->Destroy(false);
     }
     co_await engine::Seconds(0.2);
   }
   EndCombinationSequence(false);
-}
-
-// ---- The growing breaker of a line-and-bomb swap ----
-
-void Item::ChangeToBig() {
-  const ConfigGameManager* config = engine::Find<ConfigGameManager>();
-  if (changing || !config) return;
-  changing = true;
-  if (engine::SpriteRenderer* s = Sprite()) s->sortingLayerName = "Effect";
-  GetWorld().Tweens().ScaleTo(&Object(), {2.5f, 2.5f, 0},
-                              {.time = config->changingTime,
-                               .ease = engine::Ease::Linear,
-                               .onComplete = [this] { CompleteChangeToBig(); }});
-}
-
-void Item::CompleteChangeToBig() {
-  Destroy(false);
-  board->FindMatches();
 }

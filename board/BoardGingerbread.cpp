@@ -1,21 +1,19 @@
+#include "board/BoardGingerbread.h"
+
 #include "audio/AudioManager.h"
 #include "board/Board.h"
-#include "board/Cage.h"
 #include "board/Item.h"
-#include "board/ItemResources.h"
 #include "board/LevelLoader.h"
 #include "board/Node.h"
 #include "board/Tile.h"
-#include "board/level/ItemTypes.h"
 #include "config/ConfigGameManager.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 
 // Gingerbread appears in the bottom row at the end of a move and climbs one cell per move; one that
 // has no cell left above it escapes as a plain cookie.
 
-bool Board::IsGingerbreadTarget() const {
+bool BoardGingerbread::IsGingerbreadTarget() const {
   const LevelLoader* loader = engine::Find<LevelLoader>();
   if (!loader) return false;
   const LevelLoader& l = *loader;
@@ -24,14 +22,14 @@ bool Board::IsGingerbreadTarget() const {
   return false;
 }
 
-std::vector<Item*> Board::GingerbreadOnBoard() const {
+std::vector<Item*> BoardGingerbread::GingerbreadOnBoard() const {
   std::vector<Item*> out;
-  for (Item* it : GetListItems())
+  for (Item* it : board_.GetListItems())
     if (it && it->IsGingerbread()) out.push_back(it);
   return out;
 }
 
-Item* Board::GetUpperItem(const Node* node) const {
+Item* BoardGingerbread::GetUpperItem(const Node* node) const {
   // Cells without a storing tile are passed over; the first real cell above decides. When its
   // piece cannot come down, the answer is the piece of the last cell walked: the starting piece
   // itself for a cell directly below, nothing after a gap.
@@ -49,13 +47,13 @@ Item* Board::GetUpperItem(const Node* node) const {
   return nullptr;
 }
 
-bool Board::MoveGingerbread() {
+bool BoardGingerbread::MoveGingerbread() {
   const LevelLoader* level = engine::Find<LevelLoader>();
   const ConfigGameManager* config = engine::Find<ConfigGameManager>();
   if (!IsGingerbreadTarget() || movingGingerbread || !level || !config) return false;
   movingGingerbread = true;
   const std::vector<Item*> gingerbread = GingerbreadOnBoard();
-  auto& tweens = GetWorld().Tweens();
+  auto& tweens = board_.GetWorld().Tweens();
   const float t = config->swapTime;
   for (Item* g : gingerbread) {
     if (!g->node) continue;
@@ -63,15 +61,15 @@ bool Board::MoveGingerbread() {
     if (u && u->node && !u->IsGingerbread() && !g->node->GetCage()) {
       g->neighborNode = u->node;
       g->swapItem = u;
-      touchedItem = g;
-      swappedItem = u;
+      board_.touchedItem = g;
+      board_.swappedItem = u;
       g->SwapItem();
       // The climb is not a player's swap: it must leave no partner behind for the next drag.
       g->Reset();
       g->SetSortingOrder(1);
-      tweens.MoveTo(&g->Object(), NodeLocalPosition(g->node->i, g->node->j),
+      tweens.MoveTo(&g->Object(), board_.NodeLocalPosition(g->node->i, g->node->j),
                     {.time = t, .ease = engine::Ease::Linear, .local = true});
-      tweens.MoveTo(&u->Object(), NodeLocalPosition(u->node->i, u->node->j),
+      tweens.MoveTo(&u->Object(), board_.NodeLocalPosition(u->node->i, u->node->j),
                     {.time = t, .ease = engine::Ease::Linear, .local = true});
     } else if (!u) {
       // It reached the top: it leaves as a cookie of a level colour, and counts for nothing.
@@ -87,14 +85,14 @@ bool Board::MoveGingerbread() {
   return !gingerbread.empty();
 }
 
-bool Board::GenerateGingerbread() {
+bool BoardGingerbread::GenerateGingerbread() {
   if (!IsGingerbreadTarget() || skipGenerateGingerbread) return false;
   const LevelLoader* loader = engine::Find<LevelLoader>();
   if (!loader) return false;
   const LevelLoader& level = *loader;
   int wanted = 0;
   for (int slot = 1; slot <= 4; ++slot)
-    if (level.TargetType(slot) == TARGET_TYPE::GINGERBREAD) wanted += TargetLeft(slot);
+    if (level.TargetType(slot) == TARGET_TYPE::GINGERBREAD) wanted += board_.TargetLeft(slot);
   if (wanted <= 0 || static_cast<int>(GingerbreadOnBoard().size()) >= level.maxGingerbread ||
       generatingGingerbread)
     return false;
@@ -109,20 +107,9 @@ bool Board::GenerateGingerbread() {
   if (markers.empty()) return false;
   const int column =
       markers[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(markers.size())))];
-  Node* n = GetNode(rows_ - 1, column);
+  Node* n = board_.GetNode(board_.Rows() - 1, column);
   Item* it = n ? n->GetItem() : nullptr;
   if (!it) return false;
   it->ChangeToGingerbread(level.RandomGingerbread());
   return true;
-}
-
-void Item::ChangeToGingerbread(ITEM_TYPE check) {
-  if (!::IsGingerbread(check) || IsGingerbread()) return;
-  // Never right under another gingerbread: the two would climb into each other.
-  if (node)
-    if (const Item* above = board->GetUpperItem(node); above && above->IsGingerbread()) return;
-  if (AudioManager* audio = engine::Find<AudioManager>()) audio->GingerbreadAudio();
-  if (IsCookie()) board->PlayEffect(CookieExplosionResource(color), Object().Position());
-  color = ColorOf(check);
-  SetType(check, true);
 }

@@ -1,12 +1,14 @@
+#include "board/BoardMatches.h"
+
 #include <algorithm>
 
 #include "board/Board.h"
 #include "board/Item.h"
 #include "board/Node.h"
 
-std::vector<MatchList> Board::GetMatches(FIND_DIRECTION direction, int matches) const {
+std::vector<MatchList> BoardMatches::GetMatches(FIND_DIRECTION direction, int matches) const {
   std::vector<MatchList> out;
-  for (const Node* n : nodes) {
+  for (const Node* n : board_.nodes) {
     if (!n) continue;
     auto list = n->FindMatches(direction, matches);
     if (list && static_cast<int>(list->size()) >= matches) out.push_back(std::move(*list));
@@ -21,7 +23,7 @@ bool Holds(const MatchList& list, const Node* n) {
 }
 }  // namespace
 
-void Board::SetBombBreakerOrXBreakerCombine(const std::vector<MatchList>& lists) {
+void BoardMatches::SetBombBreakerOrXBreakerCombine(const std::vector<MatchList>& lists) {
   for (const MatchList& row : lists) {
     for (Item* p : row) {
       if (!p || !p->node) continue;
@@ -47,7 +49,7 @@ void Board::SetBombBreakerOrXBreakerCombine(const std::vector<MatchList>& lists)
   }
 }
 
-void Board::SetColRowBreakerCombine(const MatchList& combine) {
+void BoardMatches::SetColRowBreakerCombine(const MatchList& combine) {
   if (combine.empty()) return;
   for (const Item* it : combine)
     if (it->next != ITEM_TYPE::NONE) return;
@@ -66,20 +68,22 @@ void Board::SetColRowBreakerCombine(const MatchList& combine) {
     }
   }
   if (!q)
-    q = *std::min_element(combine.begin(), combine.end(),
-                          [](const Item* a, const Item* b) { return a->node->OrderOnBoard() < b->node->OrderOnBoard(); });
+    q = *std::min_element(combine.begin(), combine.end(), [](const Item* a, const Item* b) {
+      return a->node->OrderOnBoard() < b->node->OrderOnBoard();
+    });
   if (Holds(combine, q->node->LeftNeighbor()) || Holds(combine, q->node->RightNeighbor()))
     q->SetNext(GetColumnBreaker(q->type));
   else if (Holds(combine, q->node->TopNeighbor()) || Holds(combine, q->node->BottomNeighbor()))
     q->SetNext(GetRowBreaker(q->type));
 }
 
-void Board::SetRainbowCombine(const MatchList& combine) {
+void BoardMatches::SetRainbowCombine(const MatchList& combine) {
   if (combine.empty()) return;
   for (const Item* it : combine)
     if (it->next != ITEM_TYPE::NONE) return;
-  Item* q = *std::min_element(combine.begin(), combine.end(),
-                              [](const Item* a, const Item* b) { return a->node->OrderOnBoard() < b->node->OrderOnBoard(); });
+  Item* q = *std::min_element(combine.begin(), combine.end(), [](const Item* a, const Item* b) {
+    return a->node->OrderOnBoard() < b->node->OrderOnBoard();
+  });
   for (Item* it : combine) {
     if (it->node == q->node->RightNeighbor()) {
       if (combine.size() > 2) combine[2]->SetNext(ITEM_TYPE::COOKIE_RAINBOW);

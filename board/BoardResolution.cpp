@@ -1,3 +1,5 @@
+#include "board/BoardResolution.h"
+
 #include <algorithm>
 
 #include "board/Board.h"
@@ -12,111 +14,112 @@
 
 using engine::Vec3;
 
-void Board::FindMatches() {
-  StartSequence(DestroyMatches(), "DestroyMatches");
+void BoardResolution::FindMatches() {
+  board_.StartSequence(DestroyMatches(), "DestroyMatches");
 }
 
-engine::Sequence Board::DestroyMatches() {
-  ++matching;
+engine::Sequence BoardResolution::DestroyMatches() {
+  ++board_.matching;
   while (true) {
     // Destroy pass: breaker rules per list, then every piece of the list.
-    const auto matches = GetMatches(FIND_DIRECTION::NONE, 3);
+    const auto matches = board_.GetMatches(FIND_DIRECTION::NONE, 3);
     const int m = static_cast<int>(matches.size());
     for (const MatchList& list : matches) {
       const int n = static_cast<int>(list.size());
       if ((n == 3 || n == 4) && (m == 5 || m == 6)) {
-        SetBombBreakerOrXBreakerCombine(GetMatches(FIND_DIRECTION::ROW, 3));
-      } else if (n == 3 && m > 3 && m_iMark1PosColRowBreak == -1 && m_iMark2PosColRowBreak == -1) {
-        SetBombBreakerOrXBreakerCombine(GetMatches(FIND_DIRECTION::ROW, 3));
+        board_.matches.SetBombBreakerOrXBreakerCombine(board_.GetMatches(FIND_DIRECTION::ROW, 3));
+      } else if (n == 3 && m > 3 && !board_.matches.HasColRowBreakMark()) {
+        board_.matches.SetBombBreakerOrXBreakerCombine(board_.GetMatches(FIND_DIRECTION::ROW, 3));
       } else if (n == 4) {
-        SetColRowBreakerCombine(list);
+        board_.matches.SetColRowBreakerCombine(list);
       } else if (n > 4) {
-        SetRainbowCombine(list);
+        board_.matches.SetRainbowCombine(list);
       }
       std::vector<engine::Ref<Item>> refs(list.begin(), list.end());
       for (auto& r : refs)
         if (Item* it = r.Get()) it->Destroy(false);
     }
-    co_await engine::PollWhile(this, &Board::IsDestroying);
+    co_await engine::PollWhile(&board_, &Board::IsDestroying);
     co_await engine::EndOfFrame();
     Drop();
-    co_await engine::PollWhile(this, &Board::IsDropping);
+    co_await engine::PollWhile(&board_, &Board::IsDropping);
     co_await engine::EndOfFrame();
-    if (!GetMatches(FIND_DIRECTION::NONE, 3).empty() || CollectCollectible()) {
-      ++dropTime;
+    if (!board_.GetMatches(FIND_DIRECTION::NONE, 3).empty() || board_.CollectCollectible()) {
+      ++board_.dropTime;
       continue;
     }
     break;
   }
-  co_await engine::PollWhile(this, &Board::IsFlying);
+  co_await engine::PollWhile(&board_, &Board::IsFlying);
   co_await engine::EndOfFrame();
-  if (matching > 1) {
-    --matching;
+  if (board_.matching > 1) {
+    --board_.matching;
     co_return;
   }
-  if (state == GAME_STATE::WAITING_USER_SWAP) {
-    const bool targetsLeft = target1Left != 0 || target2Left != 0 || target3Left != 0 || target4Left != 0;
-    if (moveLeft > 0 && targetsLeft) {
-      if (MoveGingerbread()) {
+  if (board_.state == GAME_STATE::WAITING_USER_SWAP) {
+    const bool targetsLeft = board_.target1Left != 0 || board_.target2Left != 0 || board_.target3Left != 0 ||
+                             board_.target4Left != 0;
+    if (board_.moveLeft > 0 && targetsLeft) {
+      if (board_.MoveGingerbread()) {
         const ConfigGameManager* config = engine::Find<ConfigGameManager>();
         co_await engine::Seconds(config ? config->swapTime : 0);
         co_await engine::Seconds(0.2);
         FindMatches();
       }
-      if (GenerateGingerbread()) {
+      if (board_.GenerateGingerbread()) {
         co_await engine::Seconds(0.2);
         FindMatches();
       }
-      if (IsShowingTutorial())
-        ShowTutorialStep();
+      if (board_.IsShowingTutorial())
+        board_.ShowTutorialStep();
       else
-        CheckNoMatch();
+        board_.CheckNoMatch();
     } else {
-      EndOfMove();
+      board_.EndOfMove();
     }
   }
-  --matching;
-  const unsigned takes = lockTakes;
+  --board_.matching;
+  const unsigned takes = board_.lockTakes;
   const ConfigGameManager* config = engine::Find<ConfigGameManager>();
-  if (config && dropTime >= config->encouragingPopup && state == GAME_STATE::WAITING_USER_SWAP &&
-      !showingInspiringPopup)
-    ShowInspiringPopup();
+  if (config && board_.dropTime >= config->encouragingPopup &&
+      board_.state == GAME_STATE::WAITING_USER_SWAP && !board_.showingInspiringPopup)
+    board_.ShowInspiringPopup();
   co_await engine::Seconds(0.2);
   // A sequence started at the end of this move (gingerbread) may still be running: it releases the
   // input when it ends, and a release from here would open the board in the middle of it. A lock
   // taken during the wait (the no-move regeneration, or the player's next swap once another
   // sequence has opened the board) belongs to whoever took it.
-  if (matching == 0 && lockTakes == takes) lockSwap = false;
+  if (board_.matching == 0 && board_.lockTakes == takes) board_.lockSwap = false;
 }
 
-void Board::Drop() {
+void BoardResolution::Drop() {
   SetDropTargets();
   GenerateNewItems(true, {});
   Move();
   DropItems();
 }
 
-void Board::MoveItem(Node* from, Node* to) {
+void BoardResolution::MoveItem(Node* from, Node* to) {
   Item* p = from->GetItem();
   if (!p) return;
   to->item = p;
   p->node = to;
   from->item = {};
   p->Object().SetParent(&to->Object(), true);
-  NotifyMove(from, to);
+  board_.NotifyMove(from, to);
 }
 
-void Board::SetDropTargets() {
-  for (int j = 0; j < columns_; ++j)
-    for (int i = rows_ - 1; i >= 0; --i) {
-      Node* n = GetNode(i, j);
+void BoardResolution::SetDropTargets() {
+  for (int j = 0; j < board_.Columns(); ++j)
+    for (int i = board_.Rows() - 1; i >= 0; --i) {
+      Node* n = board_.GetNode(i, j);
       Item* p = n ? n->GetItem() : nullptr;
       if (!p || !p->Movable()) continue;
       Node* t = n->BottomNeighbor();
       if (!t || !t->CanGoThrough()) continue;
       if (!t->HasItem()) {
-        for (int r = i + 2; r < rows_; ++r) {
-          Node* c = GetNode(r, j);
+        for (int r = i + 2; r < board_.Rows(); ++r) {
+          Node* c = board_.GetNode(r, j);
           if (!c) continue;
           if (!c->HasItem() && c->CanStoreItem()) t = c;
           if (!c->CanGoThrough() || (c->HasItem() && !c->GetItem()->Movable())) break;
@@ -126,37 +129,37 @@ void Board::SetDropTargets() {
     }
 }
 
-void Board::GenerateNewItems(bool IsDrop, Vec3 pos) {
+void BoardResolution::GenerateNewItems(bool IsDrop, Vec3 pos) {
   const LevelLoader* loader = engine::Find<LevelLoader>();
   if (!loader) return;
   const LevelLoader& level = *loader;
   bool marshmallowMade = false;
-  for (int j = 0; j < columns_; ++j) {
+  for (int j = 0; j < board_.Columns(); ++j) {
     int a = -1;
-    for (int i = rows_ - 1; i >= 0; --i) {
-      Node* n = GetNode(i, j);
+    for (int i = board_.Rows() - 1; i >= 0; --i) {
+      Node* n = board_.GetNode(i, j);
       if (!n || n->HasItem() || !n->CanGenerateNewItem()) continue;
       std::vector<ITEM_TYPE> collectibles;
       if (i == 0) {
-        collectibles = CheckGenerateCollectible();
+        collectibles = board_.CheckGenerateCollectible();
         const auto& markers = level.collectibleGenerateMarkers;
         if (!markers.empty() && std::find(markers.begin(), markers.end(), j) == markers.end())
           collectibles.clear();
       }
-      const bool marshmallowAllowed = CheckGenerateMarshmallow();
-      Vec3 start = NodeLocalPosition(i, j);
+      const bool marshmallowAllowed = board_.CheckGenerateMarshmallow();
+      Vec3 start = board_.NodeLocalPosition(i, j);
       if (IsDrop) {
         if (!(pos == Vec3{})) {
-          start = pos + Vec3{0, kNodeSize, 0};
+          start = pos + Vec3{0, Board::kNodeSize, 0};
         } else {
           int p = 0;
-          for (int r = 0; r < rows_; ++r) {
-            const Node* c = GetNode(r, j);
+          for (int r = 0; r < board_.Rows(); ++r) {
+            const Node* c = board_.GetNode(r, j);
             if (!c || !c->GetTile() || c->GetTile()->type != TILE_TYPE::PASS_THROUGH) break;
             ++p;
           }
           if (a == -1) a = i;
-          start = NodeLocalPosition(i, j) + Vec3{0, (a + 1 - p) * kNodeSize, 0};
+          start = board_.NodeLocalPosition(i, j) + Vec3{0, (a + 1 - p) * Board::kNodeSize, 0};
         }
       }
       Item* piece = nullptr;
@@ -172,21 +175,21 @@ void Board::GenerateNewItems(bool IsDrop, Vec3 pos) {
       }
       if (!piece) continue;
       piece->Object().SetLocalPosition(start);
-      NotifySpawn(piece, "refill");
+      board_.NotifySpawn(piece, "refill");
     }
   }
 }
 
-void Board::Move() {
-  for (int i = rows_ - 1; i >= 0; --i)
-    for (int j = 0; j < columns_; ++j) {
-      Node* n = GetNode(i, j);
+void BoardResolution::Move() {
+  for (int i = board_.Rows() - 1; i >= 0; --i)
+    for (int j = 0; j < board_.Columns(); ++j) {
+      Node* n = board_.GetNode(i, j);
       if (!n || n->HasItem() || !n->CanStoreItem()) continue;
       Node* s = n->GetSourceNode();
       if (!s) continue;
-      const Vec3 pos = ColumnFirstItemPosition(0, s->j);
+      const Vec3 pos = board_.ColumnFirstItemPosition(0, s->j);
       std::vector<Vec3> path = n->GetMovePath();
-      path.push_back(NodeLocalPosition(s->i, s->j));
+      path.push_back(board_.NodeLocalPosition(s->i, s->j));
       Item* piece = s->GetItem();
       MoveItem(s, n);
       if (piece && path.size() > 1) {
@@ -198,9 +201,9 @@ void Board::Move() {
     }
 }
 
-void Board::DropItems() {
-  for (int j = 0; j < columns_; ++j)
-    for (int i = rows_ - 1; i >= 0; --i)
-      if (Node* n = GetNode(i, j))
+void BoardResolution::DropItems() {
+  for (int j = 0; j < board_.Columns(); ++j)
+    for (int i = board_.Rows() - 1; i >= 0; --i)
+      if (Node* n = board_.GetNode(i, j))
         if (Item* it = n->GetItem()) it->Drop();
 }

@@ -177,7 +177,7 @@ void Booster::Click(BOOSTER_TYPE type) {
   if (AudioManager* audio = engine::Find<AudioManager>()) audio->ButtonClickAudio();
   board->dropTime = type == BOOSTER_TYPE::OVEN_BREAKER ? 0 : 1;
   if (Stock(type) < 1) ShowPopup(type);
-  else if (board->booster == BOOSTER_TYPE::NONE) ActiveBooster(type);
+  else if (board->boosters.Armed() == BOOSTER_TYPE::NONE) ActiveBooster(type);
   else CancelBooster(type);
 }
 
@@ -208,21 +208,21 @@ void Booster::SetOthersInteractable(BOOSTER_TYPE type, bool interactable) {
 
 void Booster::ActiveBooster(BOOSTER_TYPE type) {
   if (!board) return;
-  board->booster = type;
+  board->boosters.Arm(type);
   if (engine::GameObject* a = Active(type).Get()) a->SetActive(true);
   SetOthersInteractable(type, false);
 }
 
 void Booster::CancelBooster(BOOSTER_TYPE type) {
   if (!board) return;
-  board->booster = BOOSTER_TYPE::NONE;
+  board->boosters.Arm(BOOSTER_TYPE::NONE);
   if (engine::GameObject* a = Active(type).Get()) a->SetActive(false);
   SetOthersInteractable(type, true);
 }
 
 void Booster::BoosterComplete() {
   if (!board) return;
-  const BOOSTER_TYPE type = board->booster;
+  const BOOSTER_TYPE type = board->boosters.Armed();
   CancelBooster(type);
   const int stock = Stock(type);
   if (stock >= 1) {

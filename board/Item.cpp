@@ -192,12 +192,12 @@ void Item::OnCompleteSwap(bool forced) {
     return;
   }
   if (count1 == 4 && count2 == 4) {
-    board->m_iMark1PosColRowBreak = node->OrderOnBoard();
-    board->m_iMark2PosColRowBreak = other->node->OrderOnBoard();
+    board->matches.MarkFirstColRowBreak(node->OrderOnBoard());
+    board->matches.MarkSecondColRowBreak(other->node->OrderOnBoard());
   } else if (count1 == 4) {
-    board->m_iMark1PosColRowBreak = node->OrderOnBoard();
+    board->matches.MarkFirstColRowBreak(node->OrderOnBoard());
   } else if (count2 == 4) {
-    board->m_iMark2PosColRowBreak = other->node->OrderOnBoard();
+    board->matches.MarkSecondColRowBreak(other->node->OrderOnBoard());
   } else if (count1 >= 5) {
     SetNext(ITEM_TYPE::COOKIE_RAINBOW);
   } else if (count2 >= 5) {
@@ -364,4 +364,33 @@ void Item::OnCompleteDrop() {
   dropPath.clear();
   --board->droppingItems;
   dropping = false;
+}
+
+void Item::ChangeToGingerbread(ITEM_TYPE check) {
+  if (!::IsGingerbread(check) || IsGingerbread()) return;
+  // Never right under another gingerbread: the two would climb into each other.
+  if (node)
+    if (const Item* above = board->GetUpperItem(node); above && above->IsGingerbread()) return;
+  if (AudioManager* audio = engine::Find<AudioManager>()) audio->GingerbreadAudio();
+  if (IsCookie()) board->PlayEffect(CookieExplosionResource(color), Object().Position());
+  color = ColorOf(check);
+  SetType(check, true);
+}
+
+// ---- The growing breaker of a line-and-bomb swap ----
+
+void Item::ChangeToBig() {
+  const ConfigGameManager* config = engine::Find<ConfigGameManager>();
+  if (changing || !config) return;
+  changing = true;
+  if (engine::SpriteRenderer* s = Sprite()) s->sortingLayerName = "Effect";
+  GetWorld().Tweens().ScaleTo(&Object(), {2.5f, 2.5f, 0},
+                              {.time = config->changingTime,
+                               .ease = engine::Ease::Linear,
+                               .onComplete = [this] { CompleteChangeToBig(); }});
+}
+
+void Item::CompleteChangeToBig() {
+  Destroy(false);
+  board->FindMatches();
 }

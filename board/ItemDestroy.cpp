@@ -5,7 +5,6 @@
 #include "board/Cage.h"
 #include "board/Item.h"
 #include "board/ItemResources.h"
-#include "board/LevelLoader.h"
 #include "board/Node.h"
 #include "config/ConfigGameManager.h"
 #include "engine/core/GameObject.h"
@@ -152,18 +151,6 @@ void Item::DestroyArea(const std::vector<Item*>& items) {
   board->DestroyArea(refs);
 }
 
-void Board::DestroyArea(const std::vector<engine::Ref<Item>>& items) {
-  // Handles: destroying one piece can set off effects that remove another from the list.
-  for (const auto& ref : items) {
-    Item* it = ref.Get();
-    if (!it) continue;
-    if (const LevelLoader* level = engine::Find<LevelLoader>();
-        level && it->type == ITEM_TYPE::COOKIE_RAINBOW)
-      it->DestroyItemsSameColor(level->RandomColor());
-    it->Destroy(false);
-  }
-}
-
 void Item::BombBreakerDestroy() { DestroyArea(board->ItemAround(node)); }
 void Item::XBreakerDestroy() { DestroyArea(board->XCrossItems(node)); }
 void Item::ColumnDestroy(int col) { DestroyArea(board->ColumnItems(col < 0 ? node->j : col)); }
@@ -171,7 +158,7 @@ void Item::RowDestroy(int row) { DestroyArea(board->RowItems(row < 0 ? node->i :
 
 void Item::DestroyItemsSameColor(int itemColor) {
   for (Item* it : board->GetListItems())
-    if (it && it->color == itemColor) board->sameColorList.push_back(it);
+    if (it && it->color == itemColor) board->combinations.AddToSameColorList(it);
   board->DestroySameColorList();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/AudioManager.h"
 #include "board/Board.h"
 #include "board/Cage.h"
 #include "board/Item.h"
@@ -9,6 +10,7 @@
 #include "board/LevelLoader.h"
 #include "board/Tile.h"
 #include "board/Waffle.h"
+#include "config/ConfigGameManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/World.h"
@@ -184,4 +186,61 @@ std::optional<std::vector<Item*>> Node::FindMatches(FIND_DIRECTION direction, in
     }
   }
   return counted;
+}
+
+void Node::AddOvenBoosterActive() {
+  if (ovenActive.Get()) return;
+  const engine::Prefab* prefab = engine::Prefab::Get(ConfigGameManager::BoosterActive());
+  if (!prefab) return;
+  engine::GameObject* marker = prefab->Instantiate(GetWorld(), &Object());
+  marker->SetLocalPosition(board->NodeLocalPosition(i, j));
+  ovenActive = marker->Handle();
+}
+
+void Node::RemoveOvenBoosterActive() {
+  if (engine::GameObject* marker = ovenActive.Get()) GetWorld().Destroy(marker);
+  ovenActive = {};
+}
+
+void Node::WaffleExplode() {
+  Waffle* w = GetWaffle();
+  const Item* it = GetItem();
+  // Only pieces that a player makes lines with wear the floor down; obstacles standing on it do not.
+  if (!w || !it || !(it->IsCookie() || IsBreaker(it->type) || it->type == ITEM_TYPE::COOKIE_RAINBOW)) return;
+  if (AudioManager* audio = engine::Find<AudioManager>()) audio->WaffleExplodeAudio();
+  board->CollectWaffle(w);
+  std::string picture;
+  switch (w->type) {
+    case WAFFLE_TYPE::WAFFLE_3:
+      w->type = WAFFLE_TYPE::WAFFLE_2;
+      picture = ConfigGameManager::Waffle2();
+      break;
+    case WAFFLE_TYPE::WAFFLE_2:
+      w->type = WAFFLE_TYPE::WAFFLE_1;
+      picture = ConfigGameManager::Waffle1();
+      break;
+    default:
+      w->type = WAFFLE_TYPE::NONE;
+      waffle = {};
+      GetWorld().Destroy(&w->Object());
+      break;
+  }
+  if (!picture.empty())
+    if (auto* s = w->Object().GetComponent<engine::SpriteRenderer>()) {
+      const std::string sprite = SpriteOfResource(picture);
+      if (!sprite.empty()) s->sprite = sprite;
+    }
+  board->NotifyWaffle(this, static_cast<int>(w->type));
+}
+
+void Node::CageExplode() {
+  Cage* c = GetCage();
+  if (!c) return;
+  const Item* it = GetItem();
+  if (it) board->PlayEffect(CookieExplosionResource(ColorOf(GetCookie(it->type))), it->Object().Position());
+  board->CollectCage(c);
+  if (AudioManager* audio = engine::Find<AudioManager>()) audio->CageExplodeAudio();
+  board->NotifyCage(this);
+  cage = {};
+  GetWorld().Destroy(&c->Object());
 }

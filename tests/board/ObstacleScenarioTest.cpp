@@ -202,9 +202,9 @@ TEST_F(Obstacles, FeedsAskForWhatTheSlotsStillWant) {
   level.marshmallowMoreThanTarget = 0;
   b.target3Left = 1;
   EXPECT_FALSE(b.CheckGenerateMarshmallow());
-  EXPECT_EQ(Board::ColorToCollectible(20), ITEM_TYPE::COLLECTIBLE_20);
-  EXPECT_EQ(Board::ColorToCollectible(21), ITEM_TYPE::NONE);
-  EXPECT_EQ(Board::ColorToCollectible(0), ITEM_TYPE::NONE);
+  EXPECT_EQ(BoardObstacles::ColorToCollectible(20), ITEM_TYPE::COLLECTIBLE_20);
+  EXPECT_EQ(BoardObstacles::ColorToCollectible(21), ITEM_TYPE::NONE);
+  EXPECT_EQ(BoardObstacles::ColorToCollectible(0), ITEM_TYPE::NONE);
 }
 
 TEST_F(Obstacles, CollectiblesEnterOnlyAtTheTopOfTheirColumnsAndUpToTheMaximum) {
@@ -329,16 +329,16 @@ TEST_F(Obstacles, GingerbreadChanceRefusedTwiceIsForcedTheThirdTime) {
   std::vector<bool> made;
   int forced = 0, refusedOnce = 0;
   for (int call = 0; call < 200; ++call) {
-    b.generatingGingerbread = b.skipGenerateGingerbread = false;  // a new player move
-    const int before = b.skipGingerbreadCount;
+    b.gingerbread.NewMove();  // a new player move
+    const int before = b.gingerbread.SkippedChances();
     const bool r = b.GenerateGingerbread();
     made.push_back(r);
     if (r) {
-      EXPECT_EQ(b.skipGingerbreadCount, 0);
+      EXPECT_EQ(b.gingerbread.SkippedChances(), 0);
       if (before == 2) ++forced;
     } else {
       EXPECT_LT(before, 2) << "call " << call << ": a third refusal in a row";
-      EXPECT_EQ(b.skipGingerbreadCount, before + 1);
+      EXPECT_EQ(b.gingerbread.SkippedChances(), before + 1);
       if (before == 0 && call + 1 < 200) ++refusedOnce;
     }
   }
@@ -347,7 +347,7 @@ TEST_F(Obstacles, GingerbreadChanceRefusedTwiceIsForcedTheThirdTime) {
   for (int j = 0; j < 5; ++j) EXPECT_TRUE(live.PieceAt(4, j)->IsGingerbread()) << "bottom row, column " << j;
   // Each chance is taken once per move, and never with gingerbread enough on the board.
   EXPECT_FALSE(b.GenerateGingerbread()) << "already made this move";
-  b.generatingGingerbread = false;
+  b.gingerbread.NewMove();
   LevelLoader::instance->maxGingerbread = static_cast<int>(b.GingerbreadOnBoard().size());
   EXPECT_FALSE(b.GenerateGingerbread());
 }
