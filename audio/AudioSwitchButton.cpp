@@ -4,7 +4,9 @@
 #include "data/ClientGameController.h"
 #include "engine/core/GameObject.h"
 
-void AudioSwitchButton::Awake() { m_spriteSwapper = Object().GetComponent<SpriteSwapper>(); }
+void AudioSwitchButton::Awake() {
+  m_spriteSwapper = Object().GetComponent<SpriteSwapper>();
+}
 
 void AudioSwitchButton::ShowState() {
   if (!m_spriteSwapper) return;

@@ -9,7 +9,9 @@ int SoundButton::StoredSetting() const {
   return c && c->pMe ? c->pMe->get_SoundSetting() : 1;
 }
 
-void SoundButton::Apply(bool on) { GetWorld().Service<engine::Audio>().SetSoundVolume(on ? 1.0f : 0.0f); }
+void SoundButton::Apply(bool on) {
+  GetWorld().Service<engine::Audio>().SetSoundVolume(on ? 1.0f : 0.0f);
+}
 
 void SoundButton::Store(bool on) {
   if (ClientGameController* c = engine::Find<ClientGameController>(); c && c->pMe)

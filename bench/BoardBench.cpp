@@ -1,28 +1,30 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "bench/BenchScratch.h"
 #include "board/Board.h"
-#include "sim/LegalSwaps.h"
-#include "sim/ScenarioRunner.h"
 #include "engine/backend/headless/HeadlessRuntime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
-
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include "sim/LegalSwaps.h"
+#include "sim/ScenarioRunner.h"
 
 namespace {
 
-std::filesystem::path Level0() { return engine::Resources::Root() / "Levels/0.json"; }
+std::filesystem::path Level0() {
+  return engine::Resources::Root() / "Levels/0.json";
+}
 
 // Every obstacle, collectibles with their exits and feeds, breakers and a rainbow on 9 x 9 (the
 // board tests' fixture).
 std::filesystem::path EveryObstacle() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path() / "tests/board/fixtures/every_obstacle.json";
+  return std::filesystem::path(__FILE__).parent_path().parent_path() /
+         "tests/board/fixtures/every_obstacle.json";
 }
 
 // A copy of a level whose targets and moves never run out, in the run's scratch folder: a move's
@@ -69,14 +71,16 @@ BENCHMARK(BM_LoadLevelAndBuildBoard)->Unit(benchmark::kMicrosecond);
 // Moves from swap to rest, random legal swaps; a new game starts, outside the timing, whenever one
 // runs out of moves or of swaps. Level 0 is 9 x 9 with six colours and nothing else, played with
 // line-making swaps only; the obstacle level also takes the swaps of special pairs.
-void BM_MovesSwapToIdle(benchmark::State& state, std::filesystem::path level, bool specialPairs, bool boardOnly) {
+void BM_MovesSwapToIdle(benchmark::State& state, std::filesystem::path level, bool specialPairs,
+                        bool boardOnly) {
   engine::Log::SetCapacity(1000);
   uint64_t seed = 1;
   auto session = std::make_unique<PlaySession>();
   std::string error;
   auto fresh = [&] {
     session = std::make_unique<PlaySession>();
-    if (!session->Start(Options(level, seed++, boardOnly), nullptr, error)) state.SkipWithError(error.c_str());
+    if (!session->Start(Options(level, seed++, boardOnly), nullptr, error))
+      state.SkipWithError(error.c_str());
     session->WaitReady(60);
   };
   fresh();
@@ -101,9 +105,17 @@ void BM_MovesSwapToIdle(benchmark::State& state, std::filesystem::path level, bo
   state.counters["games"] = static_cast<double>(games);
 }
 // The whole play scene, and the board alone as the bot plays it (the same rules, no widgets).
-BENCHMARK_CAPTURE(BM_MovesSwapToIdle, level0, Endless(Level0()), false, false)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK_CAPTURE(BM_MovesSwapToIdle, level0_board_only, Endless(Level0()), false, true)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK_CAPTURE(BM_MovesSwapToIdle, every_obstacle, Endless(EveryObstacle()), true, false)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK_CAPTURE(BM_MovesSwapToIdle, every_obstacle_board_only, Endless(EveryObstacle()), true, true)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_MovesSwapToIdle, level0, Endless(Level0()), false, false)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_MovesSwapToIdle, level0_board_only, Endless(Level0()), false, true)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_MovesSwapToIdle, every_obstacle, Endless(EveryObstacle()), true, false)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_MovesSwapToIdle, every_obstacle_board_only, Endless(EveryObstacle()), true, true)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
 
 }  // namespace

@@ -17,7 +17,6 @@
 #include "board/Board.h"
 #include "board/Item.h"
 #include "board/Node.h"
-#include "setup/PlaySetup.h"
 #include "engine/backend/sdl/SdlRuntime.h"
 #include "engine/backend/sdl/SpriteLayer.h"
 #include "engine/backend/sdl/TextureCache.h"
@@ -26,6 +25,7 @@
 #include "engine/core/Resources.h"
 #include "engine/input/Camera.h"
 #include "engine/input/PointerInput.h"
+#include "setup/PlaySetup.h"
 
 namespace {
 

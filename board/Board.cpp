@@ -82,7 +82,8 @@ void Board::Update() {
     auto& pointer = w.Service<engine::PointerInput>();
     if (!swallowed && (pointer.Pressed() || pointer.Released())) {
       engine::Camera* cam = engine::Camera::Main(w);
-      const Vec3 p = cam ? cam->ScreenToWorldPoint(pointer.Position()) : Vec3{pointer.Position().x, pointer.Position().y, 0};
+      const Vec3 p = cam ? cam->ScreenToWorldPoint(pointer.Position())
+                         : Vec3{pointer.Position().x, pointer.Position().y, 0};
       Item* under = nullptr;
       for (engine::Collider2D* c : w.Service<engine::Physics2D>().OverlapPointAll({p.x, p.y}))
         if (Item* it = c->Object().GetComponent<Item>(); it && it->board == this) {
@@ -249,8 +250,9 @@ engine::Sequence Board::DestroyLater(engine::ObjectHandle object, float seconds)
 
 std::string Board::StripeEffect(int color) const {
   using C = ConfigGameManager;
-  static std::string (*const f[6])() = {C::ColumnBreakerAnimation1, C::ColumnBreakerAnimation2, C::ColumnBreakerAnimation3,
-                                        C::ColumnBreakerAnimation4, C::ColumnBreakerAnimation5, C::ColumnBreakerAnimation6};
+  static std::string (*const f[6])() = {C::ColumnBreakerAnimation1, C::ColumnBreakerAnimation2,
+                                        C::ColumnBreakerAnimation3, C::ColumnBreakerAnimation4,
+                                        C::ColumnBreakerAnimation5, C::ColumnBreakerAnimation6};
   return color >= 1 && color <= 6 ? f[color - 1]() : std::string{};
 }
 

@@ -10,12 +10,17 @@
 #include "engine/render/Button.h"
 #include "ui/AnimatedButton.h"
 
-void BoardButton::Configure(const nlohmann::json& s) { engine::ReadSetting(s, "action", action); }
+void BoardButton::Configure(const nlohmann::json& s) {
+  engine::ReadSetting(s, "action", action);
+}
 
 void BoardButton::Start() {
-  if (auto* animated = Object().GetComponent<AnimatedButton>()) animated->AddListener([this] { Act(); });
-  else if (auto* button = Object().GetComponent<engine::Button>()) button->AddListener([this] { Act(); });
-  else engine::Log::Warning("board button '" + Object().Name() + "' has no button to listen to");
+  if (auto* animated = Object().GetComponent<AnimatedButton>())
+    animated->AddListener([this] { Act(); });
+  else if (auto* button = Object().GetComponent<engine::Button>())
+    button->AddListener([this] { Act(); });
+  else
+    engine::Log::Warning("board button '" + Object().Name() + "' has no button to listen to");
 }
 
 void BoardButton::Act() {

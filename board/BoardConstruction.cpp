@@ -71,10 +71,14 @@ void Board::GenerateTileLayer() {
   for (Node* n : nodes) {
     const int t = static_cast<int>(LayerValue(data, n->OrderOnBoard()));
     std::string path;
-    if (t == 0 || t == 1) path = ConfigGameManager::NoneTilePrefab();
-    else if (t == 2) path = ConfigGameManager::LightTilePrefab();
-    else if (t == 3) path = ConfigGameManager::DarkTilePrefab();
-    else continue;
+    if (t == 0 || t == 1)
+      path = ConfigGameManager::NoneTilePrefab();
+    else if (t == 2)
+      path = ConfigGameManager::LightTilePrefab();
+    else if (t == 3)
+      path = ConfigGameManager::DarkTilePrefab();
+    else
+      continue;
     GameObject* o = CreateFromResource(path, &n->Object(), "Tile");
     if (!o) continue;
     o->SetLocalPosition(NodeLocalPosition(n->i, n->j));
@@ -98,7 +102,9 @@ void Board::GenerateWaffleLayer() {
   for (Node* n : nodes) {
     const int w = static_cast<int>(LayerValue(data, n->OrderOnBoard()));
     if (w < 1 || w > 3) continue;
-    const std::string path = w == 1 ? ConfigGameManager::Waffle1() : w == 2 ? ConfigGameManager::Waffle2() : ConfigGameManager::Waffle3();
+    const std::string path = w == 1   ? ConfigGameManager::Waffle1()
+                             : w == 2 ? ConfigGameManager::Waffle2()
+                                      : ConfigGameManager::Waffle3();
     GameObject* o = CreateFromResource(path, &n->Object(), "Waffle");
     if (!o) continue;
     o->SetLocalPosition(NodeLocalPosition(n->i, n->j));
@@ -203,7 +209,9 @@ void Board::GenerateNoMatches() {
   }
 }
 
-bool Board::IsShowingTutorial() const { return false; }
+bool Board::IsShowingTutorial() const {
+  return false;
+}
 
 void Board::DisableMaskItems() {
   for (Node* n : nodes)

@@ -5,4 +5,3 @@
 // needs it; the modules that own them fill them in.
 
 void Board::ShowTutorialStep() {}
-

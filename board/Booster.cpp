@@ -13,105 +13,168 @@
 #include "engine/render/Graphic.h"
 #include "engine/render/RectTransform.h"
 #include "ui/AnimatedButton.h"
-#include "ui/UIBoosterPopup.h"
 #include "ui/PopupOpener.h"
+#include "ui/UIBoosterPopup.h"
 
 namespace {
-constexpr BOOSTER_TYPE kInPlay[] = {BOOSTER_TYPE::SINGLE_BREAKER, BOOSTER_TYPE::ROW_BREAKER, BOOSTER_TYPE::COLUMN_BREAKER,
-                                    BOOSTER_TYPE::RAINBOW_BREAKER, BOOSTER_TYPE::OVEN_BREAKER};
+constexpr BOOSTER_TYPE kInPlay[] = {BOOSTER_TYPE::SINGLE_BREAKER, BOOSTER_TYPE::ROW_BREAKER,
+                                    BOOSTER_TYPE::COLUMN_BREAKER, BOOSTER_TYPE::RAINBOW_BREAKER,
+                                    BOOSTER_TYPE::OVEN_BREAKER};
 const char* Key(BOOSTER_TYPE t) {
   switch (t) {
-    case BOOSTER_TYPE::SINGLE_BREAKER: return "single";
-    case BOOSTER_TYPE::ROW_BREAKER: return "row";
-    case BOOSTER_TYPE::COLUMN_BREAKER: return "column";
-    case BOOSTER_TYPE::RAINBOW_BREAKER: return "rainbow";
-    default: return "oven";
+    case BOOSTER_TYPE::SINGLE_BREAKER:
+      return "single";
+    case BOOSTER_TYPE::ROW_BREAKER:
+      return "row";
+    case BOOSTER_TYPE::COLUMN_BREAKER:
+      return "column";
+    case BOOSTER_TYPE::RAINBOW_BREAKER:
+      return "rainbow";
+    default:
+      return "oven";
   }
 }
 }  // namespace
 
 int Booster::Stock(BOOSTER_TYPE type) {
   switch (type) {
-    case BOOSTER_TYPE::SINGLE_BREAKER: return GameData::GetSingleBreaker();
-    case BOOSTER_TYPE::ROW_BREAKER: return GameData::GetRowBreaker();
-    case BOOSTER_TYPE::COLUMN_BREAKER: return GameData::GetColumnBreaker();
-    case BOOSTER_TYPE::RAINBOW_BREAKER: return GameData::GetRainbowBreaker();
-    case BOOSTER_TYPE::OVEN_BREAKER: return GameData::GetOvenBreaker();
-    case BOOSTER_TYPE::BEGIN_FIVE_MOVES: return GameData::GetBeginFiveMoves();
-    case BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER: return GameData::GetBeginRainbow();
-    case BOOSTER_TYPE::BEGIN_BOMB_BREAKER: return GameData::GetBeginBombBreaker();
-    default: return 0;
+    case BOOSTER_TYPE::SINGLE_BREAKER:
+      return GameData::GetSingleBreaker();
+    case BOOSTER_TYPE::ROW_BREAKER:
+      return GameData::GetRowBreaker();
+    case BOOSTER_TYPE::COLUMN_BREAKER:
+      return GameData::GetColumnBreaker();
+    case BOOSTER_TYPE::RAINBOW_BREAKER:
+      return GameData::GetRainbowBreaker();
+    case BOOSTER_TYPE::OVEN_BREAKER:
+      return GameData::GetOvenBreaker();
+    case BOOSTER_TYPE::BEGIN_FIVE_MOVES:
+      return GameData::GetBeginFiveMoves();
+    case BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER:
+      return GameData::GetBeginRainbow();
+    case BOOSTER_TYPE::BEGIN_BOMB_BREAKER:
+      return GameData::GetBeginBombBreaker();
+    default:
+      return 0;
   }
 }
 
 void Booster::SetStock(BOOSTER_TYPE type, int count) {
   switch (type) {
-    case BOOSTER_TYPE::SINGLE_BREAKER: GameData::SaveSingleBreaker(count); break;
-    case BOOSTER_TYPE::ROW_BREAKER: GameData::SaveRowBreaker(count); break;
-    case BOOSTER_TYPE::COLUMN_BREAKER: GameData::SaveColumnBreaker(count); break;
-    case BOOSTER_TYPE::RAINBOW_BREAKER: GameData::SaveRainbowBreaker(count); break;
-    case BOOSTER_TYPE::OVEN_BREAKER: GameData::SaveOvenBreaker(count); break;
-    case BOOSTER_TYPE::BEGIN_FIVE_MOVES: GameData::SaveBeginFiveMoves(count); break;
-    case BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER: GameData::SaveBeginRainbow(count); break;
-    case BOOSTER_TYPE::BEGIN_BOMB_BREAKER: GameData::SaveBeginBombBreaker(count); break;
-    default: break;
+    case BOOSTER_TYPE::SINGLE_BREAKER:
+      GameData::SaveSingleBreaker(count);
+      break;
+    case BOOSTER_TYPE::ROW_BREAKER:
+      GameData::SaveRowBreaker(count);
+      break;
+    case BOOSTER_TYPE::COLUMN_BREAKER:
+      GameData::SaveColumnBreaker(count);
+      break;
+    case BOOSTER_TYPE::RAINBOW_BREAKER:
+      GameData::SaveRainbowBreaker(count);
+      break;
+    case BOOSTER_TYPE::OVEN_BREAKER:
+      GameData::SaveOvenBreaker(count);
+      break;
+    case BOOSTER_TYPE::BEGIN_FIVE_MOVES:
+      GameData::SaveBeginFiveMoves(count);
+      break;
+    case BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER:
+      GameData::SaveBeginRainbow(count);
+      break;
+    case BOOSTER_TYPE::BEGIN_BOMB_BREAKER:
+      GameData::SaveBeginBombBreaker(count);
+      break;
+    default:
+      break;
   }
 }
 
 int Booster::FirstLevel(BOOSTER_TYPE type) {
   switch (type) {
-    case BOOSTER_TYPE::SINGLE_BREAKER: return 7;
-    case BOOSTER_TYPE::ROW_BREAKER: return 12;
-    case BOOSTER_TYPE::COLUMN_BREAKER: return 15;
-    case BOOSTER_TYPE::RAINBOW_BREAKER: return 18;
-    case BOOSTER_TYPE::OVEN_BREAKER: return 25;
-    default: return 0;
+    case BOOSTER_TYPE::SINGLE_BREAKER:
+      return 7;
+    case BOOSTER_TYPE::ROW_BREAKER:
+      return 12;
+    case BOOSTER_TYPE::COLUMN_BREAKER:
+      return 15;
+    case BOOSTER_TYPE::RAINBOW_BREAKER:
+      return 18;
+    case BOOSTER_TYPE::OVEN_BREAKER:
+      return 25;
+    default:
+      return 0;
   }
 }
 
 engine::ObjectHandle& Booster::Button(BOOSTER_TYPE t) {
   switch (t) {
-    case BOOSTER_TYPE::SINGLE_BREAKER: return singleBooster;
-    case BOOSTER_TYPE::ROW_BREAKER: return rowBooster;
-    case BOOSTER_TYPE::COLUMN_BREAKER: return columnBooster;
-    case BOOSTER_TYPE::RAINBOW_BREAKER: return rainbowBooster;
-    default: return ovenBooster;
+    case BOOSTER_TYPE::SINGLE_BREAKER:
+      return singleBooster;
+    case BOOSTER_TYPE::ROW_BREAKER:
+      return rowBooster;
+    case BOOSTER_TYPE::COLUMN_BREAKER:
+      return columnBooster;
+    case BOOSTER_TYPE::RAINBOW_BREAKER:
+      return rainbowBooster;
+    default:
+      return ovenBooster;
   }
 }
 engine::ObjectHandle& Booster::Active(BOOSTER_TYPE t) {
   switch (t) {
-    case BOOSTER_TYPE::SINGLE_BREAKER: return singleActive;
-    case BOOSTER_TYPE::ROW_BREAKER: return rowActive;
-    case BOOSTER_TYPE::COLUMN_BREAKER: return columnActive;
-    case BOOSTER_TYPE::RAINBOW_BREAKER: return rainbowActive;
-    default: return ovenActive;
+    case BOOSTER_TYPE::SINGLE_BREAKER:
+      return singleActive;
+    case BOOSTER_TYPE::ROW_BREAKER:
+      return rowActive;
+    case BOOSTER_TYPE::COLUMN_BREAKER:
+      return columnActive;
+    case BOOSTER_TYPE::RAINBOW_BREAKER:
+      return rainbowActive;
+    default:
+      return ovenActive;
   }
 }
 engine::ObjectHandle& Booster::Amount(BOOSTER_TYPE t) {
   switch (t) {
-    case BOOSTER_TYPE::SINGLE_BREAKER: return singleAmount;
-    case BOOSTER_TYPE::ROW_BREAKER: return rowAmount;
-    case BOOSTER_TYPE::COLUMN_BREAKER: return columnAmount;
-    case BOOSTER_TYPE::RAINBOW_BREAKER: return rainbowAmount;
-    default: return ovenAmount;
+    case BOOSTER_TYPE::SINGLE_BREAKER:
+      return singleAmount;
+    case BOOSTER_TYPE::ROW_BREAKER:
+      return rowAmount;
+    case BOOSTER_TYPE::COLUMN_BREAKER:
+      return columnAmount;
+    case BOOSTER_TYPE::RAINBOW_BREAKER:
+      return rainbowAmount;
+    default:
+      return ovenAmount;
   }
 }
 engine::ObjectHandle& Booster::Plus(BOOSTER_TYPE t) {
   switch (t) {
-    case BOOSTER_TYPE::SINGLE_BREAKER: return single_PlusBtn;
-    case BOOSTER_TYPE::ROW_BREAKER: return row_PlusBtn;
-    case BOOSTER_TYPE::COLUMN_BREAKER: return column_PlusBtn;
-    case BOOSTER_TYPE::RAINBOW_BREAKER: return rainbow_PlusBtn;
-    default: return oven_PlusBtn;
+    case BOOSTER_TYPE::SINGLE_BREAKER:
+      return single_PlusBtn;
+    case BOOSTER_TYPE::ROW_BREAKER:
+      return row_PlusBtn;
+    case BOOSTER_TYPE::COLUMN_BREAKER:
+      return column_PlusBtn;
+    case BOOSTER_TYPE::RAINBOW_BREAKER:
+      return rainbow_PlusBtn;
+    default:
+      return oven_PlusBtn;
   }
 }
 std::string& Booster::Popup(BOOSTER_TYPE t) {
   switch (t) {
-    case BOOSTER_TYPE::SINGLE_BREAKER: return singleBoosterPopup;
-    case BOOSTER_TYPE::ROW_BREAKER: return rowBoosterPopup;
-    case BOOSTER_TYPE::COLUMN_BREAKER: return columnBoosterPopup;
-    case BOOSTER_TYPE::RAINBOW_BREAKER: return rainbowBoosterPopup;
-    default: return ovenBoosterPopup;
+    case BOOSTER_TYPE::SINGLE_BREAKER:
+      return singleBoosterPopup;
+    case BOOSTER_TYPE::ROW_BREAKER:
+      return rowBoosterPopup;
+    case BOOSTER_TYPE::COLUMN_BREAKER:
+      return columnBoosterPopup;
+    case BOOSTER_TYPE::RAINBOW_BREAKER:
+      return rainbowBoosterPopup;
+    default:
+      return ovenBoosterPopup;
   }
 }
 
@@ -155,8 +218,10 @@ void Booster::Start() {
     if (engine::GameObject* a = Active(t).Get()) a->SetActive(false);
     ShowStock(t);
     // Each button calls the bar, whichever button component the scene gave it.
-    if (auto* ab = b->GetComponent<AnimatedButton>()) ab->AddListener([this, t] { Click(t); });
-    else if (auto* pb = b->GetComponent<engine::Button>()) pb->AddListener([this, t] { Click(t); });
+    if (auto* ab = b->GetComponent<AnimatedButton>())
+      ab->AddListener([this, t] { Click(t); });
+    else if (auto* pb = b->GetComponent<engine::Button>())
+      pb->AddListener([this, t] { Click(t); });
   }
   CheckAndSetPos();
 }
@@ -176,9 +241,12 @@ void Booster::Click(BOOSTER_TYPE type) {
   if (!board || board->state != GAME_STATE::WAITING_USER_SWAP || board->lockSwap) return;
   if (AudioManager* audio = engine::Find<AudioManager>()) audio->ButtonClickAudio();
   board->dropTime = type == BOOSTER_TYPE::OVEN_BREAKER ? 0 : 1;
-  if (Stock(type) < 1) ShowPopup(type);
-  else if (board->boosters.Armed() == BOOSTER_TYPE::NONE) ActiveBooster(type);
-  else CancelBooster(type);
+  if (Stock(type) < 1)
+    ShowPopup(type);
+  else if (board->boosters.Armed() == BOOSTER_TYPE::NONE)
+    ActiveBooster(type);
+  else
+    CancelBooster(type);
 }
 
 void Booster::ShowPopup(BOOSTER_TYPE type) {

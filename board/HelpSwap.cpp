@@ -20,9 +20,14 @@ thread_local int g_step = 0;
 bool HelpSwapAllowed(int level, int step, int order, SWAP_DIRECTION direction) {
   for (const auto& g : kGuided)
     if (g.level == level && g.step == step)
-      return (order == g.order && direction == g.direction) || (order == g.otherOrder && direction == g.otherDirection);
+      return (order == g.order && direction == g.direction) ||
+             (order == g.otherOrder && direction == g.otherDirection);
   return true;
 }
 
-int HelpSwapStep() { return g_step; }
-void SetHelpSwapStep(int step) { g_step = step; }
+int HelpSwapStep() {
+  return g_step;
+}
+void SetHelpSwapStep(int step) {
+  g_step = step;
+}

@@ -21,7 +21,9 @@
 using engine::Vec3;
 
 namespace {
-bool IsZero(Vec3 v) { return v.x == 0 && v.y == 0 && v.z == 0; }
+bool IsZero(Vec3 v) {
+  return v.x == 0 && v.y == 0 && v.z == 0;
+}
 }  // namespace
 
 bool Item::Movable() const {
@@ -35,7 +37,8 @@ ITEM_TYPE Item::OriginCookieType() const {
   if (!node || !level) return ITEM_TYPE::NONE;
   const auto& data = level->itemLayerData;
   const int order = node->OrderOnBoard();
-  return order >= 0 && order < static_cast<int>(data.size()) ? data[static_cast<std::size_t>(order)] : ITEM_TYPE::NONE;
+  return order >= 0 && order < static_cast<int>(data.size()) ? data[static_cast<std::size_t>(order)]
+                                                             : ITEM_TYPE::NONE;
 }
 
 void Item::SetNext(ITEM_TYPE kind) {
@@ -43,7 +46,9 @@ void Item::SetNext(ITEM_TYPE kind) {
   if (board) board->NotifyNext(this);
 }
 
-engine::SpriteRenderer* Item::Sprite() const { return Object().GetComponent<engine::SpriteRenderer>(); }
+engine::SpriteRenderer* Item::Sprite() const {
+  return Object().GetComponent<engine::SpriteRenderer>();
+}
 
 void Item::SetSortingOrder(int order) {
   if (auto* s = Sprite()) s->sortingOrder = order;
@@ -84,11 +89,20 @@ void Item::SwapDirection(Vec3 delta) {
   }
   Node* candidate = nullptr;
   switch (dir) {
-    case SWAP_DIRECTION::LEFT: candidate = node->LeftNeighbor(); break;
-    case SWAP_DIRECTION::RIGHT: candidate = node->RightNeighbor(); break;
-    case SWAP_DIRECTION::BOTTOM: candidate = node->BottomNeighbor(); break;
-    case SWAP_DIRECTION::TOP: candidate = node->TopNeighbor(); break;
-    default: break;
+    case SWAP_DIRECTION::LEFT:
+      candidate = node->LeftNeighbor();
+      break;
+    case SWAP_DIRECTION::RIGHT:
+      candidate = node->RightNeighbor();
+      break;
+    case SWAP_DIRECTION::BOTTOM:
+      candidate = node->BottomNeighbor();
+      break;
+    case SWAP_DIRECTION::TOP:
+      candidate = node->TopNeighbor();
+      break;
+    default:
+      break;
   }
   // Only the neighbour on the dragged side may be the partner, whatever an earlier exchange left.
   neighborNode = candidate && candidate->GetItem() && candidate->GetItem()->Movable() ? candidate : nullptr;
@@ -114,7 +128,9 @@ void Item::Swap(bool forced) {
   auto& tweens = GetWorld().Tweens();
   const float t = config->swapTime;
   tweens.MoveTo(&Object(), other->Object().Position(),
-                {.time = t, .ease = engine::Ease::Linear, .onStart = [this] { OnStartSwap(); },
+                {.time = t,
+                 .ease = engine::Ease::Linear,
+                 .onStart = [this] { OnStartSwap(); },
                  .onComplete = [this, forced] { OnCompleteSwap(forced); }});
   tweens.MoveTo(&other->Object(), Object().Position(), {.time = t, .ease = engine::Ease::Linear});
 }
@@ -164,7 +180,9 @@ void Item::OnCompleteSwap(bool forced) {
     auto& tweens = GetWorld().Tweens();
     const float t = config->swapTime;
     tweens.MoveTo(&Object(), other->Object().Position(),
-                  {.time = t, .ease = engine::Ease::Linear, .onStart = [this] { OnStartSwapBack(); },
+                  {.time = t,
+                   .ease = engine::Ease::Linear,
+                   .onStart = [this] { OnStartSwapBack(); },
                    .onComplete = [this] { OnCompleteSwapBack(); }});
     tweens.MoveTo(&other->Object(), Object().Position(), {.time = t, .ease = engine::Ease::Linear});
     return;
@@ -185,8 +203,8 @@ void Item::OnCompleteSwap(bool forced) {
     board->BombBreakerAndXBreakerDestroy(this, other);
     // A pair no handler took (none acted) still ends as a move, so the board never stays locked. A
     // growing breaker has acted: it starts the cascade itself when it has grown.
-    if (board->matching == matchingBefore && board->destroyingItems == destroyingBefore && board->state == stateBefore &&
-        !changing && !other->changing)
+    if (board->matching == matchingBefore && board->destroyingItems == destroyingBefore &&
+        board->state == stateBefore && !changing && !other->changing)
       board->FindMatches();
     Reset();
     return;
@@ -260,19 +278,22 @@ void Item::GenerateColor(int except) {
   if (!level || level->usingColors.empty()) return;
   const auto& colors = level->usingColors;
   auto colourAt = [](const Node* n) { return n && n->GetItem() ? n->GetItem()->color : -1; };
-  const int top = colourAt(node->TopNeighbor()), left = colourAt(node->LeftNeighbor()), right = colourAt(node->RightNeighbor());
+  const int top = colourAt(node->TopNeighbor()), left = colourAt(node->LeftNeighbor()),
+            right = colourAt(node->RightNeighbor());
   std::vector<int> candidates;
   for (int c : colors)
     if (c != except && c != top && c != left && c != right) candidates.push_back(c);
   int chosen = colors[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(colors.size())))];
   if (!candidates.empty())
-    chosen = candidates[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
+    chosen =
+        candidates[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
   if (chosen == except) {
     const int n = static_cast<int>(colors.size());
     chosen = except % n;
     // The remainder need not be a colour in play (it can be 0): then take the colour in play at
     // that position, so the piece always ends as a cookie of this level.
-    if (std::find(colors.begin(), colors.end(), chosen) == colors.end()) chosen = colors[static_cast<std::size_t>(chosen)];
+    if (std::find(colors.begin(), colors.end(), chosen) == colors.end())
+      chosen = colors[static_cast<std::size_t>(chosen)];
   }
   color = chosen;
   ChangeSpriteAndType(chosen);
@@ -319,9 +340,15 @@ void Item::ChangeToRainbow() {
 void Item::SetRandomNextType() {
   if (!IsCookie()) return;
   switch (engine::Random::Range(0, 3)) {
-    case 0: SetNext(GetColumnBreaker(type)); break;
-    case 1: SetNext(GetRowBreaker(type)); break;
-    default: SetNext(GetBombBreaker(type)); break;
+    case 0:
+      SetNext(GetColumnBreaker(type));
+      break;
+    case 1:
+      SetNext(GetRowBreaker(type));
+      break;
+    default:
+      SetNext(GetBombBreaker(type));
+      break;
   }
 }
 
@@ -342,7 +369,9 @@ void Item::Drop() {
     }
     ++board->droppingItems;
     tweens.MoveTo(&Object(), target,
-                  {.time = (current.y - target.y) / Board::kNodeSize * cell, .ease = engine::Ease::Linear, .local = true,
+                  {.time = (current.y - target.y) / Board::kNodeSize * cell,
+                   .ease = engine::Ease::Linear,
+                   .local = true,
                    .onComplete = [this] { OnCompleteDrop(); }});
     return;
   }
@@ -354,7 +383,10 @@ void Item::Drop() {
   }
   const float duration = (current.y - dropPath.back().y) / Board::kNodeSize * cell;
   tweens.MovePath(&Object(), dropPath,
-                  {.time = duration, .ease = engine::Ease::Linear, .local = true, .pathSpline = false,
+                  {.time = duration,
+                   .ease = engine::Ease::Linear,
+                   .local = true,
+                   .pathSpline = false,
                    .onComplete = [this] { OnCompleteDrop(); }});
 }
 

@@ -63,7 +63,8 @@ void Item::Explode() {
   using C = ConfigGameManager;
   AudioManager* audio = engine::Find<AudioManager>();
   switch (effect) {
-    case BREAKER_EFFECT::NONE: return;
+    case BREAKER_EFFECT::NONE:
+      return;
     case BREAKER_EFFECT::BIG_ROW_BREAKER:
       if (audio) audio->ColRowBreakerExplodeAudio();
       PlayEffect(C::ColRowBreaker1());
@@ -101,7 +102,8 @@ void Item::Explode() {
       BombBreakerDestroy();
       XBreakerDestroy();
       return;
-    case BREAKER_EFFECT::NORMAL: break;
+    case BREAKER_EFFECT::NORMAL:
+      break;
   }
   if (IsCookie() || IsGingerbread() || IsRockCandy()) {
     if (audio) {
@@ -151,10 +153,18 @@ void Item::DestroyArea(const std::vector<Item*>& items) {
   board->DestroyArea(refs);
 }
 
-void Item::BombBreakerDestroy() { DestroyArea(board->ItemAround(node)); }
-void Item::XBreakerDestroy() { DestroyArea(board->XCrossItems(node)); }
-void Item::ColumnDestroy(int col) { DestroyArea(board->ColumnItems(col < 0 ? node->j : col)); }
-void Item::RowDestroy(int row) { DestroyArea(board->RowItems(row < 0 ? node->i : row)); }
+void Item::BombBreakerDestroy() {
+  DestroyArea(board->ItemAround(node));
+}
+void Item::XBreakerDestroy() {
+  DestroyArea(board->XCrossItems(node));
+}
+void Item::ColumnDestroy(int col) {
+  DestroyArea(board->ColumnItems(col < 0 ? node->j : col));
+}
+void Item::RowDestroy(int row) {
+  DestroyArea(board->RowItems(row < 0 ? node->i : row));
+}
 
 void Item::DestroyItemsSameColor(int itemColor) {
   for (Item* it : board->GetListItems())

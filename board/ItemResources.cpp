@@ -14,8 +14,8 @@ std::string ItemResource(ITEM_TYPE type) {
         {C::Cookie1, C::Cookie2, C::Cookie3, C::Cookie4, C::Cookie5, C::Cookie6},
         {C::Cookie1ColumnBreaker, C::Cookie2ColumnBreaker, C::Cookie3ColumnBreaker, C::Cookie4ColumnBreaker,
          C::Cookie5ColumnBreaker, C::Cookie6ColumnBreaker},
-        {C::Cookie1RowBreaker, C::Cookie2RowBreaker, C::Cookie3RowBreaker, C::Cookie4RowBreaker, C::Cookie5RowBreaker,
-         C::Cookie6RowBreaker},
+        {C::Cookie1RowBreaker, C::Cookie2RowBreaker, C::Cookie3RowBreaker, C::Cookie4RowBreaker,
+         C::Cookie5RowBreaker, C::Cookie6RowBreaker},
         {C::Cookie1BombBreaker, C::Cookie2BombBreaker, C::Cookie3BombBreaker, C::Cookie4BombBreaker,
          C::Cookie5BombBreaker, C::Cookie6BombBreaker},
     };
@@ -44,9 +44,12 @@ std::string ItemResource(ITEM_TYPE type) {
 }
 
 std::string CookieExplosionResource(int color) {
-  static std::string (*const effects[6])() = {C::BlueCookieExplosion, C::GreenCookieExplosion, C::OrangeCookieExplosion,
-                                              C::PurpleCookieExplosion, C::RedCookieExplosion, C::YellowCookieExplosion};
+  static std::string (*const effects[6])() = {C::BlueCookieExplosion,   C::GreenCookieExplosion,
+                                              C::OrangeCookieExplosion, C::PurpleCookieExplosion,
+                                              C::RedCookieExplosion,    C::YellowCookieExplosion};
   return color >= 1 && color <= 6 ? effects[color - 1]() : std::string{};
 }
 
-std::string SpriteOfResource(const std::string& prefabPath) { return engine::SpriteOfPrefab(prefabPath); }
+std::string SpriteOfResource(const std::string& prefabPath) {
+  return engine::SpriteOfPrefab(prefabPath);
+}

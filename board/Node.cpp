@@ -18,20 +18,46 @@
 
 using engine::Vec3;
 
-Item* Node::GetItem() const { return item.Get(); }
-Tile* Node::GetTile() const { return tile.Get(); }
-Cage* Node::GetCage() const { return cage.Get(); }
-Waffle* Node::GetWaffle() const { return waffle.Get(); }
+Item* Node::GetItem() const {
+  return item.Get();
+}
+Tile* Node::GetTile() const {
+  return tile.Get();
+}
+Cage* Node::GetCage() const {
+  return cage.Get();
+}
+Waffle* Node::GetWaffle() const {
+  return waffle.Get();
+}
 
-Node* Node::LeftNeighbor() const { return board->GetNode(i, j - 1); }
-Node* Node::RightNeighbor() const { return board->GetNode(i, j + 1); }
-Node* Node::TopNeighbor() const { return board->GetNode(i - 1, j); }
-Node* Node::BottomNeighbor() const { return board->GetNode(i + 1, j); }
-Node* Node::TopLeftNeighbor() const { return board->GetNode(i - 1, j - 1); }
-Node* Node::TopRightNeighbor() const { return board->GetNode(i - 1, j + 1); }
-Node* Node::BottomLeftNeighbor() const { return board->GetNode(i + 1, j - 1); }
-Node* Node::BottomRightNeighbor() const { return board->GetNode(i + 1, j + 1); }
-int Node::OrderOnBoard() const { return board->NodeOrder(i, j); }
+Node* Node::LeftNeighbor() const {
+  return board->GetNode(i, j - 1);
+}
+Node* Node::RightNeighbor() const {
+  return board->GetNode(i, j + 1);
+}
+Node* Node::TopNeighbor() const {
+  return board->GetNode(i - 1, j);
+}
+Node* Node::BottomNeighbor() const {
+  return board->GetNode(i + 1, j);
+}
+Node* Node::TopLeftNeighbor() const {
+  return board->GetNode(i - 1, j - 1);
+}
+Node* Node::TopRightNeighbor() const {
+  return board->GetNode(i - 1, j + 1);
+}
+Node* Node::BottomLeftNeighbor() const {
+  return board->GetNode(i + 1, j - 1);
+}
+Node* Node::BottomRightNeighbor() const {
+  return board->GetNode(i + 1, j + 1);
+}
+int Node::OrderOnBoard() const {
+  return board->NodeOrder(i, j);
+}
 
 bool Node::CanStoreItem() const {
   const Tile* t = GetTile();
@@ -94,11 +120,16 @@ std::vector<Vec3> Node::GetMovePath() const {
 
 Item* Node::GenerateItem(ITEM_TYPE kind) {
   switch (kind) {
-    case ITEM_TYPE::NONE: return nullptr;
-    case ITEM_TYPE::COOKIE_RAMDOM: return GenerateRandomCookie();
-    case ITEM_TYPE::GINGERBREAD_RANDOM: return GenerateRandomGingerbread();
-    case ITEM_TYPE::ROCK_CANDY_RANDOM: return GenerateRandomRockCandy();
-    default: return InstantiateItem(kind);
+    case ITEM_TYPE::NONE:
+      return nullptr;
+    case ITEM_TYPE::COOKIE_RAMDOM:
+      return GenerateRandomCookie();
+    case ITEM_TYPE::GINGERBREAD_RANDOM:
+      return GenerateRandomGingerbread();
+    case ITEM_TYPE::ROCK_CANDY_RANDOM:
+      return GenerateRandomRockCandy();
+    default:
+      return InstantiateItem(kind);
   }
 }
 
@@ -112,7 +143,8 @@ Item* Node::GenerateRandomGingerbread() {
   if (!level) return nullptr;
   const ITEM_TYPE cookie = level->RandomCookie();
   if (!IsCookie(cookie)) return nullptr;
-  return InstantiateItem(static_cast<ITEM_TYPE>(static_cast<int>(ITEM_TYPE::GINGERBREAD_RANDOM) + ColorOf(cookie)));
+  return InstantiateItem(
+      static_cast<ITEM_TYPE>(static_cast<int>(ITEM_TYPE::GINGERBREAD_RANDOM) + ColorOf(cookie)));
 }
 
 Item* Node::GenerateRandomRockCandy() {
@@ -120,7 +152,8 @@ Item* Node::GenerateRandomRockCandy() {
   if (!level) return nullptr;
   const ITEM_TYPE cookie = level->RandomCookie();
   if (!IsCookie(cookie)) return nullptr;
-  return InstantiateItem(static_cast<ITEM_TYPE>(static_cast<int>(ITEM_TYPE::ROCK_CANDY_RANDOM) + ColorOf(cookie)));
+  return InstantiateItem(
+      static_cast<ITEM_TYPE>(static_cast<int>(ITEM_TYPE::ROCK_CANDY_RANDOM) + ColorOf(cookie)));
 }
 
 Item* Node::InstantiateItem(ITEM_TYPE kind) {
@@ -161,7 +194,8 @@ std::optional<std::vector<Item*>> Node::FindMatches(FIND_DIRECTION direction, in
   };
   auto run = [&](int di, int dj) {
     int k = 0;
-    for (const Node* n = board->GetNode(i + di, j + dj); joins(n); n = board->GetNode(n->i + di, n->j + dj)) ++k;
+    for (const Node* n = board->GetNode(i + di, j + dj); joins(n); n = board->GetNode(n->i + di, n->j + dj))
+      ++k;
     return k;
   };
   auto collect = [&](int di, int dj, int count) {

@@ -16,7 +16,9 @@ bool Tile::TileNode(const Node* check) {
   return t && (t->type == TILE_TYPE::LIGHT_TILE || t->type == TILE_TYPE::DARD_TILE);
 }
 
-void Tile::Configure(const nlohmann::json& s) { engine::ReadSetting(s, "borderPosition", borderPosition); }
+void Tile::Configure(const nlohmann::json& s) {
+  engine::ReadSetting(s, "borderPosition", borderPosition);
+}
 
 void Tile::SetBorder() {
   if (type != TILE_TYPE::LIGHT_TILE && type != TILE_TYPE::DARD_TILE) return;
@@ -31,32 +33,48 @@ void Tile::SetBorder() {
 void Tile::SetBorderTop() {
   if (TileNode(node->TopNeighbor())) return;
   std::string name = "top_";
-  name += TileNode(node->TopLeftNeighbor()) ? "left_bevel_" : TileNode(node->LeftNeighbor()) ? "top_" : "left_corner_";
-  name += TileNode(node->TopRightNeighbor()) ? "right_bevel" : TileNode(node->RightNeighbor()) ? "top" : "right_corner";
+  name += TileNode(node->TopLeftNeighbor()) ? "left_bevel_"
+          : TileNode(node->LeftNeighbor())  ? "top_"
+                                            : "left_corner_";
+  name += TileNode(node->TopRightNeighbor()) ? "right_bevel"
+          : TileNode(node->RightNeighbor())  ? "top"
+                                             : "right_corner";
   AddBorder(ConfigGameManager::TileBorderTop(), name, {0, borderPosition, 0});
 }
 
 void Tile::SetBorderBottom() {
   if (TileNode(node->BottomNeighbor())) return;
   std::string name = "bottom_";
-  name += TileNode(node->BottomLeftNeighbor()) ? "left_bevel_" : TileNode(node->LeftNeighbor()) ? "bottom_" : "left_corner_";
-  name += TileNode(node->BottomRightNeighbor()) ? "right_bevel" : TileNode(node->RightNeighbor()) ? "bottom" : "right_corner";
+  name += TileNode(node->BottomLeftNeighbor()) ? "left_bevel_"
+          : TileNode(node->LeftNeighbor())     ? "bottom_"
+                                               : "left_corner_";
+  name += TileNode(node->BottomRightNeighbor()) ? "right_bevel"
+          : TileNode(node->RightNeighbor())     ? "bottom"
+                                                : "right_corner";
   AddBorder(ConfigGameManager::TileBorderBottom(), name, {0, -borderPosition, 0});
 }
 
 void Tile::SetBorderLeft() {
   if (TileNode(node->LeftNeighbor())) return;
   std::string name = "left_";
-  name += TileNode(node->TopLeftNeighbor()) ? "top_bevel_" : TileNode(node->TopNeighbor()) ? "left_" : "top_corner_";
-  name += TileNode(node->BottomLeftNeighbor()) ? "bottom_bevel" : TileNode(node->BottomNeighbor()) ? "left" : "bottom_corner";
+  name += TileNode(node->TopLeftNeighbor()) ? "top_bevel_"
+          : TileNode(node->TopNeighbor())   ? "left_"
+                                            : "top_corner_";
+  name += TileNode(node->BottomLeftNeighbor()) ? "bottom_bevel"
+          : TileNode(node->BottomNeighbor())   ? "left"
+                                               : "bottom_corner";
   AddBorder(ConfigGameManager::TileBorderLeft(), name, {-borderPosition, 0, 0});
 }
 
 void Tile::SetBorderRight() {
   if (TileNode(node->RightNeighbor())) return;
   std::string name = "right_";
-  name += TileNode(node->TopRightNeighbor()) ? "top_bevel_" : TileNode(node->TopNeighbor()) ? "right_" : "top_corner_";
-  name += TileNode(node->BottomRightNeighbor()) ? "bottom_bevel" : TileNode(node->BottomNeighbor()) ? "right" : "bottom_corner";
+  name += TileNode(node->TopRightNeighbor()) ? "top_bevel_"
+          : TileNode(node->TopNeighbor())    ? "right_"
+                                             : "top_corner_";
+  name += TileNode(node->BottomRightNeighbor()) ? "bottom_bevel"
+          : TileNode(node->BottomNeighbor())    ? "right"
+                                                : "bottom_corner";
   AddBorder(ConfigGameManager::TileBorderRight(), name, {borderPosition, 0, 0});
 }
 

@@ -1,10 +1,9 @@
 #include "data/ClientGameController.h"
 
+#include "config/ConfigGameManager.h"
+#include "data/GameData.h"
 #include "data/ProfileConfig.h"
 #include "data/XMLParser.h"
-#include "config/ConfigGameManager.h"
-
-#include "data/GameData.h"
 #include "engine/core/JsonSettings.h"
 
 void ClientGameController::Configure(const nlohmann::json& settings) {

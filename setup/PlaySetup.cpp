@@ -4,9 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include "board/Board.h"
+#include "board/Booster.h"
 #include "board/LevelLoader.h"
 #include "config/ConfigGameManager.h"
-#include "board/Booster.h"
 #include "data/ClientGameController.h"
 #include "data/GameData.h"
 #include "engine/core/Prefab.h"

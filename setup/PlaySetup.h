@@ -14,7 +14,7 @@ struct PlaySetup {
   // The level number played: -1 from the file name, else 1; 0 is the level without a stored
   // result (the resource "Levels/0" when no file is given), whose result is kept nowhere.
   int number = -1;
-  std::string configJson;           // overrides of configuration values (a JSON object), may be empty
+  std::string configJson;             // overrides of configuration values (a JSON object), may be empty
   std::string scene = "3.PlayScene";  // "PlaySceneBoardOnly": the board without its interface
 };
 

@@ -9,11 +9,11 @@
 #include "board/Item.h"
 #include "board/LevelLoader.h"
 #include "board/Node.h"
-#include "sim/LegalSwaps.h"
-#include "sim/ScenarioRunner.h"
 #include "engine/backend/headless/HeadlessRuntime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "sim/LegalSwaps.h"
+#include "sim/ScenarioRunner.h"
 
 namespace {
 

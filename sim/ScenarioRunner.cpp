@@ -1,24 +1,24 @@
 #include "sim/ScenarioRunner.h"
 
-#include <sstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "board/Board.h"
 #include "board/Booster.h"
-#include "ui/AnimatedButton.h"
+#include "board/Cage.h"
 #include "board/Item.h"
 #include "board/LevelLoader.h"
 #include "board/Node.h"
-#include "setup/PlaySetup.h"
 #include "board/Waffle.h"
-#include "board/Cage.h"
-#include "sim/TraceWriter.h"
 #include "config/ConfigGameManager.h"
 #include "engine/backend/headless/HeadlessRuntime.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/render/RectTransform.h"
+#include "setup/PlaySetup.h"
+#include "sim/TraceWriter.h"
+#include "ui/AnimatedButton.h"
 
 using nlohmann::json;
 
@@ -59,7 +59,8 @@ std::optional<std::vector<ScenarioAction>> ParseScenarioActions(const std::strin
         error = at + "\"tap\" takes [row, column]";
         return std::nullopt;
       }
-      act = {ScenarioAction::Kind::Tap, a["tap"][0].get<int>(), a["tap"][1].get<int>(), SWAP_DIRECTION::NONE, 0};
+      act = {ScenarioAction::Kind::Tap, a["tap"][0].get<int>(), a["tap"][1].get<int>(), SWAP_DIRECTION::NONE,
+             0};
     } else if (a.is_object() && a.size() == 1 && a.contains("wait")) {
       if (!a["wait"].is_number() || a["wait"].get<double>() < 0) {
         error = at + "\"wait\" takes a number of seconds";
@@ -68,9 +69,13 @@ std::optional<std::vector<ScenarioAction>> ParseScenarioActions(const std::strin
       act.kind = ScenarioAction::Kind::Wait;
       act.seconds = a["wait"].get<double>();
     } else if (a.is_object() && a.size() == 1 && a.contains("booster")) {
-      auto type = a["booster"].is_string() ? BoosterTypeFromName(a["booster"].get<std::string>()) : std::nullopt;
-      if (!type || *type == BOOSTER_TYPE::NONE || static_cast<int>(*type) > static_cast<int>(BOOSTER_TYPE::OVEN_BREAKER)) {
-        error = at + "\"booster\" takes SINGLE_BREAKER, COLUMN_BREAKER, ROW_BREAKER, RAINBOW_BREAKER or OVEN_BREAKER";
+      auto type =
+          a["booster"].is_string() ? BoosterTypeFromName(a["booster"].get<std::string>()) : std::nullopt;
+      if (!type || *type == BOOSTER_TYPE::NONE ||
+          static_cast<int>(*type) > static_cast<int>(BOOSTER_TYPE::OVEN_BREAKER)) {
+        error =
+            at +
+            "\"booster\" takes SINGLE_BREAKER, COLUMN_BREAKER, ROW_BREAKER, RAINBOW_BREAKER or OVEN_BREAKER";
         return std::nullopt;
       }
       act.kind = ScenarioAction::Kind::Booster;
@@ -119,8 +124,9 @@ bool PlaySession::Start(const ScenarioOptions& options, std::ostream* out, std::
   engine::World& world = runtime_->GetWorld();
   static std::ostringstream discard;
   trace_ = std::make_unique<TraceWriter>(out ? *out : discard, world, out != nullptr && options.trace);
-  board_ = OpenPlayScene(world, PlaySetup{options.level, options.number, options.configJson,
-                                           options.boardOnly ? "PlaySceneBoardOnly" : "3.PlayScene"},
+  board_ = OpenPlayScene(world,
+                         PlaySetup{options.level, options.number, options.configJson,
+                                   options.boardOnly ? "PlaySceneBoardOnly" : "3.PlayScene"},
                          error);
   if (!board_) return false;
   board_->observer = trace_.get();
@@ -141,7 +147,8 @@ bool PlaySession::Ready() {
 }
 
 bool PlaySession::ReadyFor(const ScenarioAction& a) {
-  if (a.kind == ScenarioAction::Kind::Skip) return board_->state == GAME_STATE::PRE_WIN_AUTO_PLAYING || LevelEnded();
+  if (a.kind == ScenarioAction::Kind::Skip)
+    return board_->state == GAME_STATE::PRE_WIN_AUTO_PLAYING || LevelEnded();
   return Ready();
 }
 
@@ -156,11 +163,21 @@ void PlaySession::PressBooster(BOOSTER_TYPE type) {
   // Press the bar's button as a finger would: its click acts a tenth of a second later.
   engine::ObjectHandle button;
   switch (type) {
-    case BOOSTER_TYPE::SINGLE_BREAKER: button = bar->singleBooster; break;
-    case BOOSTER_TYPE::ROW_BREAKER: button = bar->rowBooster; break;
-    case BOOSTER_TYPE::COLUMN_BREAKER: button = bar->columnBooster; break;
-    case BOOSTER_TYPE::RAINBOW_BREAKER: button = bar->rainbowBooster; break;
-    default: button = bar->ovenBooster; break;
+    case BOOSTER_TYPE::SINGLE_BREAKER:
+      button = bar->singleBooster;
+      break;
+    case BOOSTER_TYPE::ROW_BREAKER:
+      button = bar->rowBooster;
+      break;
+    case BOOSTER_TYPE::COLUMN_BREAKER:
+      button = bar->columnBooster;
+      break;
+    case BOOSTER_TYPE::RAINBOW_BREAKER:
+      button = bar->rainbowBooster;
+      break;
+    default:
+      button = bar->ovenBooster;
+      break;
   }
   engine::GameObject* o = button.Get();
   if (o && o->ActiveInHierarchy())
@@ -171,14 +188,17 @@ void PlaySession::PressBooster(BOOSTER_TYPE type) {
 bool PlaySession::Apply(const ScenarioAction& a) {
   engine::HeadlessRuntime& rt = *runtime_;
   switch (a.kind) {
-    case ScenarioAction::Kind::Wait: rt.RunFor(a.seconds); return true;
+    case ScenarioAction::Kind::Wait:
+      rt.RunFor(a.seconds);
+      return true;
     case ScenarioAction::Kind::Hint:
       board_->OnClick_ShowHint();
       rt.Frame();
       return true;
     case ScenarioAction::Kind::Skip:
       // A finger on the tap-to-skip panel; the pre-win play sees the skip at its next check.
-      if (engine::GameObject* panel = board_->levelFlow.TapToSkipPanel(); panel && panel->ActiveInHierarchy()) {
+      if (engine::GameObject* panel = board_->levelFlow.TapToSkipPanel();
+          panel && panel->ActiveInHierarchy()) {
         engine::Vec3 centre = panel->Position();
         if (const auto* r = panel->GetComponent<engine::RectTransform>()) {
           const auto box = r->LocalRect();
@@ -194,7 +214,8 @@ bool PlaySession::Apply(const ScenarioAction& a) {
     case ScenarioAction::Kind::Booster:
       PressBooster(a.booster);
       return true;
-    default: break;
+    default:
+      break;
   }
   if (!board_->GetNode(a.i, a.j)) return false;
   const engine::Vec3 from = board_->NodeLocalPosition(a.i, a.j) + board_->Object().Position();
@@ -203,10 +224,18 @@ bool PlaySession::Apply(const ScenarioAction& a) {
   if (a.kind == ScenarioAction::Kind::Swap) {
     engine::Vec3 step;
     switch (a.direction) {
-      case SWAP_DIRECTION::LEFT: step = {-Board::kNodeSize, 0, 0}; break;
-      case SWAP_DIRECTION::RIGHT: step = {Board::kNodeSize, 0, 0}; break;
-      case SWAP_DIRECTION::TOP: step = {0, Board::kNodeSize, 0}; break;
-      default: step = {0, -Board::kNodeSize, 0}; break;
+      case SWAP_DIRECTION::LEFT:
+        step = {-Board::kNodeSize, 0, 0};
+        break;
+      case SWAP_DIRECTION::RIGHT:
+        step = {Board::kNodeSize, 0, 0};
+        break;
+      case SWAP_DIRECTION::TOP:
+        step = {0, Board::kNodeSize, 0};
+        break;
+      default:
+        step = {0, -Board::kNodeSize, 0};
+        break;
     }
     rt.PointerMoveTo(from + step);
     rt.Frame();
@@ -224,7 +253,8 @@ void PlaySession::WriteFinal() {
   const Board& b = *board_;
   nlohmann::ordered_json fin = trace_->Event("final");
   fin["grid"] = Grid(b, [](const Node& n) { return n.GetItem() ? static_cast<int>(n.GetItem()->type) : 0; });
-  fin["waffle"] = Grid(b, [](const Node& n) { return n.GetWaffle() ? static_cast<int>(n.GetWaffle()->type) : 0; });
+  fin["waffle"] =
+      Grid(b, [](const Node& n) { return n.GetWaffle() ? static_cast<int>(n.GetWaffle()->type) : 0; });
   fin["cage"] = Grid(b, [](const Node& n) { return n.GetCage() ? static_cast<int>(n.GetCage()->type) : 0; });
   fin["score"] = b.score;
   fin["moveLeft"] = b.moveLeft;
@@ -254,12 +284,14 @@ ScenarioResult RunScenario(const ScenarioOptions& options, std::ostream& out) {
     }
     if (!session.Apply(a)) {
       result.exitStatus = 2;
-      result.error = "action on a cell outside the board: [" + std::to_string(a.i) + ", " + std::to_string(a.j) + "]";
+      result.error =
+          "action on a cell outside the board: [" + std::to_string(a.i) + ", " + std::to_string(a.j) + "]";
       break;
     }
     if (a.kind == ScenarioAction::Kind::Swap) ++result.swapsApplied;
   }
-  if (result.exitStatus == 0 && !session.WaitReady(cap - rt.Now())) stuck("the last move did not come to rest");
+  if (result.exitStatus == 0 && !session.WaitReady(cap - rt.Now()))
+    stuck("the last move did not come to rest");
   // An ended level still opens its popup a moment later: let it show in the trace.
   if (result.exitStatus == 0 && session.LevelEnded()) rt.RunFor(1.5);
   session.WriteFinal();

@@ -29,11 +29,11 @@ struct ScenarioOptions {
   std::filesystem::path level;
   uint64_t seed = 1;
   std::vector<ScenarioAction> actions;
-  std::string configJson;      // overrides of configuration values, a JSON object (may be empty)
-  int number = -1;             // level number the file is played as; -1: from the file name, else 1
+  std::string configJson;        // overrides of configuration values, a JSON object (may be empty)
+  int number = -1;               // level number the file is played as; -1: from the file name, else 1
   double maxGameSeconds = 3600;  // a run still going after this much game time is stuck
-  bool trace = true;           // write the JSON Lines trace
-  bool boardOnly = false;      // the board without its interface (same rules, leaner frames)
+  bool trace = true;             // write the JSON Lines trace
+  bool boardOnly = false;        // the board without its interface (same rules, leaner frames)
 };
 
 struct ScenarioResult {

@@ -7,7 +7,9 @@
 using nlohmann::ordered_json;
 
 namespace {
-ordered_json Cell(int i, int j) { return ordered_json::array({i, j}); }
+ordered_json Cell(int i, int j) {
+  return ordered_json::array({i, j});
+}
 }  // namespace
 
 ordered_json TraceWriter::Event(const char* kind) const {
@@ -111,7 +113,8 @@ void TraceWriter::OnHint(const std::vector<int>& cells) {
   // Cells as [row, column], like every other event.
   const int columns = columns_;
   ordered_json list = ordered_json::array();
-  for (int order : cells) list.push_back(columns > 0 ? Cell(order / columns, order % columns) : Cell(0, order));
+  for (int order : cells)
+    list.push_back(columns > 0 ? Cell(order / columns, order % columns) : Cell(0, order));
   e["cells"] = std::move(list);
   Write(std::move(e));
 }

@@ -11,7 +11,8 @@ class World;
 // Writes what the board reports as JSON Lines: {"t": game seconds, "ev": kind, ...}.
 class TraceWriter : public BoardObserver {
  public:
-  TraceWriter(std::ostream& out, const engine::World& world, bool enabled) : out_(out), world_(world), enabled_(enabled) {}
+  TraceWriter(std::ostream& out, const engine::World& world, bool enabled)
+      : out_(out), world_(world), enabled_(enabled) {}
 
   void OnState(GAME_STATE s) override;
   void OnSwap(int fi, int fj, int ti, int tj, bool valid) override;

@@ -6,7 +6,9 @@
 #include "engine/core/JsonSettings.h"
 #include "engine/core/World.h"
 
-void AnimatedButton::Configure(const nlohmann::json& s) { engine::ReadSetting(s, "interactable", interactable); }
+void AnimatedButton::Configure(const nlohmann::json& s) {
+  engine::ReadSetting(s, "interactable", interactable);
+}
 
 void AnimatedButton::OnPointerDown() {
   if (!interactable || !IsActiveAndEnabled()) return;

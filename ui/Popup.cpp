@@ -9,7 +9,9 @@
 #include "engine/render/Graphic.h"
 #include "engine/render/RectTransform.h"
 
-void Popup::Configure(const nlohmann::json& s) { engine::ReadSetting(s, "backgroundColor", backgroundColor); }
+void Popup::Configure(const nlohmann::json& s) {
+  engine::ReadSetting(s, "backgroundColor", backgroundColor);
+}
 
 void Popup::Open() {
   AddBackground();
@@ -35,10 +37,11 @@ void Popup::AddBackground() {
   m_background = bg->Handle();
   const float target = backgroundColor.a;
   const engine::ObjectHandle handle = bg->Handle();
-  w.Tweens().ValueTo(bg, 0, 1, {.time = 0.4f, .ease = engine::Ease::Linear, .onUpdate = [handle, target](float a) {
-                                 if (engine::GameObject* o = handle.Get())
-                                   if (auto* img = o->GetComponent<engine::Image>()) img->color.a = a * target;
-                               }});
+  w.Tweens().ValueTo(bg, 0, 1,
+                     {.time = 0.4f, .ease = engine::Ease::Linear, .onUpdate = [handle, target](float a) {
+                        if (engine::GameObject* o = handle.Get())
+                          if (auto* img = o->GetComponent<engine::Image>()) img->color.a = a * target;
+                      }});
 }
 
 void Popup::RemoveBackground() {
@@ -46,10 +49,11 @@ void Popup::RemoveBackground() {
   if (!bg || !bg->GetComponent<engine::Image>()) return;
   const engine::ObjectHandle handle = bg->Handle();
   const float from = bg->GetComponent<engine::Image>()->color.a;
-  GetWorld().Tweens().ValueTo(bg, from, 0, {.time = 0.2f, .ease = engine::Ease::Linear, .onUpdate = [handle](float a) {
-                                             if (engine::GameObject* o = handle.Get())
-                                               if (auto* img = o->GetComponent<engine::Image>()) img->color.a = a;
-                                           }});
+  GetWorld().Tweens().ValueTo(bg, from, 0,
+                              {.time = 0.2f, .ease = engine::Ease::Linear, .onUpdate = [handle](float a) {
+                                 if (engine::GameObject* o = handle.Get())
+                                   if (auto* img = o->GetComponent<engine::Image>()) img->color.a = a;
+                               }});
 }
 
 void Popup::Close() {

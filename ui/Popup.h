@@ -24,4 +24,3 @@ class Popup : public engine::Component {
   engine::Sequence DestroyAfter(float seconds);
   bool closing_ = false;
 };
-

@@ -18,7 +18,9 @@ engine::GameObject* PopupOpener::FindCanvas() {
   return nullptr;
 }
 
-void PopupOpener::Start() { FindCanvas(); }
+void PopupOpener::Start() {
+  FindCanvas();
+}
 
 engine::GameObject* PopupOpener::OpenPopup() {
   const engine::Prefab* prefab = engine::Prefab::Get(popupPrefab);
@@ -30,9 +32,13 @@ engine::GameObject* PopupOpener::OpenPopup() {
   copy->SetName(prefab->Root().name + "(Clone)");
   copy->SetActive(true);
   copy->SetAsLastSibling();
-  if (Popup* popup = copy->GetComponent<Popup>()) popup->Open();
-  else engine::Log::Warning("popup template '" + popupPrefab + "' has no Popup component");
+  if (Popup* popup = copy->GetComponent<Popup>())
+    popup->Open();
+  else
+    engine::Log::Warning("popup template '" + popupPrefab + "' has no Popup component");
   return copy;
 }
 
-void PopupOpener::Configure(const nlohmann::json& s) { engine::ReadSetting(s, "popupPrefab", popupPrefab); }
+void PopupOpener::Configure(const nlohmann::json& s) {
+  engine::ReadSetting(s, "popupPrefab", popupPrefab);
+}

@@ -2,7 +2,9 @@
 
 #include "engine/core/GameObject.h"
 
-void TapToSkip::OnPointerDown() { TapProgress(); }
+void TapToSkip::OnPointerDown() {
+  TapProgress();
+}
 
 void TapToSkip::TapProgress() {
   if (onTap) onTap();

@@ -4,26 +4,40 @@
 
 std::string TargetIconPrefab(TARGET_TYPE type, int color) {
   using C = ConfigGameManager;
-  static std::string (*const cookies[6])() = {C::Cookie1, C::Cookie2, C::Cookie3, C::Cookie4, C::Cookie5, C::Cookie6};
+  static std::string (*const cookies[6])() = {C::Cookie1, C::Cookie2, C::Cookie3,
+                                              C::Cookie4, C::Cookie5, C::Cookie6};
   static std::string (*const collectibles[20])() = {
       C::Collectible1,  C::Collectible2,  C::Collectible3,  C::Collectible4,  C::Collectible5,
       C::Collectible6,  C::Collectible7,  C::Collectible8,  C::Collectible9,  C::Collectible10,
       C::Collectible11, C::Collectible12, C::Collectible13, C::Collectible14, C::Collectible15,
       C::Collectible16, C::Collectible17, C::Collectible18, C::Collectible19, C::Collectible20};
   switch (type) {
-    case TARGET_TYPE::COOKIE: return color >= 1 && color <= 6 ? cookies[color - 1]() : std::string{};
-    case TARGET_TYPE::MARSHMALLOW: return C::Marshmallow();
-    case TARGET_TYPE::WAFFLE: return C::Waffle1();
-    case TARGET_TYPE::COLLECTIBLE: return color >= 1 && color <= 20 ? collectibles[color - 1]() : std::string{};
-    case TARGET_TYPE::COLUMN_ROW_BREAKER: return C::ColumnRowBreaker();
-    case TARGET_TYPE::BOMB_BREAKER: return C::GenericBombBreaker();
-    case TARGET_TYPE::X_BREAKER: return C::GenericXBreaker();
-    case TARGET_TYPE::CAGE: return C::Cage1();
-    case TARGET_TYPE::RAINBOW: return C::CookieRainbow();
-    case TARGET_TYPE::GINGERBREAD: return C::GingerbreadGeneric();
-    case TARGET_TYPE::CHOCOLATE: return C::Chocolate1();
-    case TARGET_TYPE::ROCK_CANDY: return C::RockCandyGeneric();
-    default: return {};
+    case TARGET_TYPE::COOKIE:
+      return color >= 1 && color <= 6 ? cookies[color - 1]() : std::string{};
+    case TARGET_TYPE::MARSHMALLOW:
+      return C::Marshmallow();
+    case TARGET_TYPE::WAFFLE:
+      return C::Waffle1();
+    case TARGET_TYPE::COLLECTIBLE:
+      return color >= 1 && color <= 20 ? collectibles[color - 1]() : std::string{};
+    case TARGET_TYPE::COLUMN_ROW_BREAKER:
+      return C::ColumnRowBreaker();
+    case TARGET_TYPE::BOMB_BREAKER:
+      return C::GenericBombBreaker();
+    case TARGET_TYPE::X_BREAKER:
+      return C::GenericXBreaker();
+    case TARGET_TYPE::CAGE:
+      return C::Cage1();
+    case TARGET_TYPE::RAINBOW:
+      return C::CookieRainbow();
+    case TARGET_TYPE::GINGERBREAD:
+      return C::GingerbreadGeneric();
+    case TARGET_TYPE::CHOCOLATE:
+      return C::Chocolate1();
+    case TARGET_TYPE::ROCK_CANDY:
+      return C::RockCandyGeneric();
+    default:
+      return {};
   }
 }
 

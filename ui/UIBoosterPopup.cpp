@@ -25,15 +25,24 @@ int UIBoosterPopup::Price(BOOSTER_TYPE booster, int package) {
   if (!c || (package != 1 && package != 2)) return 0;
   const bool first = package == 1;
   switch (booster) {
-    case BOOSTER_TYPE::SINGLE_BREAKER: return first ? c->singleBreakerCost1 : c->singleBreakerCost2;
-    case BOOSTER_TYPE::COLUMN_BREAKER: return first ? c->columnBreakerCost1 : c->columnBreakerCost2;
-    case BOOSTER_TYPE::ROW_BREAKER: return first ? c->rowBreakerCost1 : c->rowBreakerCost2;
-    case BOOSTER_TYPE::RAINBOW_BREAKER: return first ? c->rainbowBreakerCost1 : c->rainbowBreakerCost2;
-    case BOOSTER_TYPE::OVEN_BREAKER: return first ? c->ovenBreakerCost1 : c->ovenBreakerCost2;
-    case BOOSTER_TYPE::BEGIN_FIVE_MOVES: return first ? c->beginFiveMovesCost1 : c->beginFiveMovesCost2;
-    case BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER: return first ? c->beginRainbowCost1 : c->beginRainbowCost2;
-    case BOOSTER_TYPE::BEGIN_BOMB_BREAKER: return first ? c->beginBombBreakerCost1 : c->beginBombBreakerCost2;
-    default: return 0;
+    case BOOSTER_TYPE::SINGLE_BREAKER:
+      return first ? c->singleBreakerCost1 : c->singleBreakerCost2;
+    case BOOSTER_TYPE::COLUMN_BREAKER:
+      return first ? c->columnBreakerCost1 : c->columnBreakerCost2;
+    case BOOSTER_TYPE::ROW_BREAKER:
+      return first ? c->rowBreakerCost1 : c->rowBreakerCost2;
+    case BOOSTER_TYPE::RAINBOW_BREAKER:
+      return first ? c->rainbowBreakerCost1 : c->rainbowBreakerCost2;
+    case BOOSTER_TYPE::OVEN_BREAKER:
+      return first ? c->ovenBreakerCost1 : c->ovenBreakerCost2;
+    case BOOSTER_TYPE::BEGIN_FIVE_MOVES:
+      return first ? c->beginFiveMovesCost1 : c->beginFiveMovesCost2;
+    case BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER:
+      return first ? c->beginRainbowCost1 : c->beginRainbowCost2;
+    case BOOSTER_TYPE::BEGIN_BOMB_BREAKER:
+      return first ? c->beginBombBreakerCost1 : c->beginBombBreakerCost2;
+    default:
+      return 0;
   }
 }
 

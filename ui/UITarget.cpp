@@ -19,15 +19,20 @@ float IconScale(TARGET_TYPE type) {
     case TARGET_TYPE::COOKIE:
     case TARGET_TYPE::MARSHMALLOW:
     case TARGET_TYPE::COLLECTIBLE:
-    case TARGET_TYPE::CAGE: return 0.85f;
-    case TARGET_TYPE::WAFFLE: return 1.0f;
-    default: return 0;
+    case TARGET_TYPE::CAGE:
+      return 0.85f;
+    case TARGET_TYPE::WAFFLE:
+      return 1.0f;
+    default:
+      return 0;
   }
 }
 
 }  // namespace
 
-void UITarget::Configure(const nlohmann::json& s) { paths_.Keep(s); }
+void UITarget::Configure(const nlohmann::json& s) {
+  paths_.Keep(s);
+}
 
 void UITarget::Awake() {
   auto bind = [&](const std::string& key, engine::ObjectHandle& h) { paths_.Bind(Object(), key, h); };
@@ -74,7 +79,8 @@ void UITarget::Start() {
     // Shown from the first frame: a player reads the targets before the target popup opens,
     // whose icons then fly onto these ones (GreetSlot).
     icon->SetActive(true);
-    if (auto* text = engine::ComponentOf<engine::Text>(amounts[slot - 1])) text->text = std::to_string(level->TargetAmount(slot));
+    if (auto* text = engine::ComponentOf<engine::Text>(amounts[slot - 1]))
+      text->text = std::to_string(level->TargetAmount(slot));
   }
 }
 

@@ -22,15 +22,20 @@ float IconScale(TARGET_TYPE type) {
     case TARGET_TYPE::COOKIE:
     case TARGET_TYPE::MARSHMALLOW:
     case TARGET_TYPE::COLLECTIBLE:
-    case TARGET_TYPE::CAGE: return 1.0f;
-    case TARGET_TYPE::WAFFLE: return 0.85f;
-    default: return 0;
+    case TARGET_TYPE::CAGE:
+      return 1.0f;
+    case TARGET_TYPE::WAFFLE:
+      return 0.85f;
+    default:
+      return 0;
   }
 }
 
 }  // namespace
 
-void UITargetPopup::Configure(const nlohmann::json& s) { paths_.Keep(s); }
+void UITargetPopup::Configure(const nlohmann::json& s) {
+  paths_.Keep(s);
+}
 
 void UITargetPopup::Awake() {
   const nlohmann::json& s = paths_.Settings();
@@ -73,7 +78,8 @@ void UITargetPopup::Start() {
       continue;
     }
     // A slot the top bar does not show (a board without its interface) has nowhere to fly.
-    if (flyers[k].Get() && tops[k].Get()) StartSequence(FlyTargetToTopBar(flyers[k], tops[k], slot), "FlyTargetToTopBar");
+    if (flyers[k].Get() && tops[k].Get())
+      StartSequence(FlyTargetToTopBar(flyers[k], tops[k], slot), "FlyTargetToTopBar");
     if (!icon) continue;
     icon->SetActive(true);
     if (icon->Parent()) icon->Parent()->SetActive(true);
@@ -82,7 +88,8 @@ void UITargetPopup::Start() {
     if (auto* image = icon->GetComponent<engine::Image>())
       image->sprite = engine::SpriteOfPrefab(TargetIconPrefab(type, level->TargetColor(slot)));
     if (const float scale = IconScale(type); scale > 0) icon->SetLocalScale({scale, scale, 0});
-    if (auto* text = engine::ComponentOf<engine::Text>(amounts[k])) text->text = std::to_string(level->TargetAmount(slot));
+    if (auto* text = engine::ComponentOf<engine::Text>(amounts[k]))
+      text->text = std::to_string(level->TargetAmount(slot));
   }
   CentreShownSlots();
 }
@@ -105,8 +112,8 @@ void UITargetPopup::CentreShownSlots() {
   }
 }
 
-engine::Sequence UITargetPopup::FlyTargetToTopBar(engine::ObjectHandle objTarget, engine::ObjectHandle transTargetOnTop,
-                                                  int slot) {
+engine::Sequence UITargetPopup::FlyTargetToTopBar(engine::ObjectHandle objTarget,
+                                                  engine::ObjectHandle transTargetOnTop, int slot) {
   engine::World& w = GetWorld();
   co_await engine::FixedStep();
   co_await engine::Seconds(0.5);

@@ -26,7 +26,8 @@ class UITargetPopup : public engine::Component {
   void Start() override;
 
  private:
-  engine::Sequence FlyTargetToTopBar(engine::ObjectHandle objTarget, engine::ObjectHandle transTargetOnTop, int slot);
+  engine::Sequence FlyTargetToTopBar(engine::ObjectHandle objTarget, engine::ObjectHandle transTargetOnTop,
+                                     int slot);
   // Spreads the shown slots evenly around the row's centre, so one target sits in the middle.
   void CentreShownSlots();
   engine::ChildPaths paths_;  // widget paths from the settings, bound when the object wakes

@@ -38,7 +38,9 @@ void UITop::Bind() {
   bind("GetStar3", GetStar3);
 }
 
-void UITop::Awake() { Bind(); }
+void UITop::Awake() {
+  Bind();
+}
 
 void UITop::SetText(engine::ObjectHandle h, const std::string& text) {
   if (auto* t = engine::ComponentOf<engine::Text>(h)) t->text = text;
@@ -67,8 +69,10 @@ void UITop::Start() {
     c->sprite = ConfigGameManager::Cake("cake_" + std::to_string(cakeNumber_) + "_1");
   if (auto* s = engine::ComponentOf<engine::Slider>(pSlide3)) s->SetValue(1);
   if (star3 > 0) {
-    if (auto* s = engine::ComponentOf<engine::Slider>(pSlide1)) s->SetValue(static_cast<float>(star1) / static_cast<float>(star3));
-    if (auto* s = engine::ComponentOf<engine::Slider>(pSlide2)) s->SetValue(static_cast<float>(star2) / static_cast<float>(star3));
+    if (auto* s = engine::ComponentOf<engine::Slider>(pSlide1))
+      s->SetValue(static_cast<float>(star1) / static_cast<float>(star3));
+    if (auto* s = engine::ComponentOf<engine::Slider>(pSlide2))
+      s->SetValue(static_cast<float>(star2) / static_cast<float>(star3));
   }
 }
 
@@ -78,14 +82,17 @@ void UITop::UpdateScoreAmount(int score) {
   const engine::ObjectHandle h = scoreText;
   const int from = start;
   // Several counts may run at once; each shows its own blend, and the last to end stays.
-  GetWorld().Tweens().ValueTo(text, static_cast<float>(from), static_cast<float>(score),
-                              {.time = duration, .ease = engine::Ease::Linear,
-                               .onComplete = [this, h, score] {
-                                 SetText(h, std::to_string(score));
-                                 start = score;
-                               },
-                               .onUpdate = [this, h](float v) { SetText(h, std::to_string(static_cast<int>(v))); },
-                               .cosmetic = true});
+  GetWorld().Tweens().ValueTo(
+      text, static_cast<float>(from), static_cast<float>(score),
+      {.time = duration,
+       .ease = engine::Ease::Linear,
+       .onComplete =
+           [this, h, score] {
+             SetText(h, std::to_string(score));
+             start = score;
+           },
+       .onUpdate = [this, h](float v) { SetText(h, std::to_string(static_cast<int>(v))); },
+       .cosmetic = true});
 }
 
 void UITop::UpdateProgressBar(int score) {
@@ -97,10 +104,12 @@ void UITop::UpdateProgressBar(int score) {
     if (!*greeted[reached - 1]) {
       *greeted[reached - 1] = true;
       if (auto* c = engine::ComponentOf<engine::Image>(cake)) {
-        c->sprite = ConfigGameManager::Cake("cake_" + std::to_string(cakeNumber_) + "_" + std::to_string(reached + 1));
+        c->sprite = ConfigGameManager::Cake("cake_" + std::to_string(cakeNumber_) + "_" +
+                                            std::to_string(reached + 1));
         GetWorld().Tweens().PunchScale(&c->Object(), {0.5f, 0.5f, 0}, {.time = 2});
       }
-      if (auto* m = engine::ComponentOf<engine::Image>(marks[reached - 1])) m->sprite = engine::SpriteOfPrefab(ConfigGameManager::ProgressGoldStar());
+      if (auto* m = engine::ComponentOf<engine::Image>(marks[reached - 1]))
+        m->sprite = engine::SpriteOfPrefab(ConfigGameManager::ProgressGoldStar());
       if (auto* fx = engine::ComponentOf<engine::ParticleEffect>(effects[reached - 1])) fx->Play();
     }
   }
@@ -108,15 +117,21 @@ void UITop::UpdateProgressBar(int score) {
   if (auto* bar = engine::ComponentOf<engine::Image>(progess)) {
     const engine::ObjectHandle h = progess;
     GetWorld().Tweens().ValueTo(&bar->Object(), bar->fillAmount, progress,
-                                {.name = "ProgressFill", .time = duration, .ease = engine::Ease::Linear,
-                                 .onUpdate = [h](float v) {
-                                   if (auto* b = engine::ComponentOf<engine::Image>(h)) b->fillAmount = engine::Clamp01(v);
-                                 },
+                                {.name = "ProgressFill",
+                                 .time = duration,
+                                 .ease = engine::Ease::Linear,
+                                 .onUpdate =
+                                     [h](float v) {
+                                       if (auto* b = engine::ComponentOf<engine::Image>(h))
+                                         b->fillAmount = engine::Clamp01(v);
+                                     },
                                  .cosmetic = true});
   }
 }
 
-void UITop::ShowMoves() { SetText(movesText, std::to_string(moves)); }
+void UITop::ShowMoves() {
+  SetText(movesText, std::to_string(moves));
+}
 
 void UITop::Punch() {
   if (engine::GameObject* o = movesText.Get())
@@ -130,10 +145,13 @@ void UITop::Ring() {
   engine::GameObject* fx = ring->Instantiate(GetWorld(), nullptr);
   fx->SetPosition(text->Position());
   // A played effect lives as long as its particles.
-  GetWorld().Tweens().ValueTo(fx, 0, 1, {.time = 1.5f, .onComplete = [handle = fx->Handle()] {
-                                           if (engine::GameObject* o = handle.Get()) o->GetWorld().Destroy(o);
-                                         },
-                                         .cosmetic = true});
+  GetWorld().Tweens().ValueTo(fx, 0, 1,
+                              {.time = 1.5f,
+                               .onComplete =
+                                   [handle = fx->Handle()] {
+                                     if (engine::GameObject* o = handle.Get()) o->GetWorld().Destroy(o);
+                                   },
+                               .cosmetic = true});
 }
 
 void UITop::DecreaseMoves(bool effect) {
@@ -162,9 +180,11 @@ void UITop::UpdateMoveAmount(int target, int from) {
   engine::GameObject* text = movesText.Get();
   if (!text) return;
   const engine::ObjectHandle h = movesText;
-  GetWorld().Tweens().ValueTo(text, static_cast<float>(from), static_cast<float>(target),
-                              {.time = duration, .ease = engine::Ease::Linear,
-                               .onComplete = [this, h, target] { SetText(h, std::to_string(target)); },
-                               .onUpdate = [this, h](float v) { SetText(h, std::to_string(static_cast<int>(v))); },
-                               .cosmetic = true});
+  GetWorld().Tweens().ValueTo(
+      text, static_cast<float>(from), static_cast<float>(target),
+      {.time = duration,
+       .ease = engine::Ease::Linear,
+       .onComplete = [this, h, target] { SetText(h, std::to_string(target)); },
+       .onUpdate = [this, h](float v) { SetText(h, std::to_string(static_cast<int>(v))); },
+       .cosmetic = true});
 }

@@ -77,8 +77,10 @@ void UIWinPopup::Start() {
   Show(star3_active, false);
   StartSequence(ShowStars(), "ShowStars");
   const int bonus = engine::Find<ConfigGameManager>() ? engine::Find<ConfigGameManager>()->bonus3Star : 0;
-  if (stars_ == 3 && bonusStatus_ == 0) SetText(bonusText, std::string("+").append(std::to_string(bonus)));
-  else if (bonusStatus_ == 1 || bonusStatus_ == -1) SetText(bonusText, "0");
+  if (stars_ == 3 && bonusStatus_ == 0)
+    SetText(bonusText, std::string("+").append(std::to_string(bonus)));
+  else if (bonusStatus_ == 1 || bonusStatus_ == -1)
+    SetText(bonusText, "0");
   if (m_iBestScore < m_iCurScore) {
     ShowNewRecord();
     StartSequence(FireWork(2.0f), "FireWork");

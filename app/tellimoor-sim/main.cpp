@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <iostream>
 
-#include "sim/Bot.h"
-#include "sim/ScenarioRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/DataDirectory.h"
+#include "sim/Bot.h"
+#include "sim/ScenarioRunner.h"
 
 namespace {
 int Fail(const std::string& line) {

@@ -77,7 +77,8 @@ int RunWindow(const Options& o, const std::filesystem::path& level) {
   // A screenshot, or a window on the dummy video driver, has no one to hear it: keep SDL from
   // looking for a sound server there. A player's window uses the system's sound.
   const char* video = std::getenv("SDL_VIDEODRIVER");
-  if (!o.screenshot.empty() || (video && std::string(video) == "dummy")) setenv("SDL_AUDIODRIVER", "dummy", 0);
+  if (!o.screenshot.empty() || (video && std::string(video) == "dummy"))
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
   engine::Log::SetEcho(true);
   const bool shooting = !o.screenshot.empty();
   LogObserver observer;  // outlives the world, whose board reports to it until the end

@@ -9,17 +9,23 @@ namespace engine {
 
 Component::~Component() = default;
 
-World& Component::GetWorld() const { return object_->GetWorld(); }
+World& Component::GetWorld() const {
+  return object_->GetWorld();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   if (destroyed_ || !object_->ActiveInHierarchy()) return;
-  if (enabled) GetWorld().DeliverAwake(this);
-  else GetWorld().SetLiveEnabled(this, false);
+  if (enabled)
+    GetWorld().DeliverAwake(this);
+  else
+    GetWorld().SetLiveEnabled(this, false);
 }
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && !destroyed_ && object_->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+  return enabled_ && !destroyed_ && object_->ActiveInHierarchy();
+}
 
 SequenceId Component::StartSequence(Sequence sequence, std::string name) {
   // Like the engines this mirrors, an inactive object cannot run sequences.
@@ -27,10 +33,18 @@ SequenceId Component::StartSequence(Sequence sequence, std::string name) {
   return GetWorld().Sequences().Start(this, std::move(sequence), std::move(name));
 }
 
-void Component::StopSequence(SequenceId id) { GetWorld().Sequences().Stop(id); }
-void Component::StopSequence(std::string_view name) { GetWorld().Sequences().StopNamed(this, name); }
-void Component::StopAllSequences() { GetWorld().Sequences().StopOwnedBy(this); }
-bool Component::IsSequenceRunning(SequenceId id) const { return GetWorld().Sequences().IsRunning(id); }
+void Component::StopSequence(SequenceId id) {
+  GetWorld().Sequences().Stop(id);
+}
+void Component::StopSequence(std::string_view name) {
+  GetWorld().Sequences().StopNamed(this, name);
+}
+void Component::StopAllSequences() {
+  GetWorld().Sequences().StopOwnedBy(this);
+}
+bool Component::IsSequenceRunning(SequenceId id) const {
+  return GetWorld().Sequences().IsRunning(id);
+}
 
 void Component::Configure(const nlohmann::json&) {}
 

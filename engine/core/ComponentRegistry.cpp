@@ -8,9 +8,13 @@ std::map<std::string, ComponentRegistry::Factory, std::less<>>& Table() {
 }
 }  // namespace
 
-void ComponentRegistry::Register(std::string name, Factory factory) { Table()[std::move(name)] = std::move(factory); }
+void ComponentRegistry::Register(std::string name, Factory factory) {
+  Table()[std::move(name)] = std::move(factory);
+}
 
-bool ComponentRegistry::Has(std::string_view name) { return Table().find(name) != Table().end(); }
+bool ComponentRegistry::Has(std::string_view name) {
+  return Table().find(name) != Table().end();
+}
 
 const ComponentRegistry::Factory* ComponentRegistry::Find(std::string_view name) {
   auto it = Table().find(name);

@@ -82,8 +82,10 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     roots.erase(std::find(roots.begin(), roots.end(), this));
   }
   parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
-  else world_->roots_.push_back(this);
+  if (parent_)
+    parent_->children_.push_back(this);
+  else
+    world_->roots_.push_back(this);
   if (worldPositionStays) {
     SetPosition(pos);
     SetRotation(rot);
@@ -151,16 +153,24 @@ Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
           localScale_.z != 0 ? p.z / localScale_.z : 0};
 }
 
-Vec3 GameObject::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vec3 GameObject::Position() const {
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
 
 void GameObject::SetPosition(Vec3 world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
 
-float GameObject::Rotation() const { return parent_ ? parent_->Rotation() + localRotation_ : localRotation_; }
+float GameObject::Rotation() const {
+  return parent_ ? parent_->Rotation() + localRotation_ : localRotation_;
+}
 
-void GameObject::SetRotation(float degrees) { localRotation_ = parent_ ? degrees - parent_->Rotation() : degrees; }
+void GameObject::SetRotation(float degrees) {
+  localRotation_ = parent_ ? degrees - parent_->Rotation() : degrees;
+}
 
-Vec3 GameObject::LossyScale() const { return parent_ ? Scale(parent_->LossyScale(), localScale_) : localScale_; }
+Vec3 GameObject::LossyScale() const {
+  return parent_ ? Scale(parent_->LossyScale(), localScale_) : localScale_;
+}
 
 }  // namespace engine

@@ -49,10 +49,14 @@ bool ReadJsonValue(const nlohmann::json& j, Color& out) {
       for (std::size_t k = at; k < at + 2; ++k) {
         char c = s[k];
         v *= 16;
-        if (c >= '0' && c <= '9') v += c - '0';
-        else if (c >= 'a' && c <= 'f') v += c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') v += c - 'A' + 10;
-        else return -1;
+        if (c >= '0' && c <= '9')
+          v += c - '0';
+        else if (c >= 'a' && c <= 'f')
+          v += c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+          v += c - 'A' + 10;
+        else
+          return -1;
       }
       return v;
     };

@@ -19,9 +19,12 @@ LogState& State() {
 
 const char* Prefix(Log::Level level) {
   switch (level) {
-    case Log::Level::Warning: return "warning: ";
-    case Log::Level::Error: return "error: ";
-    default: return "";
+    case Log::Level::Warning:
+      return "warning: ";
+    case Log::Level::Error:
+      return "error: ";
+    default:
+      return "";
   }
 }
 
@@ -39,10 +42,16 @@ void Log::Write(Level level, std::string_view line) {
   s.lines.push_back(std::move(text));
 }
 
-const std::vector<std::string>& Log::Lines() { return State().lines; }
-void Log::Clear() { State().lines.clear(); }
+const std::vector<std::string>& Log::Lines() {
+  return State().lines;
+}
+void Log::Clear() {
+  State().lines.clear();
+}
 
-bool Log::Contains(std::string_view fragment) { return Count(fragment) > 0; }
+bool Log::Contains(std::string_view fragment) {
+  return Count(fragment) > 0;
+}
 
 std::size_t Log::Count(std::string_view fragment) {
   std::size_t n = 0;
@@ -51,8 +60,14 @@ std::size_t Log::Count(std::string_view fragment) {
   return n;
 }
 
-void Log::SetSink(Sink sink) { State().sink = std::move(sink); }
-void Log::SetEcho(bool toStderr) { State().echo = toStderr; }
-void Log::SetCapacity(std::size_t lines) { State().capacity = lines < 2 ? 2 : lines; }
+void Log::SetSink(Sink sink) {
+  State().sink = std::move(sink);
+}
+void Log::SetEcho(bool toStderr) {
+  State().echo = toStderr;
+}
+void Log::SetCapacity(std::size_t lines) {
+  State().capacity = lines < 2 ? 2 : lines;
+}
 
 }  // namespace engine

@@ -156,9 +156,13 @@ const Prefab* Prefab::Get(std::string_view resourcePath) {
   return it->second ? &*it->second : nullptr;
 }
 
-void Prefab::ClearCache() { Cache().clear(); }
+void Prefab::ClearCache() {
+  Cache().clear();
+}
 
-GameObject* Prefab::Instantiate(World& world, GameObject* parent) const { return InstantiateSpec(world, root_, parent); }
+GameObject* Prefab::Instantiate(World& world, GameObject* parent) const {
+  return InstantiateSpec(world, root_, parent);
+}
 
 std::optional<SceneFile> SceneFile::Parse(std::string_view text, std::string_view source) {
   auto json = ParseJson(text, source);

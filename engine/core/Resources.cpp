@@ -1,6 +1,5 @@
 #include "engine/core/Resources.h"
 
-
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -42,7 +41,9 @@ bool SafeRelative(std::string_view path) {
 
 }  // namespace
 
-void Resources::SetRoot(std::filesystem::path root) { RootStorage() = std::move(root); }
+void Resources::SetRoot(std::filesystem::path root) {
+  RootStorage() = std::move(root);
+}
 
 const std::filesystem::path& Resources::Root() {
   auto& root = RootStorage();
@@ -62,7 +63,8 @@ std::optional<std::filesystem::path> Resources::Locate(std::string_view path,
 }
 
 bool Resources::Exists(std::string_view path) {
-  return Locate(path, {".json", ".txt", ".xml", ".bytes", ".csv", ".svg", ".png", ".ogg", ".wav"}).has_value();
+  return Locate(path, {".json", ".txt", ".xml", ".bytes", ".csv", ".svg", ".png", ".ogg", ".wav"})
+      .has_value();
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view path) {

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-void SceneManager::Register(std::string name, SceneBuilder builder) { builders_[std::move(name)] = std::move(builder); }
+void SceneManager::Register(std::string name, SceneBuilder builder) {
+  builders_[std::move(name)] = std::move(builder);
+}
 
 bool SceneManager::Exists(const std::string& name) const {
   return builders_.count(name) > 0 || Resources::Exists("Scenes/" + name);

@@ -26,7 +26,8 @@ void Sequence::promise_type::unhandled_exception() noexcept {
     what = e.what();
   } catch (...) {
   }
-  Log::Error("sequence " + (task ? "'" + task->name + "'" : std::string("?")) + " ended by an exception: " + what);
+  Log::Error("sequence " + (task ? "'" + task->name + "'" : std::string("?")) +
+             " ended by an exception: " + what);
   if (task) task->failed = true;
 }
 
@@ -58,11 +59,23 @@ void PollAwaiter::await_suspend(Sequence::Handle h) noexcept {
   task->condition = std::move(condition);
 }
 
-WaitAwaiter Seconds(double seconds) { return {WaitKind::Seconds, seconds < 0 ? 0 : seconds}; }
-WaitAwaiter RealSeconds(double seconds) { return {WaitKind::Realtime, seconds < 0 ? 0 : seconds}; }
-WaitAwaiter NextFrame() { return {WaitKind::Frame, 0}; }
-WaitAwaiter FixedStep() { return {WaitKind::FixedStep, 0}; }
-WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0}; }
-PollAwaiter PollWhile(std::function<bool()> condition) { return PollAwaiter{std::move(condition)}; }
+WaitAwaiter Seconds(double seconds) {
+  return {WaitKind::Seconds, seconds < 0 ? 0 : seconds};
+}
+WaitAwaiter RealSeconds(double seconds) {
+  return {WaitKind::Realtime, seconds < 0 ? 0 : seconds};
+}
+WaitAwaiter NextFrame() {
+  return {WaitKind::Frame, 0};
+}
+WaitAwaiter FixedStep() {
+  return {WaitKind::FixedStep, 0};
+}
+WaitAwaiter EndOfFrame() {
+  return {WaitKind::EndOfFrame, 0};
+}
+PollAwaiter PollWhile(std::function<bool()> condition) {
+  return PollAwaiter{std::move(condition)};
+}
 
 }  // namespace engine

@@ -17,7 +17,9 @@ SequenceScheduler::~SequenceScheduler() {
     if (t->root) t->root.destroy();
 }
 
-SequenceTask* SequenceScheduler::Running() { return g_running; }
+SequenceTask* SequenceScheduler::Running() {
+  return g_running;
+}
 
 SequenceId SequenceScheduler::Start(Component* owner, Sequence sequence, std::string name) {
   if (!sequence.Valid()) return 0;
@@ -91,19 +93,22 @@ std::size_t SequenceScheduler::Count() const {
 bool SequenceScheduler::Due(const SequenceTask& t) const {
   if (t.cancelled || t.running) return false;
   switch (t.wait) {
-    case WaitKind::Frame: return time_.frameCount > t.suspendFrame;
+    case WaitKind::Frame:
+      return time_.frameCount > t.suspendFrame;
     case WaitKind::Seconds:
     case WaitKind::Poll:
       return time_.frameCount > t.suspendFrame && time_.time + kTimeEpsilon >= t.wakeTime;
     case WaitKind::Realtime:
       return time_.frameCount > t.suspendFrame && time_.realtimeSinceStartup + kTimeEpsilon >= t.wakeTime;
-    default: return false;
+    default:
+      return false;
   }
 }
 
 void SequenceScheduler::ResumeFixedStep() {
   // Most frames have no sequence on the fixed step; a headless jump runs many fixed steps.
-  if (std::none_of(tasks_.begin(), tasks_.end(), [](const auto& t) { return t->wait == WaitKind::FixedStep && !t->cancelled; }))
+  if (std::none_of(tasks_.begin(), tasks_.end(),
+                   [](const auto& t) { return t->wait == WaitKind::FixedStep && !t->cancelled; }))
     return;
   // Only tasks that exist now: a sequence started by a resumed one waits for its own turn.
   const std::size_t n = tasks_.size();
@@ -159,12 +164,17 @@ double SequenceScheduler::NextWakeTime() const {
     if (t->cancelled) continue;
     switch (t->wait) {
       case WaitKind::Seconds:
-      case WaitKind::Poll: next = std::min(next, t->wakeTime); break;
+      case WaitKind::Poll:
+        next = std::min(next, t->wakeTime);
+        break;
       case WaitKind::Frame:
       case WaitKind::EndOfFrame:
       case WaitKind::FixedStep:
-      case WaitKind::Realtime: next = std::min(next, time_.time); break;
-      default: break;
+      case WaitKind::Realtime:
+        next = std::min(next, time_.time);
+        break;
+      default:
+        break;
     }
   }
   return next;

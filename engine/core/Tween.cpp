@@ -23,22 +23,30 @@ namespace {
 int Family(TweenKind k) {
   switch (k) {
     case TweenKind::Move:
-    case TweenKind::MovePath: return 1;
-    case TweenKind::Scale: return 2;
-    case TweenKind::Rotate: return 3;
-    default: return 0;
+    case TweenKind::MovePath:
+      return 1;
+    case TweenKind::Scale:
+      return 2;
+    case TweenKind::Rotate:
+      return 3;
+    default:
+      return 0;
   }
 }
 
-bool Replaces(TweenKind a, TweenKind b) { return Family(a) != 0 && Family(a) == Family(b); }
+bool Replaces(TweenKind a, TweenKind b) {
+  return Family(a) != 0 && Family(a) == Family(b);
+}
 
 Vec3 CatmullRom(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float t) {
   float t2 = t * t, t3 = t2 * t;
-  return (p1 * 2 + (p2 - p0) * t + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * t2 + (p1 * 3 - p0 - p2 * 3 + p3) * t3) * 0.5f;
+  return (p1 * 2 + (p2 - p0) * t + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * t2 + (p1 * 3 - p0 - p2 * 3 + p3) * t3) *
+         0.5f;
 }
 
 Vec3 RandomInBox(Vec3 amount) {
-  return {Random::Range(-amount.x, amount.x), Random::Range(-amount.y, amount.y), Random::Range(-amount.z, amount.z)};
+  return {Random::Range(-amount.x, amount.x), Random::Range(-amount.y, amount.y),
+          Random::Range(-amount.z, amount.z)};
 }
 
 }  // namespace
@@ -57,9 +65,9 @@ TweenId TweenSystem::Add(Tween tween) {
   return id;
 }
 
-#define TM_TWEEN(kind_, target_, opts_) \
-  Tween t;                              \
-  t.kind = TweenKind::kind_;            \
+#define TM_TWEEN(kind_, target_, opts_)                        \
+  Tween t;                                                     \
+  t.kind = TweenKind::kind_;                                   \
   t.target = (target_) ? (target_)->Handle() : ObjectHandle{}; \
   t.options = std::move(opts_)
 
@@ -184,7 +192,9 @@ double TweenSystem::NextEventTime() const {
       if (t.dead || !t.target.Get()) continue;
       if (!t.started) {
         // Its first step (and start callback) come with the next frame; the lead time is the delay.
-        next = std::min(next, time_.time + (t.createdFrame == time_.frameCount ? 0.0 : std::max(0.0f, t.options.delay - t.elapsed)));
+        next = std::min(next, time_.time + (t.createdFrame == time_.frameCount
+                                                ? 0.0
+                                                : std::max(0.0f, t.options.delay - t.elapsed)));
         continue;
       }
       // Value tweens report every step to game code; let them run frame by frame.
@@ -205,18 +215,27 @@ void TweenSystem::Begin(Tween& t, GameObject& o) {
     case TweenKind::MovePath:
       if (t.options.moveToPath && !(t.path.front() == pos)) t.path.insert(t.path.begin(), pos);
       break;
-    case TweenKind::Scale: t.from = o.LocalScale(); break;
+    case TweenKind::Scale:
+      t.from = o.LocalScale();
+      break;
     case TweenKind::Rotate:
       t.fromAngle = local ? o.LocalRotation() : o.Rotation();
       if (std::isnan(t.toAngle)) t.toAngle = t.fromAngle + t.amount.x;
       break;
     case TweenKind::PunchPosition:
-    case TweenKind::ShakePosition: t.base = pos; break;
+    case TweenKind::ShakePosition:
+      t.base = pos;
+      break;
     case TweenKind::PunchScale:
-    case TweenKind::ShakeScale: t.base = o.LocalScale(); break;
+    case TweenKind::ShakeScale:
+      t.base = o.LocalScale();
+      break;
     case TweenKind::PunchRotation:
-    case TweenKind::ShakeRotation: t.baseAngle = local ? o.LocalRotation() : o.Rotation(); break;
-    case TweenKind::Value: break;
+    case TweenKind::ShakeRotation:
+      t.baseAngle = local ? o.LocalRotation() : o.Rotation();
+      break;
+    case TweenKind::Value:
+      break;
   }
 }
 
@@ -232,7 +251,8 @@ Vec3 TweenSystem::PathPoint(const Tween& t, float u) const {
     float d = u * total;
     for (int i = 0; i < segments; ++i) {
       float len = Distance(p[i], p[i + 1]);
-      if (d <= len || i == segments - 1) return len > 0 ? Lerp(p[i], p[i + 1], std::min(1.0f, d / len)) : p[i + 1];
+      if (d <= len || i == segments - 1)
+        return len > 0 ? Lerp(p[i], p[i + 1], std::min(1.0f, d / len)) : p[i + 1];
       d -= len;
     }
     return p.back();
@@ -252,15 +272,33 @@ void TweenSystem::Apply(Tween& t, GameObject& o, float u) {
   const float e = Evaluate(t.options.ease, u);
   const bool last = u >= 1;
   switch (t.kind) {
-    case TweenKind::Move: setPos(last ? t.to : Lerp(t.from, t.to, e)); break;
-    case TweenKind::MovePath: setPos(last ? t.path.back() : PathPoint(t, std::clamp(e, 0.0f, 1.0f))); break;
-    case TweenKind::Scale: o.SetLocalScale(last ? t.to : Lerp(t.from, t.to, e)); break;
-    case TweenKind::Rotate: setRot(last ? t.toAngle : Lerp(t.fromAngle, t.toAngle, e)); break;
-    case TweenKind::PunchPosition: setPos(t.base + t.amount * PunchCurve(u)); break;
-    case TweenKind::PunchScale: o.SetLocalScale(t.base + t.amount * PunchCurve(u)); break;
-    case TweenKind::PunchRotation: setRot(t.baseAngle + t.amount.x * PunchCurve(u)); break;
-    case TweenKind::ShakePosition: setPos(last ? t.base : t.base + RandomInBox(t.amount * (1 - u))); break;
-    case TweenKind::ShakeScale: o.SetLocalScale(last ? t.base : t.base + RandomInBox(t.amount * (1 - u))); break;
+    case TweenKind::Move:
+      setPos(last ? t.to : Lerp(t.from, t.to, e));
+      break;
+    case TweenKind::MovePath:
+      setPos(last ? t.path.back() : PathPoint(t, std::clamp(e, 0.0f, 1.0f)));
+      break;
+    case TweenKind::Scale:
+      o.SetLocalScale(last ? t.to : Lerp(t.from, t.to, e));
+      break;
+    case TweenKind::Rotate:
+      setRot(last ? t.toAngle : Lerp(t.fromAngle, t.toAngle, e));
+      break;
+    case TweenKind::PunchPosition:
+      setPos(t.base + t.amount * PunchCurve(u));
+      break;
+    case TweenKind::PunchScale:
+      o.SetLocalScale(t.base + t.amount * PunchCurve(u));
+      break;
+    case TweenKind::PunchRotation:
+      setRot(t.baseAngle + t.amount.x * PunchCurve(u));
+      break;
+    case TweenKind::ShakePosition:
+      setPos(last ? t.base : t.base + RandomInBox(t.amount * (1 - u)));
+      break;
+    case TweenKind::ShakeScale:
+      o.SetLocalScale(last ? t.base : t.base + RandomInBox(t.amount * (1 - u)));
+      break;
     case TweenKind::ShakeRotation: {
       float a = t.amount.x * (1 - u);
       setRot(last || a == 0 ? t.baseAngle : t.baseAngle + Random::Range(-a, a));
@@ -298,7 +336,8 @@ void TweenSystem::Update(float dt) {
     Tween& cur = tweens_[i];
     const float duration = cur.options.time;
     const float run = cur.elapsed - cur.options.delay;
-    const float u = duration <= 0 ? 1.0f : std::min(1.0f, run / duration + 1e-6f >= 1 ? 1.0f : run / duration);
+    const float u =
+        duration <= 0 ? 1.0f : std::min(1.0f, run / duration + 1e-6f >= 1 ? 1.0f : run / duration);
     Apply(cur, *o, u);
     if (u >= 1) {
       // A tween stopped from its own onUpdate (or whose object died there) ends without completing.
@@ -311,7 +350,8 @@ void TweenSystem::Update(float dt) {
     }
   }
   updating_ = false;
-  tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.dead; }), tweens_.end());
+  tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.dead; }),
+                tweens_.end());
   for (auto& t : added_)
     if (!t.dead) tweens_.push_back(std::move(t));
   added_.clear();
@@ -319,7 +359,8 @@ void TweenSystem::Update(float dt) {
 
 void TweenSystem::DropDead() {
   if (updating_) return;
-  tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.dead || !t.target.Get(); }),
+  tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
+                               [](const Tween& t) { return t.dead || !t.target.Get(); }),
                 tweens_.end());
 }
 

@@ -16,15 +16,15 @@ class GameObject;
 using TweenId = uint64_t;
 
 struct TweenOptions {
-  std::string name;             // for stopping by name
-  float time = 1;               // seconds
-  float delay = 0;              // seconds before the first step
+  std::string name;  // for stopping by name
+  float time = 1;    // seconds
+  float delay = 0;   // seconds before the first step
   Ease ease = Ease::EaseOutExpo;
-  bool local = false;           // move in the parent's space instead of world space
-  bool moveToPath = true;       // a path starts from the object's position at the first step
-  bool pathSpline = true;       // curve through the path points; false: straight segments
-  std::function<void()> onStart;     // at the first step, never inside the call that made the tween
-  std::function<void()> onComplete;  // after the last step has set the final value
+  bool local = false;                   // move in the parent's space instead of world space
+  bool moveToPath = true;               // a path starts from the object's position at the first step
+  bool pathSpline = true;               // curve through the path points; false: straight segments
+  std::function<void()> onStart;        // at the first step, never inside the call that made the tween
+  std::function<void()> onComplete;     // after the last step has set the final value
   std::function<void(float)> onUpdate;  // value tweens: the current value each step
   // Only looks depend on the steps in between (a counting score text): a headless clock may
   // jump over them; the last step still comes with the final value.
@@ -32,8 +32,17 @@ struct TweenOptions {
 };
 
 enum class TweenKind : uint8_t {
-  Move, MovePath, Scale, Rotate, PunchPosition, PunchScale, PunchRotation,
-  ShakePosition, ShakeScale, ShakeRotation, Value,
+  Move,
+  MovePath,
+  Scale,
+  Rotate,
+  PunchPosition,
+  PunchScale,
+  PunchRotation,
+  ShakePosition,
+  ShakeScale,
+  ShakeRotation,
+  Value,
 };
 
 // Runs every tween of a world once per frame. A tween is bound weakly to its object: it is

@@ -33,7 +33,9 @@ World& World::Current() {
   return *g_current;
 }
 
-World* World::CurrentOrNull() { return g_current; }
+World* World::CurrentOrNull() {
+  return g_current;
+}
 
 std::size_t World::NextServiceSlot() {
   static std::atomic<std::size_t> next{0};
@@ -96,8 +98,10 @@ void World::RegisterComponent(Component* c) {
   fixedUsers_.push_back(c);
   updateUsers_.push_back(c);
   unstarted_.push_back(c);
-  if (batchDepth_ > 0) pendingAwake_.push_back(c);
-  else if (c->object_->ActiveInHierarchy()) DeliverAwake(c);
+  if (batchDepth_ > 0)
+    pendingAwake_.push_back(c);
+  else if (c->object_->ActiveInHierarchy())
+    DeliverAwake(c);
 }
 
 void World::EndBatch() {
@@ -110,7 +114,8 @@ void World::EndBatch() {
 
 void World::DeliverAwake(Component* c) {
   if (batchDepth_ > 0) {
-    if (std::find(pendingAwake_.begin(), pendingAwake_.end(), c) == pendingAwake_.end()) pendingAwake_.push_back(c);
+    if (std::find(pendingAwake_.begin(), pendingAwake_.end(), c) == pendingAwake_.end())
+      pendingAwake_.push_back(c);
     return;
   }
   if (!c->awoken_) {
@@ -125,8 +130,10 @@ void World::DeliverAwake(Component* c) {
 void World::SetLiveEnabled(Component* c, bool live) {
   if (c->liveEnabled_ == live) return;
   c->liveEnabled_ = live;
-  if (live) c->OnEnable();
-  else c->OnDisable();
+  if (live)
+    c->OnEnable();
+  else
+    c->OnDisable();
 }
 
 void World::Destroy(GameObject* object) {
@@ -217,13 +224,15 @@ void World::RunFixedSteps(float dt) {
     bool unused = false;
     for (std::size_t i = 0; i < n; ++i) {
       Component* c = fixedUsers_[i];
-      if (c->liveEnabled_ && c->started_ && !c->noFixedUpdate_ && !c->destroyed_ && !c->object_->pendingDestroy_)
+      if (c->liveEnabled_ && c->started_ && !c->noFixedUpdate_ && !c->destroyed_ &&
+          !c->object_->pendingDestroy_)
         c->FixedUpdate();
       unused |= c->noFixedUpdate_;
     }
     // Most components never use FixedUpdate: once they have shown it, stop walking over them.
     if (unused)
-      fixedUsers_.erase(std::remove_if(fixedUsers_.begin(), fixedUsers_.end(), [](Component* c) { return c->noFixedUpdate_; }),
+      fixedUsers_.erase(std::remove_if(fixedUsers_.begin(), fixedUsers_.end(),
+                                       [](Component* c) { return c->noFixedUpdate_; }),
                         fixedUsers_.end());
     sequences_.ResumeFixedStep();
   }
@@ -249,13 +258,15 @@ void World::RunUpdates() {
   bool unused = false;
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = updateUsers_[i];
-    if (!c->started_ || !c->liveEnabled_ || c->destroyed_ || c->noUpdate_ || c->object_->pendingDestroy_) continue;
+    if (!c->started_ || !c->liveEnabled_ || c->destroyed_ || c->noUpdate_ || c->object_->pendingDestroy_)
+      continue;
     c->Update();
     unused |= c->noUpdate_;
   }
   if (unused)
-    updateUsers_.erase(std::remove_if(updateUsers_.begin(), updateUsers_.end(), [](Component* c) { return c->noUpdate_; }),
-                       updateUsers_.end());
+    updateUsers_.erase(
+        std::remove_if(updateUsers_.begin(), updateUsers_.end(), [](Component* c) { return c->noUpdate_; }),
+        updateUsers_.end());
 }
 
 void World::Step(float dt, double realDt) {
@@ -370,20 +381,24 @@ void World::FreeObject(GameObject* root, std::vector<std::unique_ptr<GameObject>
 }
 
 void World::PruneComponents() {
-  components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                   [this](Component* c) { return componentSlots_[c->handle_.index].component != c; }),
-                    components_.end());
+  components_.erase(
+      std::remove_if(components_.begin(), components_.end(),
+                     [this](Component* c) { return componentSlots_[c->handle_.index].component != c; }),
+      components_.end());
   for (auto* list : {&fixedUsers_, &updateUsers_, &unstarted_})
-    list->erase(std::remove_if(list->begin(), list->end(),
-                               [this](Component* c) { return componentSlots_[c->handle_.index].component != c; }),
-                list->end());
-  pendingAwake_.erase(std::remove_if(pendingAwake_.begin(), pendingAwake_.end(),
-                                     [this](Component* c) { return componentSlots_[c->handle_.index].component != c; }),
-                      pendingAwake_.end());
+    list->erase(
+        std::remove_if(list->begin(), list->end(),
+                       [this](Component* c) { return componentSlots_[c->handle_.index].component != c; }),
+        list->end());
+  pendingAwake_.erase(
+      std::remove_if(pendingAwake_.begin(), pendingAwake_.end(),
+                     [this](Component* c) { return componentSlots_[c->handle_.index].component != c; }),
+      pendingAwake_.end());
 }
 
 double World::NextActivityTime() const {
-  if (scenes_.HasPending() || !destroyQueue_.empty() || keepAwakeFrame_ == time_.frameCount) return time_.time;
+  if (scenes_.HasPending() || !destroyQueue_.empty() || keepAwakeFrame_ == time_.frameCount)
+    return time_.time;
   return std::min(sequences_.NextWakeTime(), tweens_.NextEventTime());
 }
 

@@ -126,7 +126,8 @@ class World {
   std::vector<uint32_t> freeComponents_;
   std::vector<Component*> components_;  // creation order; the Update traversal
   std::vector<Component*> updateUsers_;
-  std::vector<Component*> unstarted_;   // registered, Start not yet called  // components not yet known to leave Update alone
+  std::vector<Component*>
+      unstarted_;  // registered, Start not yet called  // components not yet known to leave Update alone
   std::vector<Component*> fixedUsers_;  // components not yet known to leave FixedUpdate alone
   std::vector<GameObject*> roots_;
   std::vector<GameObject*> destroyQueue_;

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonSettings.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
-#include "engine/core/JsonSettings.h"
 
 namespace engine {
 namespace {
@@ -26,14 +26,18 @@ Camera* Camera::Main(World& world) {
   return list.empty() ? nullptr : list.front();
 }
 
-void Camera::OnEnable() { GetWorld().Service<CameraList>().cameras.push_back(this); }
+void Camera::OnEnable() {
+  GetWorld().Service<CameraList>().cameras.push_back(this);
+}
 
 void Camera::OnDisable() {
   auto& list = GetWorld().Service<CameraList>().cameras;
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
-float Camera::Aspect() const { return GetWorld().Service<Screen>().Aspect(); }
+float Camera::Aspect() const {
+  return GetWorld().Service<Screen>().Aspect();
+}
 
 Vec3 Camera::ScreenToWorldPoint(Vec2 screen) const {
   const Screen& s = GetWorld().Service<Screen>();

@@ -14,10 +14,16 @@ bool Collider2D::OverlapPoint(Vec2 world) const {
   return ContainsLocal(Vec2{local.x, local.y} - offset);
 }
 
-void Collider2D::OnEnable() { GetWorld().Service<Physics2D>().Add(this); }
-void Collider2D::OnDisable() { GetWorld().Service<Physics2D>().Remove(this); }
+void Collider2D::OnEnable() {
+  GetWorld().Service<Physics2D>().Add(this);
+}
+void Collider2D::OnDisable() {
+  GetWorld().Service<Physics2D>().Remove(this);
+}
 
-void Collider2D::ConfigureOffset(const nlohmann::json& s) { ReadSetting(s, "offset", offset); }
+void Collider2D::ConfigureOffset(const nlohmann::json& s) {
+  ReadSetting(s, "offset", offset);
+}
 
 void BoxCollider2D::Configure(const nlohmann::json& s) {
   ConfigureOffset(s);
@@ -33,6 +39,8 @@ void CircleCollider2D::Configure(const nlohmann::json& s) {
   ReadSetting(s, "radius", radius);
 }
 
-bool CircleCollider2D::ContainsLocal(Vec2 p) const { return p.x * p.x + p.y * p.y <= radius * radius; }
+bool CircleCollider2D::ContainsLocal(Vec2 p) const {
+  return p.x * p.x + p.y * p.y <= radius * radius;
+}
 
 }  // namespace engine

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-void Physics2D::Remove(Collider2D* c) { colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end()); }
+void Physics2D::Remove(Collider2D* c) {
+  colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+}
 
 Collider2D* Physics2D::OverlapPoint(Vec2 world) const {
   Collider2D* best = nullptr;

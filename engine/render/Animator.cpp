@@ -75,8 +75,10 @@ void ParticleEffect::Update() {
   if (!playing_) return;
   time_ += GetWorld().GetTime().deltaTime;
   if (time_ >= duration + lifetime) {
-    if (loop) time_ = 0;
-    else playing_ = false;
+    if (loop)
+      time_ = 0;
+    else
+      playing_ = false;
   }
 }
 

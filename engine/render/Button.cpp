@@ -16,9 +16,13 @@ void Button::Click() {
   for (auto& l : listeners) l();
 }
 
-void Button::OnPointerClick() { Click(); }
+void Button::OnPointerClick() {
+  Click();
+}
 
-void Button::Configure(const nlohmann::json& s) { ReadSetting(s, "interactable", interactable); }
+void Button::Configure(const nlohmann::json& s) {
+  ReadSetting(s, "interactable", interactable);
+}
 
 void Slider::SetValue(float v) {
   v = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));

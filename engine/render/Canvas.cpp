@@ -19,17 +19,22 @@ struct CanvasList {
 };
 }  // namespace
 
-void Canvas::OnEnable() { GetWorld().Service<CanvasList>().canvases.push_back(this); }
+void Canvas::OnEnable() {
+  GetWorld().Service<CanvasList>().canvases.push_back(this);
+}
 
 void Canvas::OnDisable() {
   auto& list = GetWorld().Service<CanvasList>().canvases;
   std::erase(list, this);
 }
 
-const std::vector<Canvas*>& Canvas::All(World& world) { return world.Service<CanvasList>().canvases; }
+const std::vector<Canvas*>& Canvas::All(World& world) {
+  return world.Service<CanvasList>().canvases;
+}
 
 float CanvasScaler::ScaleFactorFor(int screenWidth, int screenHeight) const {
-  if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenWidth <= 0 || screenHeight <= 0) return 1;
+  if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenWidth <= 0 || screenHeight <= 0)
+    return 1;
   const float logW = std::log2(screenWidth / referenceResolution.x);
   const float logH = std::log2(screenHeight / referenceResolution.y);
   return std::exp2(Lerp(logW, logH, Clamp01(matchWidthOrHeight)));

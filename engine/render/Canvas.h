@@ -1,7 +1,7 @@
 #pragma once
-#include "engine/core/Component.h"
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
 namespace engine {

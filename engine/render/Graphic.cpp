@@ -20,7 +20,9 @@ void Image::Configure(const nlohmann::json& s) {
   if (ReadSetting(s, "imageType", t)) type = t == "filled" ? Type::Filled : Type::Simple;
   std::string m;
   if (ReadSetting(s, "fillMethod", m))
-    fillMethod = m == "vertical" ? FillMethod::Vertical : m == "radial" ? FillMethod::Radial360 : FillMethod::Horizontal;
+    fillMethod = m == "vertical" ? FillMethod::Vertical
+                 : m == "radial" ? FillMethod::Radial360
+                                 : FillMethod::Horizontal;
 }
 
 void Text::Configure(const nlohmann::json& s) {
@@ -30,7 +32,8 @@ void Text::Configure(const nlohmann::json& s) {
   ReadSetting(s, "bold", bold);
   ReadSetting(s, "outlineColor", outlineColor);
   std::string a;
-  if (ReadSetting(s, "alignment", a)) alignment = a == "left" ? Alignment::Left : a == "right" ? Alignment::Right : Alignment::Center;
+  if (ReadSetting(s, "alignment", a))
+    alignment = a == "left" ? Alignment::Left : a == "right" ? Alignment::Right : Alignment::Center;
 }
 
 }  // namespace engine

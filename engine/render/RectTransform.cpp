@@ -60,7 +60,8 @@ void RectTransform::Relayout() {
     Object().SetLocalPosition({ref.x + p.x, ref.y + p.y, p.z});
     placed_ = true;
   } else if (!(ref == lastReference_)) {
-    Object().SetLocalPosition(Object().LocalPosition() + Vec3{ref.x - lastReference_.x, ref.y - lastReference_.y, 0});
+    Object().SetLocalPosition(Object().LocalPosition() +
+                              Vec3{ref.x - lastReference_.x, ref.y - lastReference_.y, 0});
   }
   lastReference_ = ref;
 }
@@ -77,6 +78,8 @@ void RectTransform::Configure(const nlohmann::json& s) {
   ReadSetting(s, "sizeDelta", sizeDelta);
 }
 
-void RectTransform::Awake() { Relayout(); }
+void RectTransform::Awake() {
+  Relayout();
+}
 
 }  // namespace engine

@@ -15,7 +15,9 @@ void SortingLayers::Set(std::vector<std::string> names) {
   Storage() = std::move(names);
 }
 
-const std::vector<std::string>& SortingLayers::Names() { return Storage(); }
+const std::vector<std::string>& SortingLayers::Names() {
+  return Storage();
+}
 
 int SortingLayers::Index(std::string_view name) {
   const auto& n = Storage();

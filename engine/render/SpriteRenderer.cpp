@@ -17,7 +17,9 @@ MaskInteraction MaskInteractionFromName(const std::string& name, MaskInteraction
   return fallback;
 }
 
-int SpriteRenderer::SortingLayerIndex() const { return SortingLayers::Index(sortingLayerName); }
+int SpriteRenderer::SortingLayerIndex() const {
+  return SortingLayers::Index(sortingLayerName);
+}
 
 void SpriteRenderer::Configure(const nlohmann::json& s) {
   ReadSetting(s, "sprite", sprite);
@@ -28,7 +30,8 @@ void SpriteRenderer::Configure(const nlohmann::json& s) {
   ReadSetting(s, "flipX", flipX);
   ReadSetting(s, "flipY", flipY);
   std::string mask;
-  if (ReadSetting(s, "maskInteraction", mask)) maskInteraction = MaskInteractionFromName(mask, maskInteraction);
+  if (ReadSetting(s, "maskInteraction", mask))
+    maskInteraction = MaskInteractionFromName(mask, maskInteraction);
 }
 
 void SpriteMask::Configure(const nlohmann::json& s) {
@@ -46,7 +49,8 @@ std::string SpriteOfPrefab(const std::string& prefabPath) {
   const Prefab* prefab = Prefab::Get(prefabPath);
   if (!prefab) return {};
   for (const auto& c : prefab->Root().components)
-    if ((c.type == "SpriteRenderer" || c.type == "Image") && c.settings.contains("sprite") && c.settings["sprite"].is_string())
+    if ((c.type == "SpriteRenderer" || c.type == "Image") && c.settings.contains("sprite") &&
+        c.settings["sprite"].is_string())
       return c.settings["sprite"].get<std::string>();
   return {};
 }

@@ -55,7 +55,9 @@ GameObject* UIEventSystem::Raycast(Vec2 screen) const {
   return best;
 }
 
-bool UIEventSystem::IsPointerOverUI() const { return Raycast(world_.Service<PointerInput>().Position()) != nullptr; }
+bool UIEventSystem::IsPointerOverUI() const {
+  return Raycast(world_.Service<PointerInput>().Position()) != nullptr;
+}
 
 void UIEventSystem::ProcessPointer() {
   const PointerInput& p = world_.Service<PointerInput>();

@@ -12,12 +12,12 @@
 #include "board/Item.h"
 #include "board/LevelLoader.h"
 #include "board/Node.h"
-#include "sim/LegalSwaps.h"
-#include "sim/ScenarioRunner.h"
 #include "config/ConfigGameManager.h"
 #include "engine/backend/headless/HeadlessRuntime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "sim/LegalSwaps.h"
+#include "sim/ScenarioRunner.h"
 #include "tests/board/LevelFixtures.h"
 
 // One level holds every obstacle (waffles of one to three layers, cages, marshmallows, chocolate,

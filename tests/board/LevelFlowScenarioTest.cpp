@@ -17,8 +17,8 @@ class LevelFlow : public ::testing::Test {
   void SetUp() override { engine::DataDirectory::SetOverride(data.Path()); }
   void TearDown() override { engine::DataDirectory::SetOverride({}); }
 
-  Trace PlayAs(int number, const std::string& level, const std::string& actions, const std::string& config = "",
-               uint64_t seed = 3, double cap = 200) {
+  Trace PlayAs(int number, const std::string& level, const std::string& actions,
+               const std::string& config = "", uint64_t seed = 3, double cap = 200) {
     ScenarioOptions o;
     o.level = level;
     o.seed = seed;
@@ -43,8 +43,11 @@ class LevelFlow : public ::testing::Test {
     std::string s = stars;
     auto a = s.find(','), b = s.rfind(',');
     LevelExtras extras;
-    extras.properties = {{"moves", std::to_string(moves)}, {"target_1", "2,3,1"}, {"target_2", "0"},
-                         {"score_1_star", s.substr(0, a)}, {"score_2_star", s.substr(a + 1, b - a - 1)},
+    extras.properties = {{"moves", std::to_string(moves)},
+                         {"target_1", "2,3,1"},
+                         {"target_2", "0"},
+                         {"score_1_star", s.substr(0, a)},
+                         {"score_2_star", s.substr(a + 1, b - a - 1)},
                          {"score_3_star", s.substr(b + 1)}};
     extras.fileName = "level" + std::to_string(moves) + "_" + s + ".json";
     return LevelFile(dir, 5, 5, {{2, 0, 'B'}, {2, 1, 'B'}, {2, 2, 'G'}, {2, 3, 'B'}}, extras);
@@ -73,7 +76,8 @@ TEST_F(LevelFlow, LastTargetOnTheLastMoveWinsWithoutBonusPlay) {
   EXPECT_TRUE(HasPopup(t, "WinPopup"));
   EXPECT_FALSE(HasPopup(t, "CompletedPopup"));
   EXPECT_EQ(t.Final()["moveLeft"], 0);
-  EXPECT_EQ(Stored(ThreeBlues(1), [] { return GameData::GetLevelScore(12); }), t.Of("end")[0]["score"].get<int>());
+  EXPECT_EQ(Stored(ThreeBlues(1), [] { return GameData::GetLevelScore(12); }),
+            t.Of("end")[0]["score"].get<int>());
 }
 
 TEST_F(LevelFlow, MovesLeftTurnIntoBreakersThatFire) {
@@ -100,7 +104,8 @@ TEST_F(LevelFlow, FewerCookiesThanMovesLeaveTheRestUnspent) {
   std::vector<Mark> marks;
   for (int i = 0; i < 5; ++i)
     for (int j = 0; j < 5; ++j) marks.push_back({i, j, 'D'});
-  for (Mark m : std::vector<Mark>{{2, 0, 'B'}, {2, 1, 'B'}, {2, 2, 'G'}, {2, 3, 'B'}, {4, 0, 'O'}, {4, 1, 'P'}})
+  for (Mark m :
+       std::vector<Mark>{{2, 0, 'B'}, {2, 1, 'B'}, {2, 2, 'G'}, {2, 3, 'B'}, {4, 0, 'O'}, {4, 1, 'P'}})
     marks.push_back(m);
   LevelExtras extras;
   extras.properties = {{"moves", "6"}, {"target_1", "2,3,1"}, {"target_2", "0"}};
@@ -153,7 +158,8 @@ TEST_F(LevelFlow, AWeakerReplayStoresNothing) {
 TEST_F(LevelFlow, RunningOutOfMovesLoses) {
   LevelExtras extras;
   extras.properties = {{"moves", "1"}};
-  Trace t = PlayAs(12, LevelFile(dir, 5, 5, {{2, 0, 'B'}, {2, 1, 'B'}, {2, 2, 'G'}, {2, 3, 'B'}}, extras), kSwap);
+  Trace t =
+      PlayAs(12, LevelFile(dir, 5, 5, {{2, 0, 'B'}, {2, 1, 'B'}, {2, 2, 'G'}, {2, 3, 'B'}}, extras), kSwap);
   ASSERT_EQ(t.result.exitStatus, 0) << t.result.error;
   ASSERT_EQ(t.Of("end").size(), 1u);
   EXPECT_EQ(t.Of("end")[0]["result"], "lose");
@@ -163,9 +169,9 @@ TEST_F(LevelFlow, RunningOutOfMovesLoses) {
 
 // ---- Boosters ----
 
-
 TEST_F(LevelFlow, BoostersOnTheBoard) {
-  const std::string level = LevelFile(dir, 5, 5, {{2, 2, 'k'}, {0, 0, '*'}, {2, 0, 'B'}, {2, 1, 'B'}, {2, 3, 'B'}});
+  const std::string level =
+      LevelFile(dir, 5, 5, {{2, 2, 'k'}, {0, 0, '*'}, {2, 0, 'B'}, {2, 1, 'B'}, {2, 3, 'B'}});
   const std::string stock = R"({"boosters": {"SINGLE_BREAKER": 2, "OVEN_BREAKER": 2, "RAINBOW_BREAKER": 2}})";
   auto stockOf = [&](BOOSTER_TYPE type) { return Stored(level, [type] { return Booster::Stock(type); }); };
 
@@ -186,7 +192,8 @@ TEST_F(LevelFlow, BoostersOnTheBoard) {
                         R"({"boosters": {"COLUMN_BREAKER": 1, "ROW_BREAKER": 1}})");
   Cells columnHit;
   for (const auto& d : column.Of("destroy"))
-    if (d["t"].get<double>() <= column.Of("destroy").at(0)["t"].get<double>() + 0.05) columnHit.insert(CellOf(d));
+    if (d["t"].get<double>() <= column.Of("destroy").at(0)["t"].get<double>() + 0.05)
+      columnHit.insert(CellOf(d));
   for (int r = 0; r < 5; ++r) EXPECT_TRUE(columnHit.count({r, 4})) << r;
   Trace row = PlayAs(30, level, R"([{"booster": "ROW_BREAKER"}, {"tap": [4, 1]}])");
   Cells rowHit;
@@ -223,7 +230,8 @@ TEST_F(LevelFlow, BoostersOnTheBoard) {
 
 TEST_F(LevelFlow, ABoosterWithoutStockOpensItsPurchase) {
   const std::string level = LevelFile(dir, 5, 5, {{2, 0, 'B'}, {2, 1, 'B'}, {2, 3, 'B'}});
-  Trace t = PlayAs(30, level, R"([{"booster": "ROW_BREAKER"}])", R"({"boosters": {"ROW_BREAKER": 0}})", 3, 30);
+  Trace t =
+      PlayAs(30, level, R"([{"booster": "ROW_BREAKER"}])", R"({"boosters": {"ROW_BREAKER": 0}})", 3, 30);
   EXPECT_TRUE(HasPopup(t, "BoosterPopup"));
   EXPECT_EQ(States(t).back(), "OPENING_POPUP");
 }

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "board/LevelLoader.h"
-#include "sim/LegalSwaps.h"
 #include "engine/core/Random.h"
+#include "sim/LegalSwaps.h"
 #include "tests/board/ScenarioFixture.h"
 
 using nlohmann::json;

@@ -14,9 +14,9 @@
 #include "board/Board.h"
 #include "board/Item.h"
 #include "board/Node.h"
-#include "sim/ScenarioRunner.h"
 #include "engine/backend/headless/HeadlessRuntime.h"
 #include "engine/core/Resources.h"
+#include "sim/ScenarioRunner.h"
 #include "tests/support/TestSupport.h"
 
 namespace scenario {

@@ -43,8 +43,8 @@ TEST_P(ShippedLevel, BuildsItsBoardAndTakesASwap) {
   ASSERT_TRUE(parsed) << parsed.error;
   const LevelData& level = *parsed.level;
   for (int stage = 1; stage <= 4; ++stage)  // the top bar's cake grows with the stars
-    EXPECT_TRUE(engine::Resources::Exists(ConfigGameManager::Cake("cake_" + std::to_string(level.cake) + "_" +
-                                                                   std::to_string(stage))))
+    EXPECT_TRUE(engine::Resources::Exists(
+        ConfigGameManager::Cake("cake_" + std::to_string(level.cake) + "_" + std::to_string(stage))))
         << "level " << n << " has no picture of stage " << stage << " of cake " << level.cake;
 
   ScenarioOptions options;

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <filesystem>
 
 #include "config/ConfigGameManager.h"
 #include "engine/core/Resources.h"
@@ -14,7 +13,9 @@ namespace {
 
 using Entry = ConfigGameManager::ResourceEntry;
 
-const std::vector<Entry>& Registry() { return ConfigGameManager::ResourceRegistry(); }
+const std::vector<Entry>& Registry() {
+  return ConfigGameManager::ResourceRegistry();
+}
 
 std::map<std::string, std::string> Paths() {
   std::map<std::string, std::string> paths;
@@ -119,7 +120,8 @@ TEST(ResourceRegistry, EveryPathIsAFileOfTheResourceFolder) {
       continue;
     }
     if (known)
-      EXPECT_FALSE(engine::Resources::Exists(p)) << e.name << " (" << p << ") exists now: take it off kNotBuiltYet";
+      EXPECT_FALSE(engine::Resources::Exists(p))
+          << e.name << " (" << p << ") exists now: take it off kNotBuiltYet";
     else
       EXPECT_TRUE(engine::Resources::Exists(p)) << e.name << ": no file for " << p;
   }

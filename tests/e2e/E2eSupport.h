@@ -175,8 +175,8 @@ inline std::optional<UiRect> FindUi(const std::string& log, const std::string& p
   return found;
 }
 // Waits until the game reports `path` on screen.
-inline std::optional<UiRect> WaitForUi(const std::filesystem::path& log, const std::string& path, double seconds,
-                                       Child* alive = nullptr) {
+inline std::optional<UiRect> WaitForUi(const std::filesystem::path& log, const std::string& path,
+                                       double seconds, Child* alive = nullptr) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   do {
     if (auto r = FindUi(ReadAll(log), path)) return r;
@@ -190,13 +190,13 @@ inline std::optional<UiRect> WaitForUi(const std::filesystem::path& log, const s
 // (tesseract): the picture is cut out, greyed and enlarged, as the recogniser reads large dark
 // or light text on a plain ground best. `digits` restricts it to numbers. Empty when nothing is
 // read or the tools are missing.
-inline std::string ReadText(const std::filesystem::path& picture, const UiRect& r, const std::filesystem::path& scratch,
-                            bool digits = false) {
+inline std::string ReadText(const std::filesystem::path& picture, const UiRect& r,
+                            const std::filesystem::path& scratch, bool digits = false) {
   const auto cut = scratch / "ocr.png";
   const std::string geometry =
       std::to_string(r.w) + "x" + std::to_string(r.h) + "+" + std::to_string(r.x) + "+" + std::to_string(r.y);
-  if (Run({"convert", picture.string(), "-crop", geometry, "+repage", "-resize", "300%", "-colorspace", "gray",
-           cut.string()},
+  if (Run({"convert", picture.string(), "-crop", geometry, "+repage", "-resize", "300%", "-colorspace",
+           "gray", cut.string()},
           {}, scratch)
           .first != 0)
     return "";
@@ -218,11 +218,12 @@ class Xvfb {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return false;
     // -displayfd: the server picks a free display and writes its number once it accepts clients.
-    const bool started = server_.Start(
-        WithWatchdog({program->string(), "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                      std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp", "-noreset"},
-                     900),
-        {}, {}, {}, fds[1]);
+    const bool started =
+        server_.Start(WithWatchdog({program->string(), "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                    std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten",
+                                    "tcp", "-noreset"},
+                                   900),
+                      {}, {}, {}, fds[1]);
     close(fds[1]);
     if (!started) {
       close(fds[0]);

@@ -31,7 +31,8 @@ class GameSession {
     for (const auto& a : args) hasData = hasData || a == "--data-dir";
     if (!hasData) args.insert(args.end(), {"--data-dir", DataDir().string()});
     args.insert(args.end(), {"--offline", "--log-ui"});
-    if (!game_.Start(WithWatchdog(args), Env(), dir_ / "game.out", err_)) return ::testing::AssertionFailure() << "cannot start";
+    if (!game_.Start(WithWatchdog(args), Env(), dir_ / "game.out", err_))
+      return ::testing::AssertionFailure() << "cannot start";
     auto [status, id] = Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^TELLIMOOR$"}, Env(),
                             dir_.Path(), 60);
     if (status != 0) return ::testing::AssertionFailure() << "no game window found\n" << Log();
@@ -62,12 +63,14 @@ class GameSession {
   bool Tap(const UiRect& r) { return Tap(r.CentreX(), r.CentreY()); }
   // A drag in steps from one point to another.
   bool Drag(int x0, int y0, int x1, int y1) {
-    std::vector<std::string> a{"mousemove", "--window", window_, std::to_string(x0), std::to_string(y0),
-                               "sleep",     "0.2",      "mousedown", "1", "sleep", "0.1"};
+    std::vector<std::string> a{
+        "mousemove", "--window", window_, std::to_string(x0), std::to_string(y0), "sleep", "0.2", "mousedown",
+        "1",         "sleep",    "0.1"};
     for (int k = 1; k <= 4; ++k)
-      for (const std::string& s : {std::string("mousemove"), std::string("--window"), window_,
-                                   std::to_string(x0 + (x1 - x0) * k / 4), std::to_string(y0 + (y1 - y0) * k / 4),
-                                   std::string("sleep"), std::string("0.05")})
+      for (const std::string& s :
+           {std::string("mousemove"), std::string("--window"), window_,
+            std::to_string(x0 + (x1 - x0) * k / 4), std::to_string(y0 + (y1 - y0) * k / 4),
+            std::string("sleep"), std::string("0.05")})
         a.push_back(s);
     for (const char* s : {"sleep", "0.1", "mouseup", "1"}) a.push_back(s);
     return Xdotool(a) == 0;
@@ -100,7 +103,8 @@ class GameSession {
   // them at exit, and what they (and D-Bus) keep for the process's lifetime then shows up as leaks
   // of no known library. The program's own leaks are checked by the dummy-driver screenshot test.
   std::vector<std::string> Env() const {
-    return {"DISPLAY=" + x_.Display(), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0"};
+    return {"DISPLAY=" + x_.Display(), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11",
+            "ASAN_OPTIONS=detect_leaks=0"};
   }
   int Xdotool(std::vector<std::string> args) {
     args.insert(args.begin(), "xdotool");

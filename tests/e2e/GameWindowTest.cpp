@@ -88,10 +88,10 @@ class GameWindow : public ::testing::Test {
         GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
     if (!x_.Start(900, 1400)) GTEST_SKIP() << "Xvfb does not start here";
     err_ = dir_ / "game.err";
-    ASSERT_TRUE(game_.Start(e2e::WithWatchdog({e2e::GameProgram().string(), "--level-file",
-                                               e2e::Fixture("40.json").string(), "--data-dir",
-                                               (dir_ / "data").string(), "--offline"}),
-                            Env(), dir_ / "game.out", err_));
+    ASSERT_TRUE(game_.Start(
+        e2e::WithWatchdog({e2e::GameProgram().string(), "--level-file", e2e::Fixture("40.json").string(),
+                           "--data-dir", (dir_ / "data").string(), "--offline"}),
+        Env(), dir_ / "game.out", err_));
     auto geometry = e2e::WaitForLine(err_, kGeometryLine, 60, &game_);
     ASSERT_TRUE(geometry) << Log();
     g_ = GeometryOf(*geometry);

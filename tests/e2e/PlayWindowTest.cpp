@@ -17,9 +17,11 @@ class PlayWindow : public ::testing::Test {
 // three blue cookies.
 TEST_F(PlayWindow, TheMovesCounterOnScreenCountsEverySwap) {
   ASSERT_TRUE(s_.Start({"--level-file", e2e::Fixture("40.json").string()}));
-  auto geometry = s_.WaitLine(R"(board 5x5: cell \(0,0\) at window \(([-\d.]+), ([-\d.]+)\), cell pitch ([\d.]+) px)");
+  auto geometry =
+      s_.WaitLine(R"(board 5x5: cell \(0,0\) at window \(([-\d.]+), ([-\d.]+)\), cell pitch ([\d.]+) px)");
   ASSERT_TRUE(geometry) << s_.Log();
-  const float x0 = std::stof((*geometry)[1]), y0 = std::stof((*geometry)[2]), pitch = std::stof((*geometry)[3]);
+  const float x0 = std::stof((*geometry)[1]), y0 = std::stof((*geometry)[2]),
+              pitch = std::stof((*geometry)[3]);
   auto moves = s_.WaitLine(R"(moves left (\d+))");
   ASSERT_TRUE(moves);
   const int before = std::stoi((*moves)[1]);

@@ -17,26 +17,38 @@ namespace fs = std::filesystem;
 struct Rgb {
   int r = 0, g = 0, b = 0;
 };
-std::ostream& operator<<(std::ostream& o, const Rgb& c) { return o << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+std::ostream& operator<<(std::ostream& o, const Rgb& c) {
+  return o << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
 
 // The mean colour of a rectangle of a screenshot.
 Rgb MeanColour(const fs::path& picture, const e2e::UiRect& r, const fs::path& scratch) {
   const std::string geometry =
       std::to_string(r.w) + "x" + std::to_string(r.h) + "+" + std::to_string(r.x) + "+" + std::to_string(r.y);
-  auto [status, out] = e2e::Run({"convert", picture.string(), "-crop", geometry, "+repage", "-scale", "1x1!", "-format",
-                                 "%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]", "info:"},
+  auto [status, out] = e2e::Run({"convert", picture.string(), "-crop", geometry, "+repage", "-scale", "1x1!",
+                                 "-format", "%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]", "info:"},
                                 {}, scratch);
   Rgb c;
   std::istringstream(out) >> c.r >> c.g >> c.b;
   return c;
 }
 // A square of side 2 * half around a point.
-e2e::UiRect Around(int x, int y, int half) { return {x - half, y - half, 2 * half, 2 * half}; }
+e2e::UiRect Around(int x, int y, int half) {
+  return {x - half, y - half, 2 * half, 2 * half};
+}
 
-bool Gold(Rgb c) { return c.r > c.b + 70 && c.g > c.b + 30; }
-bool Grey(Rgb c) { return std::abs(c.r - c.b) < 40 && std::abs(c.g - c.b) < 40; }
-bool Blue(Rgb c) { return c.b > c.r + 50 && c.b > c.g + 20; }
-bool Purple(Rgb c) { return c.r > c.g + 30 && c.b > c.g + 50; }
+bool Gold(Rgb c) {
+  return c.r > c.b + 70 && c.g > c.b + 30;
+}
+bool Grey(Rgb c) {
+  return std::abs(c.r - c.b) < 40 && std::abs(c.g - c.b) < 40;
+}
+bool Blue(Rgb c) {
+  return c.b > c.r + 50 && c.b > c.g + 20;
+}
+bool Purple(Rgb c) {
+  return c.r > c.g + 30 && c.b > c.g + 50;
+}
 
 // What the player reads as words: letters, digits and spaces (a ribbon's edges read as dashes).
 std::string Words(const std::string& read) {
@@ -60,14 +72,16 @@ std::string ReadCount(e2e::GameSession& s, const e2e::UiRect& r) {
   const fs::path shot = s.Screenshot("count.png"), cut = s.Scratch() / "count-cut.png";
   const std::string geometry =
       std::to_string(r.w) + "x" + std::to_string(r.h) + "+" + std::to_string(r.x) + "+" + std::to_string(r.y);
-  e2e::Run({"convert", shot.string(), "-crop", geometry, "+repage", "-resize", "300%", "-colorspace", "gray", "-threshold", "60%",
-            "-negate", cut.string()},
+  e2e::Run({"convert", shot.string(), "-crop", geometry, "+repage", "-resize", "300%", "-colorspace", "gray",
+            "-threshold", "60%", "-negate", cut.string()},
            {}, s.Scratch());
-  return Digits(e2e::Run({"tesseract", cut.string(), "stdout", "--psm", "8", "-c", "tessedit_char_whitelist=0123456789"},
+  return Digits(e2e::Run({"tesseract", cut.string(), "stdout", "--psm", "8", "-c",
+                          "tessedit_char_whitelist=0123456789"},
                          {"OMP_THREAD_LIMIT=1"}, s.Scratch())
                     .second);
 }
-std::string ReadCountUntil(e2e::GameSession& s, const e2e::UiRect& r, const std::string& expected, double seconds) {
+std::string ReadCountUntil(e2e::GameSession& s, const e2e::UiRect& r, const std::string& expected,
+                           double seconds) {
   std::string read;
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   do read = ReadCount(s, r);
@@ -90,7 +104,8 @@ struct Board {
   int Y(int i) const { return static_cast<int>(y0 + i * pitch); }
 };
 std::optional<Board> BoardOnScreen(e2e::GameSession& s) {
-  auto m = s.WaitLine(R"(board \d+x\d+: cell \(0,0\) at window \(([-\d.]+), ([-\d.]+)\), cell pitch ([\d.]+) px)");
+  auto m =
+      s.WaitLine(R"(board \d+x\d+: cell \(0,0\) at window \(([-\d.]+), ([-\d.]+)\), cell pitch ([\d.]+) px)");
   if (!m) return std::nullopt;
   return Board{std::stof((*m)[1]), std::stof((*m)[2]), std::stof((*m)[3])};
 }
@@ -139,13 +154,14 @@ class PopupWindow : public ::testing::Test {
   }
   // Plays a level in the simulator up to the first swap, with the player files in `dataDir` and
   // `config` applied first (booster stock); returns its board.
-  nlohmann::json Simulate(const fs::path& level, int number, const fs::path& dataDir, const std::string& config) {
+  nlohmann::json Simulate(const fs::path& level, int number, const fs::path& dataDir,
+                          const std::string& config) {
     const fs::path actions = s_.Scratch() / "no-actions.json", settings = s_.Scratch() / "config.json";
     std::ofstream(actions) << "[]";
     std::ofstream(settings) << config;
     auto [status, out] = e2e::Run({TELLIMOOR_SIM_PROGRAM, "play", "--level", level.string(), "--number",
-                                   std::to_string(number), "--seed", "1", "--actions", actions.string(), "--config",
-                                   settings.string(), "--data-dir", dataDir.string()},
+                                   std::to_string(number), "--seed", "1", "--actions", actions.string(),
+                                   "--config", settings.string(), "--data-dir", dataDir.string()},
                                   {}, s_.Scratch(), 120);
     EXPECT_EQ(status, 0) << e2e::ReadAll(s_.Scratch() / "run.err");
     std::string line, last;
@@ -278,7 +294,8 @@ TEST_F(PopupWindow, ABoosterWithoutStockOffersItselfAndClosingLetsThePlayGoOn) {
 
   const std::size_t closing = s_.LogSize();
   ASSERT_TRUE(s_.Tap(*close));
-  EXPECT_TRUE(s_.WaitLine("ui gone CanvasUIPopup/BoosterPopup\\(Clone\\)/Close", 60, closing)) << "the offer stays";
+  EXPECT_TRUE(s_.WaitLine("ui gone CanvasUIPopup/BoosterPopup\\(Clone\\)/Close", 60, closing))
+      << "the offer stays";
   ASSERT_TRUE(s_.WaitLine("board state WAITING_USER_SWAP", 60, closing)) << "the board stays locked";
 
   const auto [i, j, di, dj] = *swap;
@@ -311,7 +328,8 @@ TEST_F(PopupWindow, TheTargetsShowOnTheTopBarAtOnceAndInTheTargetPopup) {
   EXPECT_PRED1(Blue, IconBeside(first, *bar1, 60, 14, 22)) << "the top bar's first icon";
   EXPECT_PRED1(Purple, IconBeside(first, *bar2, 60, 14, 22)) << "the top bar's second icon";
 
-  ASSERT_TRUE(s_.Ui("CanvasUIPopup/TargetPopup(Clone)/Panel/Slot1/Amount", 60)) << "no target popup\n" << s_.Log();
+  ASSERT_TRUE(s_.Ui("CanvasUIPopup/TargetPopup(Clone)/Panel/Slot1/Amount", 60)) << "no target popup\n"
+                                                                                << s_.Log();
   // Until its icons fly off (half a second in), each icon sits 74 units above its amount (110
   // units wide); the amounts stay until the popup closes. The popup grows as it opens: each
   // picture is read where the popup was then. A screenshot and its reading take a while on a busy
@@ -324,8 +342,8 @@ TEST_F(PopupWindow, TheTargetsShowOnTheTopBarAtOnceAndInTheTargetPopup) {
     auto amount2 = s_.Ui("CanvasUIPopup/TargetPopup(Clone)/Panel/Slot2/Amount", 0);
     if (!amount1 || !amount2) break;  // closed
     const Rgb icon1 = IconBeside(shot, *amount1, 110, 0, 74), icon2 = IconBeside(shot, *amount2, 110, 0, 74);
-    const std::string amounts =
-        e2e::ReadText(shot, *amount1, s_.Scratch(), true) + " " + e2e::ReadText(shot, *amount2, s_.Scratch(), true);
+    const std::string amounts = e2e::ReadText(shot, *amount1, s_.Scratch(), true) + " " +
+                                e2e::ReadText(shot, *amount2, s_.Scratch(), true);
     looks << "\n  " << icon1 << " " << icon2 << " \"" << amounts << "\"";
     const bool icons = Blue(icon1) && Purple(icon2);
     if (icons && amounts == "20 20") Keep(shot, "target-popup.png");
@@ -333,7 +351,8 @@ TEST_F(PopupWindow, TheTargetsShowOnTheTopBarAtOnceAndInTheTargetPopup) {
     amountsSeen = amountsSeen || amounts == "20 20";
   }
   const bool seen = iconsSeen && amountsSeen;
-  EXPECT_TRUE(seen) << "the popup's icons, a blue and a purple cookie, over their amounts; seen:" << looks.str();
+  EXPECT_TRUE(seen) << "the popup's icons, a blue and a purple cookie, over their amounts; seen:"
+                    << looks.str();
   EXPECT_FALSE(e2e::FindUi(s_.Log(), "CanvasUIPopup/TargetPopup(Clone)/Panel/Slot3/Amount"));
   EXPECT_FALSE(e2e::FindUi(s_.Log(), "CanvasUIPopup/TargetPopup(Clone)/Panel/Slot4/Amount"));
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "sim/Bot.h"
 #include "engine/platform/DataDirectory.h"
+#include "sim/Bot.h"
 #include "tests/board/ScenarioFixture.h"
 
 using namespace scenario;
@@ -12,8 +12,8 @@ TEST(Bot, PlaysEveryGameToAnEndAndSumsItUp) {
   testsupport::TempDir dir, data;
   engine::DataDirectory::SetOverride(data.Path());
   LevelExtras extras;
-  extras.properties = {{"moves", "6"}, {"target_1", "2,6,1"}, {"target_2", "0"}, {"score_1_star", "100"},
-                       {"score_2_star", "200"}, {"score_3_star", "300"}};
+  extras.properties = {{"moves", "6"},          {"target_1", "2,6,1"},   {"target_2", "0"},
+                       {"score_1_star", "100"}, {"score_2_star", "200"}, {"score_3_star", "300"}};
   BotOptions o;
   o.levelFile = LevelFile(dir, 6, 6, {{2, 0, 'B'}, {2, 1, 'B'}, {2, 3, 'B'}, {4, 4, '.'}}, extras);
   o.number = 5;
@@ -26,8 +26,10 @@ TEST(Bot, PlaysEveryGameToAnEndAndSumsItUp) {
     for (const BotRun& r : s.runs) {
       EXPECT_FALSE(r.stuck);
       EXPECT_GT(r.frames, 0u);
-      if (r.won) EXPECT_GE(r.stars, 0);
-      else EXPECT_EQ(r.movesLeft, 0) << "a lost game has used every move";
+      if (r.won)
+        EXPECT_GE(r.stars, 0);
+      else
+        EXPECT_EQ(r.movesLeft, 0) << "a lost game has used every move";
     }
     auto j = s.ToJson(o);
     EXPECT_EQ(j["runs"], 4);

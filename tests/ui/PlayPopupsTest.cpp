@@ -142,7 +142,8 @@ TEST_F(PlayPopups, WinPopupShowsTheStarsAndTheScoreOfTheResult) {
     rt.Frame();
     auto filled = [&] {
       int n = 0;
-      for (const char* s : {"Star1/Active", "Star2/Active", "Star3/Active"}) n += p->FindChild(s)->ActiveSelf();
+      for (const char* s : {"Star1/Active", "Star2/Active", "Star3/Active"})
+        n += p->FindChild(s)->ActiveSelf();
       return n;
     };
     EXPECT_EQ(TextAt(p, "Level"), "Level 12");

@@ -34,7 +34,8 @@ struct PopupFixture : ::testing::Test {
       {"type": "RectTransform", "sizeDelta": [500, 600]}, {"type": "Image"}, {"type": "Popup"},
       {"type": "Animator", "states": [{"name": "Open", "duration": 0.3, "next": "Opened"}, {"name": "Opened"},
                                       {"name": "Close", "duration": 0.3}, {"name": "Closed", "duration": 0.5}]}]})");
-    dir.Write("Prefabs/TargetPopup.json", R"({"name": "TargetPopup", "components": [{"type": "RectTransform"}, {"type": "Popup"}]})");
+    dir.Write("Prefabs/TargetPopup.json",
+              R"({"name": "TargetPopup", "components": [{"type": "RectTransform"}, {"type": "Popup"}]})");
     Resources::SetRoot(dir.Path());
     Prefab::ClearCache();
     w.CreateObject("Main Camera")->AddComponent<Camera>();

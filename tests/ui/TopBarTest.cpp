@@ -72,7 +72,7 @@ struct TopBar : ::testing::Test {
         {"name": "Slot3", "children": [{"name": "Icon", "active": false, "components": [{"type": "Image"}]},
                                        {"name": "Amount", "components": [{"type": "Text"}]},
                                        {"name": "Tick", "components": [{"type": "Image"}]}]}]})",
-                              "top bar");
+                                "top bar");
     ASSERT_TRUE(prefab);
     GameObject* bar = prefab->Instantiate(w);
     top = bar->GetComponent<UITop>();
@@ -83,8 +83,14 @@ struct TopBar : ::testing::Test {
 };
 
 TEST_F(TopBar, SetsUpFromTheLevel) {
-  Build({{"moves", "20"}, {"score_1_star", "1000"}, {"score_2_star", "2000"}, {"score_3_star", "3000"},
-         {"cake", "2"}, {"target_1", "2,20,3"}, {"target_2", "4,12"}, {"target_3", "1,5000"}},
+  Build({{"moves", "20"},
+         {"score_1_star", "1000"},
+         {"score_2_star", "2000"},
+         {"score_3_star", "3000"},
+         {"cake", "2"},
+         {"target_1", "2,20,3"},
+         {"target_2", "4,12"},
+         {"target_3", "1,5000"}},
         42);
   EXPECT_EQ(TextOf("CanvasUITop/Level"), "0042");
   EXPECT_EQ(UITop::LevelConvertString(12345, 4), "12345");
@@ -113,7 +119,8 @@ TEST_F(TopBar, ScoreGaugeGreetsOnlyTheHighestStarReached) {
   EXPECT_EQ(TextOf("CanvasUITop/Score"), "2100") << "the last count to end stays";
   EXPECT_EQ(w.Find("CanvasUITop/Cake")->GetComponent<Image>()->sprite, "Cakes/cake_1_3");
   EXPECT_EQ(w.Find("CanvasUITop/Star1")->GetComponent<Image>()->sprite, grey);
-  EXPECT_EQ(w.Find("CanvasUITop/Star2")->GetComponent<Image>()->sprite, SpriteOfPrefab(ConfigGameManager::ProgressGoldStar()));
+  EXPECT_EQ(w.Find("CanvasUITop/Star2")->GetComponent<Image>()->sprite,
+            SpriteOfPrefab(ConfigGameManager::ProgressGoldStar()));
   EXPECT_NEAR(w.Find("CanvasUITop/Bar")->GetComponent<Image>()->fillAmount, 0.7f, 1e-4);
 }
 

@@ -16,7 +16,7 @@ HeadlessRuntime::HeadlessRuntime() : HeadlessRuntime(Options{}) {}
 HeadlessRuntime::HeadlessRuntime(Options options) : options_(options) {
   Random::InitState(options_.seed);
   world_.Service<Screen>().SetSize(options_.screenWidth, options_.screenHeight);
-  world_.Service<PointerInput>();  // hooks pointer events into the frame
+  world_.Service<PointerInput>();   // hooks pointer events into the frame
   world_.Service<UIEventSystem>();  // then routes them to interface objects
 }
 
@@ -27,7 +27,8 @@ void HeadlessRuntime::Frame() {
     const double next = world_.NextActivityTime();
     if (next > now + dt) {
       // Stay on the frame grid: land on the first frame at or after the next event.
-      const double frames = std::ceil((std::min(next - now, static_cast<double>(options_.maxJump)) - 1e-9) / dt);
+      const double frames =
+          std::ceil((std::min(next - now, static_cast<double>(options_.maxJump)) - 1e-9) / dt);
       dt = static_cast<float>(std::max(1.0, frames) * dt);
     }
   }
@@ -52,9 +53,15 @@ bool HeadlessRuntime::RunUntil(const std::function<bool()>& done, double maxSeco
   return true;
 }
 
-void HeadlessRuntime::PointerDown(Vec2 s) { world_.Service<PointerInput>().Inject({PointerEvent::Kind::Press, s}); }
-void HeadlessRuntime::PointerMove(Vec2 s) { world_.Service<PointerInput>().Inject({PointerEvent::Kind::Move, s}); }
-void HeadlessRuntime::PointerUp(Vec2 s) { world_.Service<PointerInput>().Inject({PointerEvent::Kind::Release, s}); }
+void HeadlessRuntime::PointerDown(Vec2 s) {
+  world_.Service<PointerInput>().Inject({PointerEvent::Kind::Press, s});
+}
+void HeadlessRuntime::PointerMove(Vec2 s) {
+  world_.Service<PointerInput>().Inject({PointerEvent::Kind::Move, s});
+}
+void HeadlessRuntime::PointerUp(Vec2 s) {
+  world_.Service<PointerInput>().Inject({PointerEvent::Kind::Release, s});
+}
 
 Vec2 HeadlessRuntime::WorldToScreen(Vec3 world) {
   if (Camera* cam = Camera::Main(world_)) return cam->WorldToScreenPoint(world);

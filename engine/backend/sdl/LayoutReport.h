@@ -9,7 +9,8 @@ class SdlRuntime;
 // Writes to the log where the interface's buttons and texts are in the window, each time one
 // appears, moves or goes: "ui button CanvasUITop/Booster/Single Booster at (x, y) size w x h" in
 // window coordinates, and "ui gone <path>". It tells a test or a tool where to press and where to
-// read. A move of a few pixels (a punch, a pulse) is not news. What a text says is for the screen to show, so it is not written.
+// read. A move of a few pixels (a punch, a pulse) is not news. What a text says is for the screen to show, so
+// it is not written.
 class LayoutReport {
  public:
   struct Shown {

@@ -62,7 +62,7 @@ Uint8 Channel(float v) {
 SdlRuntime::SdlRuntime(const Options& options) : options_(options) {
   Random::InitState(options_.seed);
   world_.Service<Screen>().SetSize(options_.referenceWidth, options_.referenceHeight);
-  world_.Service<PointerInput>();  // hooks pointer events into the frame
+  world_.Service<PointerInput>();   // hooks pointer events into the frame
   world_.Service<UIEventSystem>();  // then routes them to buttons and panels, as headless does
   fit_ = ViewFit::Fit(options_.referenceWidth, options_.referenceHeight, options_.referenceWidth,
                       options_.referenceHeight);

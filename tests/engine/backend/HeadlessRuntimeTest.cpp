@@ -21,7 +21,9 @@ class Recorder : public Component {
     stamps.push_back(Now());
     co_await PollWhile(this, &Recorder::CounterPositive);
     stamps.push_back(Now());
-    GetWorld().Tweens().MoveTo(&Object(), {3, 0, 0}, TweenOptions{.time = 0.35f, .ease = Ease::Linear, .onComplete = [this] { stamps.push_back(Now()); }});
+    GetWorld().Tweens().MoveTo(
+        &Object(), {3, 0, 0},
+        TweenOptions{.time = 0.35f, .ease = Ease::Linear, .onComplete = [this] { stamps.push_back(Now()); }});
     co_await Seconds(1.0);
     stamps.push_back(Now());
   }
