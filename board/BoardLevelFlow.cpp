@@ -23,6 +23,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Animator.h"
+#include "ui/FlightPath.h"
 #include "ui/Popup.h"
 #include "ui/TapToSkip.h"
 #include "ui/UITop.h"
@@ -196,13 +197,7 @@ engine::Sequence BoardLevelFlow::FlyPlus5moveToTopBar() {
   if (!copy) co_return;
   const engine::Vec3 from = copy->Position();
   const engine::Vec3 to = MovesCounterPosition();
-  engine::AnimationCurve cx, cy;
-  cx.AddKey(0, from.x);
-  cx.AddKey(0.2f, from.x + engine::Random::Range(-2.0f, 2.0f));
-  cx.AddKey(1, to.x);
-  cy.AddKey(0, from.y);
-  cy.AddKey(0.2f, from.y + engine::Random::Range(-1.0f, 0.0f));
-  cy.AddKey(1, to.y);
+  const FlightPath path(from, to);
   double elapsed = 0;
   while (true) {
     co_await engine::FixedStep();
@@ -210,7 +205,7 @@ engine::Sequence BoardLevelFlow::FlyPlus5moveToTopBar() {
     if (!copy) co_return;
     elapsed += w.GetTime().fixedDeltaTime;
     const float d = static_cast<float>(elapsed / 0.6);
-    copy->SetPosition({cx.Evaluate(d), cy.Evaluate(d), 0});
+    copy->SetPosition(path.At(d));
     if (d >= 1) break;
   }
   if (auto* fx = copy->GetComponentInChildren<engine::ParticleEffect>()) fx->Play();

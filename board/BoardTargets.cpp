@@ -19,6 +19,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
+#include "ui/FlightPath.h"
 #include "ui/UITarget.h"
 #include "ui/UITop.h"
 
@@ -214,15 +215,7 @@ engine::Sequence BoardTargets::CollectItemAnim(engine::ObjectHandle flying, int 
   ++board_.flyingItems;
   const engine::Vec3 s = copy->Position();
   const engine::Vec3 t = TargetAnchorPosition(slot);
-  const float r1 = engine::Random::Range(-2.0f, 2.0f);
-  const float r2 = engine::Random::Range(-1.0f, 0.0f);
-  engine::AnimationCurve x, y;
-  x.AddKey(0, s.x);
-  x.AddKey(0.2f, s.x + r1);
-  x.AddKey(0.4f, t.x);
-  y.AddKey(0, s.y);
-  y.AddKey(0.2f, s.y + r2);
-  y.AddKey(0.4f, t.y);
+  const FlightPath path(s, t, 0.4f);
   engine::World& w = board_.GetWorld();
   const double start = w.GetTime().fixedTime;
   // Flights that start while others are under way are slower, so the copies arrive one by one.
@@ -237,7 +230,7 @@ engine::Sequence BoardTargets::CollectItemAnim(engine::ObjectHandle flying, int 
       co_return;
     }
     d = static_cast<float>((w.GetTime().fixedTime - start) / speed);
-    if (engine::GameObject* o = flying.Get()) o->SetPosition({x.Evaluate(d), y.Evaluate(d), 0});
+    if (engine::GameObject* o = flying.Get()) o->SetPosition(path.At(d));
     co_await engine::FixedStep();
   }
 }

@@ -1,6 +1,9 @@
 #include "ui/TargetIcon.h"
 
 #include "config/ConfigGameManager.h"
+#include "engine/core/ChildPaths.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Graphic.h"
 
 std::string TargetIconPrefab(TARGET_TYPE type, int color) {
   using C = ConfigGameManager;
@@ -44,4 +47,23 @@ std::string TargetIconPrefab(TARGET_TYPE type, int color) {
 bool TargetSlotShown(TARGET_TYPE type) {
   return type != TARGET_TYPE::NONE && type != TARGET_TYPE::SCORE &&
          static_cast<int>(type) <= static_cast<int>(TARGET_TYPE::ROCK_CANDY);
+}
+
+void CountDownTargetSlot(engine::ObjectHandle amount, engine::ObjectHandle tick,
+                         engine::ObjectHandle effect) {
+  auto* text = engine::ComponentOf<engine::Text>(amount);
+  if (!text) return;
+  int shown = 0;
+  try {
+    shown = std::stoi(text->text);
+  } catch (...) {
+    shown = 0;
+  }
+  --shown;
+  text->text = std::to_string(shown);
+  if (auto* fx = engine::ComponentOf<engine::ParticleEffect>(effect)) fx->Play();
+  if (shown <= 0) {
+    text->Object().SetActive(false);
+    if (engine::GameObject* t = tick.Get()) t->SetActive(true);
+  }
 }

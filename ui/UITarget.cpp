@@ -95,19 +95,5 @@ void UITarget::UpdateTargetAmount(int target) {
   const engine::ObjectHandle amounts[4] = {target1Amount, target2Amount, target3Amount, target4Amount};
   const engine::ObjectHandle ticks[4] = {target1Tick, target2Tick, target3Tick, target4Tick};
   const engine::ObjectHandle effects[4] = {GetItem1, GetItem2, GetItem3, GetItem4};
-  auto* text = engine::ComponentOf<engine::Text>(amounts[target - 1]);
-  if (!text) return;
-  int shown = 0;
-  try {
-    shown = std::stoi(text->text);
-  } catch (...) {
-    shown = 0;
-  }
-  --shown;
-  text->text = std::to_string(shown);
-  if (auto* fx = engine::ComponentOf<engine::ParticleEffect>(effects[target - 1])) fx->Play();
-  if (shown <= 0) {
-    text->Object().SetActive(false);
-    if (engine::GameObject* tick = ticks[target - 1].Get()) tick->SetActive(true);
-  }
+  CountDownTargetSlot(amounts[target - 1], ticks[target - 1], effects[target - 1]);
 }

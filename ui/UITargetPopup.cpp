@@ -11,6 +11,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/Graphic.h"
 #include "engine/render/SpriteRenderer.h"
+#include "ui/FlightPath.h"
 #include "ui/TargetIcon.h"
 #include "ui/UITarget.h"
 
@@ -122,13 +123,7 @@ engine::Sequence UITargetPopup::FlyTargetToTopBar(engine::ObjectHandle objTarget
   if (!icon || !top) co_return;
   const engine::Vec3 from = icon->Position();
   const engine::Vec3 to = top->Position();
-  engine::AnimationCurve cx, cy;
-  cx.AddKey(0, from.x);
-  cx.AddKey(0.2f, from.x + engine::Random::Range(-2.0f, 2.0f));
-  cx.AddKey(1, to.x);
-  cy.AddKey(0, from.y);
-  cy.AddKey(0.2f, from.y + engine::Random::Range(-1.0f, 0.0f));
-  cy.AddKey(1, to.y);
+  const FlightPath path(from, to);
   double elapsed = 0;
   while (true) {
     co_await engine::FixedStep();
@@ -136,7 +131,7 @@ engine::Sequence UITargetPopup::FlyTargetToTopBar(engine::ObjectHandle objTarget
     if (!icon) co_return;
     elapsed += w.GetTime().fixedDeltaTime;
     const float d = static_cast<float>(elapsed / 0.6);
-    icon->SetPosition({cx.Evaluate(d), cy.Evaluate(d), 0});
+    icon->SetPosition(path.At(d));
     if (d >= 1) break;
   }
   // The icon's landing: it sinks into the top bar's own icon, whose slot sparkles.
@@ -149,19 +144,5 @@ void UITargetPopup::UpdateTargetAmount(int target) {
   const engine::ObjectHandle amounts[4] = {target1Amount, target2Amount, target3Amount, target4Amount};
   const engine::ObjectHandle ticks[4] = {target1Tick, target2Tick, target3Tick, target4Tick};
   const engine::ObjectHandle effects[4] = {GetItem1, GetItem2, GetItem3, GetItem4};
-  auto* text = engine::ComponentOf<engine::Text>(amounts[target - 1]);
-  if (!text) return;
-  int shown = 0;
-  try {
-    shown = std::stoi(text->text);
-  } catch (...) {
-    shown = 0;
-  }
-  --shown;
-  text->text = std::to_string(shown);
-  if (auto* fx = engine::ComponentOf<engine::ParticleEffect>(effects[target - 1])) fx->Play();
-  if (shown <= 0) {
-    text->Object().SetActive(false);
-    if (engine::GameObject* tick = ticks[target - 1].Get()) tick->SetActive(true);
-  }
+  CountDownTargetSlot(amounts[target - 1], ticks[target - 1], effects[target - 1]);
 }
