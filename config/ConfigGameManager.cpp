@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/JsonSettings.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -78,15 +79,27 @@ const std::vector<SceneValue>& SceneValues() {
   return values;
 }
 
+// The largest value each number may take. Scores are added up over a whole level and times
+// stretch every animation, so theirs are tight; prices, amounts and coins stay well inside int
+// when the game adds them to a player's total.
+double UpperBound(std::string_view key) {
+  if (key == "scoreItem" || key == "finishedScoreItem") return 1000;
+  if (key == "swapTime" || key == "destroyTime" || key == "dropTime" || key == "changingTime") return 10;
+  if (key.size() > 5 && key.substr(key.size() - 5) == "Level") return ConfigGameManager::MAX_LEVEL;
+  return 1000000;
+}
+
 // Times, prices, amounts and levels are all counts or durations: a negative one in the scene is a
 // typing error, and taking it would make boosters pay the player or animations run backwards.
 template <class T>
 void ReadNumber(const nlohmann::json& settings, const char* key, T& out) {
   T value = out;
   if (!engine::ReadSetting(settings, key, value)) return;
-  if (!(value >= 0) || !std::isfinite(static_cast<double>(value))) {
-    engine::Log::Warning("ConfigGameManager: setting '" + std::string(key) + "' must be a number >= 0 (got " +
-                         settings.at(key).dump() + "); keeping its default");
+  const double high = UpperBound(key);
+  if (!(value >= 0) || !(static_cast<double>(value) <= high)) {
+    engine::Log::Warning("ConfigGameManager: setting '" + std::string(key) + "' must be a number from 0 to " +
+                         std::to_string(static_cast<long long>(high)) + " (got " +
+                         engine::JsonExcerpt(settings.at(key)) + "); keeping its default");
     return;
   }
   out = value;

@@ -250,6 +250,20 @@ bool PlayerUserInfor::readUserDataAndLevel() {
         "; the level results are kept and the player data starts afresh (highest unlocked level " +
         std::to_string(staged.iLevelActive) + ")");
   }
+  if (haveData && haveLevels) {
+    // The two files are saved one after the other; a process killed in between leaves the result
+    // of the unlocked level won without the unlock that came with it. That one step is taken
+    // again here, with the stars it brought.
+    int won = 0;
+    for (int i = 0; i < kLevelCount; ++i)
+      if (staged.arrLevelScore[static_cast<std::size_t>(i)] > 0) won = i + 1;
+    if (won == staged.iLevelActive && won < kLevelCount) {
+      staged.iLevelActive = won + 1;
+      int stars = 0;
+      for (int i = 0; i < won; ++i) stars += staged.arrStar[static_cast<std::size_t>(i)];
+      staged.iStar = std::max(staged.iStar, stars);
+    }
+  }
   *this = std::move(staged);
   if (ClientGameController* c = engine::Find<ClientGameController>())
     c->SET_AvatarFor_Me(AvatarType::AVATAR_ONLINE);
@@ -305,8 +319,11 @@ bool PlayerUserInfor::save_UserLevelToXml() {
 }
 
 bool PlayerUserInfor::save_AllData_pMe() {
-  const bool data = save_UserDataToXml();
+  // The results first: a process killed between the two files then leaves a result with an
+  // unlocked level behind it, which the next read moves on (never an unlocked level without the
+  // result that opened it).
   const bool levels = save_UserLevelToXml();
+  const bool data = save_UserDataToXml();
   return data && levels;
 }
 

@@ -66,6 +66,40 @@ bool IsReportedBad(const std::filesystem::path& backup) {
   return id && it != ReportedBad().end() && it->second == *id;
 }
 
+// Why an entry of the profile folder that is there is not a file, or "".
+std::string NotAFile(const std::filesystem::path& entry) {
+  std::error_code ec;
+  const auto status = std::filesystem::symlink_status(entry, ec);
+  if (ec || std::filesystem::is_regular_file(status)) return {};
+  return std::filesystem::is_directory(status) ? "it is a folder, not a file" : "it is not a file";
+}
+
+// A backup that is not a file could never be replaced by the next save's hard link.
+void SetAsideIfNotAFile(const std::filesystem::path& backup) {
+  const std::string why = NotAFile(backup);
+  if (why.empty()) return;
+  if (auto aside = engine::SetAsideDamagedFile(backup))
+    engine::Log::Warning("profile: " + backup.filename().string() + " is damaged (" + why + "); kept as " +
+                         aside->filename().string());
+}
+
+// A good file's backup is looked at too: a damaged one would be no help the day the file is lost.
+// It is said once (while it stays the same), and the next save replaces it.
+void CheckBackup(const std::filesystem::path& backup, bool encrypted) {
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(backup, ec)) || IsReportedBad(backup)) return;
+  if (!NotAFile(backup).empty()) return SetAsideIfNotAFile(backup);
+  std::string why;
+  const auto bytes = engine::ReadFile(backup);
+  if (!bytes)
+    why = "it cannot be read";
+  else if (XMLParser::ParseContent(*bytes, encrypted, &why))
+    return;
+  engine::Log::Warning("profile: " + backup.filename().string() + " is damaged (" + why +
+                       "); the next save replaces it");
+  ReportBad(backup);
+}
+
 }  // namespace
 
 std::filesystem::path BackupPathOf(const std::filesystem::path& file) {
@@ -74,6 +108,7 @@ std::filesystem::path BackupPathOf(const std::filesystem::path& file) {
 
 bool ReplaceKeepingBackup(const std::filesystem::path& file, std::string_view bytes, std::string* error) {
   std::error_code ec;
+  SetAsideIfNotAFile(BackupPathOf(file));
   if (std::filesystem::is_regular_file(file, ec)) {
     std::string why;
     if (IsKnownGood(file) || XMLParser::ParseFile(file, true, &why)) {
@@ -102,12 +137,15 @@ ProfileReadResult ReadProfileFile(const std::filesystem::path& file, bool encryp
   const std::string name = file.filename().string();
   std::string line;
   bool aside = false;
-  if (std::filesystem::exists(file, ec)) {
-    std::string why;
-    if (auto doc = XMLParser::ParseFile(file, encrypted, &why)) {
+  if (std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+    std::string why = NotAFile(file);
+    if (!why.empty()) {
+      // Set aside like any damaged file below.
+    } else if (auto doc = XMLParser::ParseFile(file, encrypted, &why)) {
       why = reader(*doc);
       if (why.empty()) {
         MarkGood(file);
+        CheckBackup(backup, encrypted);
         return {ProfileReadOutcome::Read, {}};
       }
     }

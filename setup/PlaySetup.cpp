@@ -9,6 +9,7 @@
 #include "config/ConfigGameManager.h"
 #include "data/ClientGameController.h"
 #include "data/GameData.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/World.h"
 #include "setup/RegisterGameComponents.h"
@@ -93,13 +94,13 @@ Board* OpenPlayScene(engine::World& world, const PlaySetup& setup, std::string& 
     return nullptr;
   }
   if (!setup.configJson.empty()) {
-    nlohmann::json overrides;
-    try {
-      overrides = nlohmann::json::parse(setup.configJson);
-    } catch (const nlohmann::json::parse_error& e) {
-      error = std::string("config: ") + e.what();
+    std::string syntax;
+    auto parsed = engine::ParseJsonText(setup.configJson, syntax);
+    if (!parsed) {
+      error = "config: " + syntax;
       return nullptr;
     }
+    const nlohmann::json overrides = std::move(*parsed);
     if (!overrides.is_object()) {
       error = "config: expected a JSON object";
       return nullptr;

@@ -1,5 +1,6 @@
 #include "sim/ScenarioRunner.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -13,6 +14,7 @@
 #include "config/ConfigGameManager.h"
 #include "engine/backend/headless/HeadlessRuntime.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/render/RectTransform.h"
@@ -22,14 +24,18 @@
 
 using nlohmann::json;
 
+namespace {
+constexpr int64_t kMaxCoordinate = 1000000;
+}  // namespace
+
 std::optional<std::vector<ScenarioAction>> ParseScenarioActions(const std::string& text, std::string& error) {
-  json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    error = std::string("actions: ") + e.what();
+  std::string syntax;
+  auto parsed = engine::ParseJsonText(text, syntax);
+  if (!parsed) {
+    error = "actions: " + syntax;
     return std::nullopt;
   }
+  const json doc = std::move(*parsed);
   if (!doc.is_array()) {
     error = "actions: expected a JSON array";
     return std::nullopt;
@@ -39,8 +45,14 @@ std::optional<std::vector<ScenarioAction>> ParseScenarioActions(const std::strin
     const json& a = doc[k];
     const std::string at = "actions[" + std::to_string(k) + "]: ";
     ScenarioAction act;
+    // A row or column far outside any board is refused here, before it could wrap in an int.
+    auto coordinate = [](const json& v) {
+      return v.is_number_integer() && v.get<int64_t>() >= -kMaxCoordinate &&
+             v.get<int64_t>() <= kMaxCoordinate &&
+             !(v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(kMaxCoordinate));
+    };
     auto cell = [&](const json& v, std::size_t size) {
-      return v.is_array() && v.size() == size && v[0].is_number_integer() && v[1].is_number_integer();
+      return v.is_array() && v.size() == size && coordinate(v[0]) && coordinate(v[1]);
     };
     if (a.is_object() && a.size() == 1 && a.contains("swap")) {
       const json& v = a["swap"];
@@ -50,7 +62,7 @@ std::optional<std::vector<ScenarioAction>> ParseScenarioActions(const std::strin
       }
       auto dir = SwapDirectionFromName(v[2].get<std::string>());
       if (!dir || *dir == SWAP_DIRECTION::NONE) {
-        error = at + "unknown direction '" + v[2].get<std::string>() + "'";
+        error = at + "unknown direction " + engine::JsonExcerpt(v[2]);
         return std::nullopt;
       }
       act = {ScenarioAction::Kind::Swap, v[0].get<int>(), v[1].get<int>(), *dir, 0};
@@ -62,7 +74,7 @@ std::optional<std::vector<ScenarioAction>> ParseScenarioActions(const std::strin
       act = {ScenarioAction::Kind::Tap, a["tap"][0].get<int>(), a["tap"][1].get<int>(), SWAP_DIRECTION::NONE,
              0};
     } else if (a.is_object() && a.size() == 1 && a.contains("wait")) {
-      if (!a["wait"].is_number() || a["wait"].get<double>() < 0) {
+      if (!a["wait"].is_number() || !(a["wait"].get<double>() >= 0)) {
         error = at + "\"wait\" takes a number of seconds";
         return std::nullopt;
       }
@@ -88,7 +100,7 @@ std::optional<std::vector<ScenarioAction>> ParseScenarioActions(const std::strin
       }
       act.kind = a.contains("hint") ? ScenarioAction::Kind::Hint : ScenarioAction::Kind::Skip;
     } else {
-      error = at + "unknown action " + a.dump();
+      error = at + "unknown action " + engine::JsonExcerpt(a);
       return std::nullopt;
     }
     out.push_back(act);
@@ -281,6 +293,14 @@ ScenarioResult RunScenario(const ScenarioOptions& options, std::ostream& out) {
         break;
       }
       if (session.LevelEnded()) break;
+    }
+    if (a.kind == ScenarioAction::Kind::Wait && a.seconds > cap - rt.Now()) {
+      // A wait is game time too: --max-seconds bounds it like any other part of the run.
+      rt.RunFor(std::max(0.0, cap - rt.Now()));
+      result.exitStatus = 1;
+      result.error = "a wait of " + std::to_string(a.seconds) + " s runs past --max-seconds (" +
+                     std::to_string(cap) + " s of game time)";
+      break;
     }
     if (!session.Apply(a)) {
       result.exitStatus = 2;

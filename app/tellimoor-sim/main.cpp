@@ -33,6 +33,7 @@ class RunDataDirectory {
 
   bool Use(const std::string& given, std::string& error) {
     if (!given.empty()) {
+      if (!Usable(given, error)) return false;
       engine::DataDirectory::SetOverride(given);
       return true;
     }
@@ -48,11 +49,52 @@ class RunDataDirectory {
   }
 
  private:
+  // A run whose results could not be saved must say so before it plays, not end with nothing kept.
+  static bool Usable(const std::string& given, std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(given, ec);
+    if (!std::filesystem::is_directory(given, ec)) {
+      error = "the data directory " + given + " is not a folder and cannot be made one";
+      return false;
+    }
+    std::string probe = (std::filesystem::path(given) / ".tellimoor-sim-probe-XXXXXX").string();
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) {
+      error = "the data directory " + given + " cannot be written to";
+      return false;
+    }
+    ::close(fd);
+    std::filesystem::remove(probe, ec);
+    return true;
+  }
+
   std::filesystem::path temporary_;
 };
+// Level, action and configuration files are a few kilobytes; anything this large is not one.
+constexpr std::uintmax_t kMaxInputBytes = 64u << 20;
+
+// A failed write to the log (a full disk, /dev/full) shows only when the buffer is flushed.
+bool CloseLog(std::FILE* log) {
+  if (!log) return true;
+  engine::Log::SetSink({});  // nothing may write to the file once it is closed
+  const bool written = std::fflush(log) == 0 && !std::ferror(log);
+  return std::fclose(log) == 0 && written;
+}
+
+int Run(int argc, char** argv);
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Whatever a reader throws ends in the one error line, never in an abort.
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  }
+}
+
+namespace {
+int Run(int argc, char** argv) {
   CLI::App app{"TELLIMOOR headless simulator"};
   app.require_subcommand(1);
   std::string resources, logFile;
@@ -69,7 +111,8 @@ int main(int argc, char** argv) {
   play->add_option("--config", config, "JSON object of configuration values");
   play->add_option("--number", number, "level number the file is played as (0: its result is kept nowhere)")
       ->check(CLI::Range(0, 3000));
-  play->add_option("--max-seconds", maxSeconds, "game time after which a run counts as stuck");
+  play->add_option("--max-seconds", maxSeconds, "game time after which a run counts as stuck")
+      ->check(CLI::Range(0.0, 1e6));
   play->add_option("--log", logFile, "write the developer log to this file");
   std::string dataDir;
   const char* dataDirHelp = "player files of the run (default: a temporary folder, removed at the end)";
@@ -99,6 +142,10 @@ int main(int argc, char** argv) {
     return Fail(e.what());
   }
   if (!resources.empty()) engine::Resources::SetRoot(resources);
+  // Input files are looked at before anything runs: a folder, a device or a FIFO is refused.
+  for (const std::string* file : {&level, &botLevelFile})
+    if (std::string error; !file->empty() && !engine::ReadInputFile(*file, kMaxInputBytes, error))
+      return Fail("cannot read the level file: " + error);
   RunDataDirectory data;
   if (std::string error; !data.Use(dataDir, error)) return Fail(error);
 
@@ -132,22 +179,25 @@ int main(int argc, char** argv) {
   options.number = number;
   options.maxGameSeconds = maxSeconds;
   if (!actions.empty()) {
-    auto text = engine::ReadFile(actions);
-    if (!text) return Fail("cannot read the actions file " + actions);
     std::string error;
+    auto text = engine::ReadInputFile(actions, kMaxInputBytes, error);
+    if (!text) return Fail("cannot read the actions file: " + error);
     auto parsed = ParseScenarioActions(*text, error);
     if (!parsed) return Fail(actions + ": " + error);
     options.actions = std::move(*parsed);
   }
   if (!config.empty()) {
-    auto text = engine::ReadFile(config);
-    if (!text) return Fail("cannot read the config file " + config);
+    std::string error;
+    auto text = engine::ReadInputFile(config, kMaxInputBytes, error);
+    if (!text) return Fail("cannot read the config file: " + error);
+    if (text->find_first_not_of(" \t\r\n") == std::string::npos)
+      return Fail("the config file " + config + " is empty");
     options.configJson = *text;
   }
   std::ios::sync_with_stdio(false);
   ScenarioResult r = RunScenario(options, std::cout);
   std::cout.flush();
-  if (log) std::fclose(log);
+  if (!CloseLog(log)) return Fail("cannot write the log file " + logFile);
   if (r.exitStatus == 2) return Fail(r.error);
   if (r.exitStatus != 0) {
     std::fprintf(stderr, "tellimoor-sim: %s\n", r.error.c_str());
@@ -155,3 +205,4 @@ int main(int argc, char** argv) {
   }
   return 0;
 }
+}  // namespace

@@ -9,15 +9,24 @@
 
 #include "board/level/ImageNames.h"
 #include "board/level/ItemTypes.h"
+#include "engine/core/JsonText.h"
 
 using nlohmann::json;
 
 namespace {
 
-// Grid sides and weights beyond these are not levels but damaged files; the bounds also keep
-// cell counts and weight sums far from integer overflow.
-constexpr int kMaxSide = 1000;
+// Every number of a level has a range. The shipped levels are at most 9 cells a side with 80 moves;
+// a side of 12 still fits the screen, and nothing larger can be shown or played. The bounds also
+// keep every sum and product the board makes of these values far from integer overflow.
+constexpr int kMaxSide = 12;
+constexpr int kMaxCells = kMaxSide * kMaxSide;
 constexpr int kMaxWeight = 1000000;
+constexpr int kMaxMoves = 999;
+constexpr int kMaxAmount = 99999;
+constexpr int kMaxScore = 100000000;
+constexpr int kMaxCode = 1000;  // target types, colours and the cake picture are small codes
+// Tiled cell values are 32-bit: the tile id and, in the top bits, its flips and rotations.
+constexpr uint64_t kMaxCellValue = 0xFFFFFFFFu;
 // Tiled keeps flips and rotations in the top bits of a cell value; the tile is the same.
 constexpr uint64_t kTiledFlagBits = 0xF0000000u;
 
@@ -28,6 +37,12 @@ struct LevelFormatError {
 
 [[noreturn]] void Fail(std::string message) {
   throw LevelFormatError{std::move(message)};
+}
+
+// At most the first few dozen characters of a value, for an error line.
+std::string Excerpt(std::string_view text) {
+  constexpr std::size_t kShown = 40;
+  return text.size() <= kShown ? std::string(text) : std::string(text.substr(0, kShown)) + "...";
 }
 
 std::string Quoted(std::string_view text) {
@@ -139,18 +154,24 @@ class Properties {
   }
   bool Has(const std::string& key) const { return values_.count(key) != 0; }
 
-  static int Int(const std::string& key, std::string_view text) {
+  static int Int(const std::string& key, std::string_view text, int low, int high) {
     const auto value = ParseInt(text);
-    if (!value) Fail("property " + Quoted(key) + ": " + Quoted(text) + " is not an integer");
+    if (!value) Fail("property " + Quoted(key) + ": " + Quoted(Excerpt(text)) + " is not an integer");
+    if (*value < low || *value > high)
+      Fail("property " + Quoted(key) + ": " + std::to_string(*value) + " is outside " + std::to_string(low) +
+           ".." + std::to_string(high));
     return *value;
   }
-  int RequiredInt(const std::string& key) const { return Int(key, Required(key)); }
-  void OptionalInt(const std::string& key, int& out) const {
-    if (const auto* text = Optional(key)) out = Int(key, *text);
+  int RequiredInt(const std::string& key, int low, int high) const {
+    return Int(key, Required(key), low, high);
+  }
+  void OptionalInt(const std::string& key, int& out, int low, int high) const {
+    if (const auto* text = Optional(key)) out = Int(key, *text, low, high);
   }
 
   // Comma-separated integers; `skipEmpty` drops empty items ("1,,4" -> 1, 4).
-  static std::vector<int> IntList(const std::string& key, std::string_view text, bool skipEmpty) {
+  static std::vector<int> IntList(const std::string& key, std::string_view text, bool skipEmpty, int low,
+                                  int high) {
     std::vector<int> values;
     int position = 0;
     for (auto part : Split(text)) {
@@ -158,14 +179,18 @@ class Properties {
       if (skipEmpty && Trim(part).empty()) continue;
       const auto value = ParseInt(part);
       if (!value)
-        Fail("property " + Quoted(key) + ": item " + std::to_string(position) + " (" + Quoted(part) +
+        Fail("property " + Quoted(key) + ": item " + std::to_string(position) + " (" + Quoted(Excerpt(part)) +
              ") is not an integer");
+      if (*value < low || *value > high)
+        Fail("property " + Quoted(key) + ": item " + std::to_string(position) + " (" +
+             std::to_string(*value) + ") is outside " + std::to_string(low) + ".." + std::to_string(high));
       values.push_back(*value);
     }
     return values;
   }
+  // Column numbers, or cell orders for the node markers.
   void OptionalMarkers(const std::string& key, std::vector<int>& out) const {
-    if (const auto* text = Optional(key)) out = IntList(key, *text, true);
+    if (const auto* text = Optional(key)) out = IntList(key, *text, true, 0, kMaxCells - 1);
   }
 
  private:
@@ -180,11 +205,11 @@ struct ColourChoice {
 
 ColourChoice ReadColourFlags(const std::string& flagKey, std::string_view flagText,
                              const std::string& weightKey, std::string_view weightText) {
-  const auto flags = Properties::IntList(flagKey, flagText, false);
+  const auto flags = Properties::IntList(flagKey, flagText, false, -kMaxCode, kMaxCode);
   if (flags.size() > static_cast<std::size_t>(kColorCount))
     Fail("property " + Quoted(flagKey) + " has " + std::to_string(flags.size()) + " entries; there are " +
          std::to_string(kColorCount) + " colours");
-  const auto weights = Properties::IntList(weightKey, weightText, false);
+  const auto weights = Properties::IntList(weightKey, weightText, false, -kMaxWeight, kMaxWeight);
   if (weights.size() < flags.size())
     Fail("property " + Quoted(weightKey) + " has " + std::to_string(weights.size()) +
          " entries, fewer than the " + std::to_string(flags.size()) + " of " + Quoted(flagKey));
@@ -205,16 +230,16 @@ void ReadTarget(const Properties& props, int slot, TARGET_TYPE& type, int& amoun
   const auto& text = props.Required(key);
   const auto parts = Split(text);
   if (parts.size() < 2) return;
-  type = LevelData::DataToTargetType(Properties::Int(key, parts[0]));
-  amount = Properties::Int(key, parts[1]);
-  if (parts.size() == 3) color = Properties::Int(key, parts[2]);
+  type = LevelData::DataToTargetType(Properties::Int(key, parts[0], -kMaxCode, kMaxCode));
+  amount = Properties::Int(key, parts[1], 0, kMaxAmount);
+  if (parts.size() == 3) color = Properties::Int(key, parts[2], -kMaxCode, kMaxCode);
 }
 
 int ReadSide(const json& root, const char* key) {
   const auto it = root.find(key);
   if (it == root.end()) Fail(Quoted(key) + " is missing");
   const auto value = JsonInt(*it);
-  if (!value) Fail(Quoted(key) + " is not an integer (" + it->dump() + ")");
+  if (!value) Fail(Quoted(key) + " is not an integer (" + engine::JsonExcerpt(*it) + ")");
   if (*value < 1 || *value > kMaxSide)
     Fail(Quoted(key) + " is " + std::to_string(*value) + ", outside 1.." + std::to_string(kMaxSide));
   return *value;
@@ -227,11 +252,12 @@ void ReadTileset(const json& root, LevelData& level) {
   const json& set = (*sets)[0];
   if (!set.is_object()) Fail("\"tilesets\"[0] is not an object");
   if (const auto source = set.find("source"); source != set.end())
-    Fail("the tileset is kept in a separate file (" + source->dump() + "); embed it in the level");
+    Fail("the tileset is kept in a separate file (" + engine::JsonExcerpt(*source) +
+         "); embed it in the level");
   if (const auto first = set.find("firstgid"); first != set.end()) {
     const auto gid = JsonInt(*first);
     if (!gid || *gid < 1)
-      Fail("the tileset's \"firstgid\" is not a positive integer (" + first->dump() + ")");
+      Fail("the tileset's \"firstgid\" is not a positive integer (" + engine::JsonExcerpt(*first) + ")");
     level.firstGid = *gid;
   }
   const auto tiles = set.find("tiles");
@@ -246,7 +272,8 @@ void ReadTileset(const json& root, LevelData& level) {
   if (tiles->is_object()) {
     for (const auto& [key, tile] : tiles->items()) {
       const auto id = ParseInt(key);
-      if (!id || *id < 0) Fail("the tileset has a tile whose id " + Quoted(key) + " is not a number");
+      if (!id || *id < 0)
+        Fail("the tileset has a tile whose id " + Quoted(Excerpt(key)) + " is not a number");
       add(*id, tile);
     }
   } else if (tiles->is_array()) {
@@ -268,7 +295,9 @@ const std::string* CellName(const LevelData& level, const std::string& layer, in
            std::to_string(order / level.column) + ", column " + std::to_string(order % level.column) + ")";
   };
   if (!cell.is_number_unsigned() && !(cell.is_number_integer() && cell.get<int64_t>() >= 0))
-    Fail(where() + ": " + cell.dump() + " is not a tile number");
+    Fail(where() + ": " + engine::JsonExcerpt(cell) + " is not a tile number");
+  if (cell.get<uint64_t>() > kMaxCellValue)
+    Fail(where() + ": " + engine::JsonExcerpt(cell) + " is outside 0.." + std::to_string(kMaxCellValue));
   const uint64_t gid = cell.get<uint64_t>() & ~kTiledFlagBits;
   if (gid == 0) return nullptr;
   const int64_t id = static_cast<int64_t>(gid) - level.firstGid;
@@ -282,7 +311,8 @@ void ReadLayer(const json& layer, const std::string& name, LevelData& level, std
                E (*fromImage)(std::string_view)) {
   const std::size_t cells = static_cast<std::size_t>(level.column) * static_cast<std::size_t>(level.row);
   if (const auto encoding = layer.find("encoding"); encoding != layer.end() && *encoding != "csv")
-    Fail("layer " + Quoted(name) + " is saved with " + encoding->dump() + " encoding; save it as CSV");
+    Fail("layer " + Quoted(name) + " is saved with " + engine::JsonExcerpt(*encoding) +
+         " encoding; save it as CSV");
   const auto data = layer.find("data");
   if (data == layer.end() || !data->is_array()) Fail("layer " + Quoted(name) + " has no \"data\" array");
   for (const char* side : {"width", "height"}) {
@@ -290,8 +320,8 @@ void ReadLayer(const json& layer, const std::string& name, LevelData& level, std
     if (it == layer.end()) continue;
     const int expected = side[0] == 'w' ? level.column : level.row;
     if (JsonInt(*it) != expected)
-      Fail("layer " + Quoted(name) + " has " + side + " " + it->dump() + " but the level's is " +
-           std::to_string(expected));
+      Fail("layer " + Quoted(name) + " has " + side + " " + engine::JsonExcerpt(*it) +
+           " but the level's is " + std::to_string(expected));
   }
   if (data->size() != cells)
     Fail("layer " + Quoted(name) + " has " + std::to_string(data->size()) + " cells; a " +
@@ -349,29 +379,30 @@ void ReadProperties(const json& root, LevelData& level) {
         level.gingerbreadWeight.push_back(ginger.weights[i]);
       }
     } else if (!props.Has("gingerbread_weight")) {
-      for (int flag : Properties::IntList("gingerbread", *flags, false))
+      for (int flag : Properties::IntList("gingerbread", *flags, false, -kMaxCode, kMaxCode))
         if (flag == 1)
           Fail("property \"gingerbread\" puts gingerbread in play but \"gingerbread_weight\" is missing");
     }
   }
 
-  props.OptionalInt("gingerbread_max_on_board", level.maxGingerbread);
+  props.OptionalInt("gingerbread_max_on_board", level.maxGingerbread, 0, kMaxCells);
   props.OptionalMarkers("gingerbread_generate_marker", level.gingerbreadMarkers);
-  level.moves = props.RequiredInt("moves");
+  // A level without a move could never end.
+  level.moves = props.RequiredInt("moves", 1, kMaxMoves);
   ReadTarget(props, 1, level.target1Type, level.target1Amount, level.target1Color);
   ReadTarget(props, 2, level.target2Type, level.target2Amount, level.target2Color);
   ReadTarget(props, 3, level.target3Type, level.target3Amount, level.target3Color);
   ReadTarget(props, 4, level.target4Type, level.target4Amount, level.target4Color);
-  level.score1Star = props.RequiredInt("score_1_star");
-  level.score2Star = props.RequiredInt("score_2_star");
-  level.score3Star = props.RequiredInt("score_3_star");
-  level.cake = props.RequiredInt("cake");
+  level.score1Star = props.RequiredInt("score_1_star", 0, kMaxScore);
+  level.score2Star = props.RequiredInt("score_2_star", 0, kMaxScore);
+  level.score3Star = props.RequiredInt("score_3_star", 0, kMaxScore);
+  level.cake = props.RequiredInt("cake", -kMaxCode, kMaxCode);
   level.targetText = props.Required("target_text");
   props.OptionalMarkers("collectible_collect_marker", level.collectibleCollectColumnMarkers);
   props.OptionalMarkers("collectible_collect_node_marker", level.collectibleCollectNodeMarkers);
   props.OptionalMarkers("collectible_generate_marker", level.collectibleGenerateMarkers);
-  props.OptionalInt("collectible_max_on_board", level.collectibleMaxOnBoard);
-  props.OptionalInt("marshmallow_more_than_target", level.marshmallowMoreThanTarget);
+  props.OptionalInt("collectible_max_on_board", level.collectibleMaxOnBoard, 0, kMaxCells);
+  props.OptionalInt("marshmallow_more_than_target", level.marshmallowMoreThanTarget, 0, kMaxCells);
 }
 
 // nlohmann's message without its "[json.exception.parse_error.101] " tag.
@@ -387,12 +418,10 @@ std::string JsonMessage(const json::exception& e) {
 LevelParseResult ParseLevel(std::string_view text, std::string_view source) {
   LevelParseResult result;
   try {
-    json root;
-    try {
-      root = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-      Fail("not valid JSON: " + JsonMessage(e));
-    }
+    std::string syntax;
+    auto parsed = engine::ParseJsonText(text, syntax);
+    if (!parsed) Fail(syntax);
+    const json root = std::move(*parsed);
     if (!root.is_object()) Fail("the level is a JSON " + std::string(root.type_name()) + ", not an object");
     LevelData level;
     level.column = ReadSide(root, "width");
@@ -405,7 +434,9 @@ LevelParseResult ParseLevel(std::string_view text, std::string_view source) {
     result.error = std::string(source) + ": " + e.message;
   } catch (const json::exception& e) {
     // A value of an unexpected JSON type that a check above did not anticipate.
-    result.error = std::string(source) + ": " + JsonMessage(e);
+    result.error = std::string(source) + ": " + engine::ShortLine(JsonMessage(e));
+  } catch (const std::exception& e) {
+    result.error = std::string(source) + ": " + engine::ShortLine(e.what());
   }
   return result;
 }

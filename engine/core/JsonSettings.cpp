@@ -1,5 +1,9 @@
 #include "engine/core/JsonSettings.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 namespace engine {
 
 bool ReadJsonValue(const nlohmann::json& j, bool& out) {
@@ -8,12 +12,20 @@ bool ReadJsonValue(const nlohmann::json& j, bool& out) {
   return true;
 }
 bool ReadJsonValue(const nlohmann::json& j, int& out) {
+  // A value outside the int range is refused, not wrapped (-2147483649 would become INT_MAX).
   if (!j.is_number_integer()) return false;
-  out = j.get<int>();
+  if (j.is_number_unsigned()) {
+    if (j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())) return false;
+  } else if (j.get<int64_t>() < std::numeric_limits<int>::min() ||
+             j.get<int64_t>() > std::numeric_limits<int>::max()) {
+    return false;
+  }
+  out = static_cast<int>(j.get<int64_t>());
   return true;
 }
 bool ReadJsonValue(const nlohmann::json& j, float& out) {
-  if (!j.is_number()) return false;
+  // Beyond the float range the value would become infinite.
+  if (!j.is_number() || !(std::fabs(j.get<double>()) <= std::numeric_limits<float>::max())) return false;
   out = j.get<float>();
   return true;
 }

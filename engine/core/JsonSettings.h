@@ -38,8 +38,8 @@ bool ReadSetting(const nlohmann::json& settings, std::string_view key, T& out) {
   if (it == settings.end()) return false;
   T value = out;
   if (!ReadJsonValue(*it, value)) {
-    Log::Warning("setting '" + std::string(key) + "' has the wrong type (" + std::string(it->type_name()) +
-                 "); keeping its default");
+    Log::Warning("setting '" + std::string(key) + "' has the wrong type or is out of range (" +
+                 std::string(it->type_name()) + "); keeping its default");
     return false;
   }
   out = std::move(value);

@@ -82,13 +82,54 @@ std::optional<std::vector<uint8_t>> Resources::LoadBytes(std::string_view path,
   return std::vector<uint8_t>(text->begin(), text->end());
 }
 
-std::optional<std::string> ReadFile(const std::filesystem::path& file) {
+std::optional<std::string> ReadInputFile(const std::filesystem::path& file, std::uintmax_t maxBytes,
+                                         std::string& error) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  if (ec || !std::filesystem::exists(status)) {
+    error = file.string() + " does not exist";
+    return std::nullopt;
+  }
+  if (std::filesystem::is_directory(status)) {
+    error = file.string() + " is a folder, not a file";
+    return std::nullopt;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    error = file.string() + " is not a regular file";
+    return std::nullopt;
+  }
+  const auto size = std::filesystem::file_size(file, ec);
+  if (!ec && size > maxBytes) {
+    error = file.string() + " is larger than " + std::to_string(maxBytes) + " bytes";
+    return std::nullopt;
+  }
   std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return std::move(ss).str();
+  if (!in) {
+    error = file.string() + " cannot be read";
+    return std::nullopt;
+  }
+  // The size is read again here: the file may have grown since it was looked at.
+  std::string text;
+  char buffer[65536];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    text.append(buffer, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > maxBytes) {
+      error = file.string() + " is larger than " + std::to_string(maxBytes) + " bytes";
+      return std::nullopt;
+    }
+  }
+  if (in.bad()) {
+    error = file.string() + " cannot be read";
+    return std::nullopt;
+  }
+  return text;
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& file) {
+  // Far beyond any resource or player file, so that no reader can be made to fill the memory.
+  constexpr std::uintmax_t kMaxBytes = 1u << 30;
+  std::string ignored;
+  return ReadInputFile(file, kMaxBytes, ignored);
 }
 
 std::pair<int, int> LineAndColumn(std::string_view text, std::size_t offset) {

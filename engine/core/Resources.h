@@ -28,8 +28,13 @@ class Resources {
                                                        std::initializer_list<std::string_view> extensions);
 };
 
-// Whole-file helpers used by the resource loader and the platform layer.
+// Whole-file helpers used by the resource loader and the platform layer. Only regular files are
+// read: a FIFO would block and /dev/zero never ends.
 std::optional<std::string> ReadFile(const std::filesystem::path& file);
+// A file given on a command line: a regular file of at most `maxBytes`, or nullopt and one line in
+// `error` saying what the path is instead ("<path> is a folder, not a file", ...).
+std::optional<std::string> ReadInputFile(const std::filesystem::path& file, std::uintmax_t maxBytes,
+                                         std::string& error);
 // 1-based line and column of a byte offset in a text.
 std::pair<int, int> LineAndColumn(std::string_view text, std::size_t offset);
 

@@ -119,7 +119,7 @@ const std::vector<Malformed>& MalformedLevels() {
       {"width not a number", [] { return ClassicEdit([](json& r) { r["width"] = "five"; }); },
        "\"width\" is not an integer"},
       {"zero height", [] { return ClassicEdit([](json& r) { r["height"] = 0; }); },
-       "\"height\" is 0, outside 1..1000"},
+       "\"height\" is 0, outside 1..12"},
       {"no properties", [] { return ClassicEdit([](json& r) { r.erase("properties"); }); },
        "the level has no \"properties\""},
       {"required key missing", [] { return ClassicEdit([](json& r) { r["properties"].erase("moves"); }); },

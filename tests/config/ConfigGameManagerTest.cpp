@@ -147,6 +147,44 @@ TEST_F(ConfigGameManagerTest, BadValueKeepsCurrentValueWithOneLogLine) {
   }
 }
 
+// A number outside the range of its field, or of int itself, is refused as it is read: it never
+// wraps into a value that passes the check (-2147483649 would become INT_MAX).
+TEST_F(ConfigGameManagerTest, NumbersOutsideTheirRangesKeepTheCurrentValue) {
+  struct Case {
+    const char* key;
+    nlohmann::json value;
+  };
+  const Case cases[] = {
+      {"skipLevelCost", -2147483649LL},
+      {"skipLevelCost", 2147483648LL},
+      {"product1Coin", 18446744073709551615ULL},
+      {"product1Coin", 4294967296LL},
+      {"scoreItem", 2147483647},
+      {"scoreItem", 1001},
+      {"encouragingPopup", 1000001},
+      {"swapTime", 1e30},
+      {"destroyTime", 10.5},
+  };
+  const nlohmann::json good = {{"swapTime", 0.2f},          {"scoreItem", 10},      {"checkSwap", true},
+                               {"strAppName", "TELLIMOOR"}, {"destroyTime", 0.2f},  {"skipLevelCost", 1000},
+                               {"product1Coin", 200},       {"encouragingPopup", 3}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.key) + " = " + k.value.dump());
+    ConfigGameManager c;
+    c.Configure(good);
+    engine::Log::Clear();
+    c.Configure(nlohmann::json{{k.key, k.value}});
+    EXPECT_EQ(Snapshot(c), good);
+    EXPECT_EQ(engine::Log::Count(std::string("'") + k.key + "'"), 1u);
+  }
+  // The bounds themselves are values to take.
+  ConfigGameManager c;
+  c.Configure(nlohmann::json{{"scoreItem", 1000}, {"swapTime", 10}, {"skipLevelCost", 1000000}});
+  EXPECT_EQ(c.scoreItem, 1000);
+  EXPECT_FLOAT_EQ(c.swapTime, 10.0f);
+  EXPECT_EQ(c.skipLevelCost, 1000000);
+}
+
 TEST_F(ConfigGameManagerTest, MissingSceneValuesAreNamedInOneWarning) {
   ConfigGameManager c;
   c.Configure(nlohmann::json{{"swapTime", 0.2}});

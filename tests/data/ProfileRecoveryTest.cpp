@@ -271,6 +271,56 @@ TEST_F(ProfileRecoveryTest, ALostFileNeverWipesWhatTheOtherHolds) {
   }
 }
 
+// A damaged backup beside a good file is no help the day the file is lost: it is said once, and the
+// next save puts a good one in its place.
+TEST_F(ProfileRecoveryTest, ADamagedBackupIsReportedOnceAndReplacedByTheNextSave) {
+  for (const bool levels : {false, true}) {
+    const fs::path file = levels ? LevelFile() : UserDataFile();
+    SCOPED_TRACE(file.filename().string());
+    fs::remove_all(ProfileFolder());
+    SaveTwoStates();
+    Overwrite(BackupPathOf(file), "garbage");
+    engine::Log::Clear();
+    PlayerUserInfor me;
+    ASSERT_TRUE(me.readUserDataAndLevel());
+    EXPECT_EQ(me.iCoin, 200);
+    EXPECT_EQ(engine::Log::Count(file.filename().string() + ".bak is damaged"), 1u);
+    EXPECT_EQ(engine::Log::Lines().size(), 1u);
+    PlayerUserInfor again;
+    ASSERT_TRUE(again.readUserDataAndLevel());
+    EXPECT_EQ(engine::Log::Lines().size(), 1u) << "said once";
+    ASSERT_TRUE(me.save_AllData_pMe());
+    EXPECT_TRUE(XMLParser::ParseFile(BackupPathOf(file), true)) << "the next save leaves a good backup";
+  }
+}
+
+// A profile entry that is a folder (or any other non-file) is set aside like a damaged file and the
+// backup takes its place; a backup that is not a file is set aside at the next save.
+TEST_F(ProfileRecoveryTest, AnEntryThatIsNotAFileIsSetAside) {
+  for (const bool levels : {false, true}) {
+    for (const bool backup : {false, true}) {
+      const fs::path file = levels ? LevelFile() : UserDataFile();
+      const fs::path entry = backup ? BackupPathOf(file) : file;
+      SCOPED_TRACE(entry.filename().string());
+      fs::remove_all(ProfileFolder());
+      SaveTwoStates();
+      fs::remove(entry);
+      fs::create_directories(entry / "inside");
+      engine::Log::Clear();
+      PlayerUserInfor me;
+      ASSERT_TRUE(me.readUserDataAndLevel());
+      EXPECT_EQ(me.iCoin, backup || levels ? 200 : 100);
+      EXPECT_EQ(me.arrLevelScore[4], backup || !levels ? 900 : 500);
+      const auto aside = SetAside(entry);
+      ASSERT_EQ(aside.size(), 1u);
+      EXPECT_TRUE(fs::is_directory(ProfileFolder() / aside[0] / "inside")) << "kept as it was";
+      ASSERT_TRUE(me.save_AllData_pMe());
+      EXPECT_TRUE(fs::is_regular_file(file));
+      EXPECT_TRUE(XMLParser::ParseFile(BackupPathOf(file), true));
+    }
+  }
+}
+
 // Both files lost: the record starts anew, one line per file.
 TEST_F(ProfileRecoveryTest, BothFilesLostStartANewRecord) {
   SaveTwoStates();
