@@ -179,18 +179,13 @@ std::string& Booster::Popup(BOOSTER_TYPE t) {
 }
 
 void Booster::Configure(const nlohmann::json& s) {
-  settings_ = s.dump();
+  paths_.Keep(s);
   for (BOOSTER_TYPE t : kInPlay) engine::ReadSetting(s, std::string(Key(t)) + "BoosterPopup", Popup(t));
 }
 
 void Booster::Awake() {
   if (!ClaimInstance(false)) return;  // the bar belongs to its play scene
-  const nlohmann::json s = nlohmann::json::parse(settings_.empty() ? "{}" : settings_);
-  auto bind = [&](const std::string& key, engine::ObjectHandle& h) {
-    std::string path;
-    if (engine::ReadSetting(s, key, path))
-      if (engine::GameObject* o = Object().FindChild(path)) h = o->Handle();
-  };
+  auto bind = [&](const std::string& key, engine::ObjectHandle& h) { paths_.Bind(Object(), key, h); };
   for (BOOSTER_TYPE t : kInPlay) {
     const std::string k = Key(t);
     bind(k + "Booster", Button(t));

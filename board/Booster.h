@@ -2,6 +2,7 @@
 #include <string>
 
 #include "board/level/BoardTypes.h"
+#include "engine/core/ChildPaths.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Singleton.h"
 
@@ -49,5 +50,5 @@ class Booster : public engine::Singleton<Booster> {
   engine::ObjectHandle& Plus(BOOSTER_TYPE type);
   std::string& Popup(BOOSTER_TYPE type);
   void SetOthersInteractable(BOOSTER_TYPE type, bool interactable);
-  std::string settings_;
+  engine::ChildPaths paths_;  // the bar's widget paths, bound when it wakes
 };

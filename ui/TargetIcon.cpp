@@ -1,9 +1,12 @@
 #include "ui/TargetIcon.h"
 
+#include "board/level/LevelData.h"
 #include "config/ConfigGameManager.h"
 #include "engine/core/ChildPaths.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Graphic.h"
+#include "engine/render/SpriteRenderer.h"
 
 std::string TargetIconPrefab(TARGET_TYPE type, int color) {
   using C = ConfigGameManager;
@@ -66,4 +69,15 @@ void CountDownTargetSlot(engine::ObjectHandle amount, engine::ObjectHandle tick,
     text->Object().SetActive(false);
     if (engine::GameObject* t = tick.Get()) t->SetActive(true);
   }
+}
+
+void ShowTargetSlot(engine::GameObject& icon, engine::ObjectHandle amount, engine::ObjectHandle tick,
+                    const LevelData& level, int slot, float scale) {
+  if (engine::GameObject* a = amount.Get()) a->SetActive(true);
+  if (engine::GameObject* t = tick.Get()) t->SetActive(false);
+  if (auto* image = icon.GetComponent<engine::Image>())
+    image->sprite = engine::SpriteOfPrefab(TargetIconPrefab(level.TargetType(slot), level.TargetColor(slot)));
+  if (scale > 0) icon.SetLocalScale({scale, scale, 0});
+  if (auto* text = engine::ComponentOf<engine::Text>(amount))
+    text->text = std::to_string(level.TargetAmount(slot));
 }

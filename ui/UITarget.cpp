@@ -71,16 +71,10 @@ void UITarget::Start() {
       if (icon->Parent()) icon->Parent()->SetActive(false);
       continue;
     }
-    if (engine::GameObject* a = amounts[slot - 1].Get()) a->SetActive(true);
-    if (engine::GameObject* t = ticks[slot - 1].Get()) t->SetActive(false);
-    if (auto* image = icon->GetComponent<engine::Image>())
-      image->sprite = engine::SpriteOfPrefab(TargetIconPrefab(type, level->TargetColor(slot)));
-    if (const float scale = IconScale(type); scale > 0) icon->SetLocalScale({scale, scale, 0});
+    ShowTargetSlot(*icon, amounts[slot - 1], ticks[slot - 1], *level, slot, IconScale(type));
     // Shown from the first frame: a player reads the targets before the target popup opens,
     // whose icons then fly onto these ones (GreetSlot).
     icon->SetActive(true);
-    if (auto* text = engine::ComponentOf<engine::Text>(amounts[slot - 1]))
-      text->text = std::to_string(level->TargetAmount(slot));
   }
 }
 

@@ -84,13 +84,7 @@ void UITargetPopup::Start() {
     if (!icon) continue;
     icon->SetActive(true);
     if (icon->Parent()) icon->Parent()->SetActive(true);
-    if (engine::GameObject* a = amounts[k].Get()) a->SetActive(true);
-    if (engine::GameObject* t = ticks[k].Get()) t->SetActive(false);
-    if (auto* image = icon->GetComponent<engine::Image>())
-      image->sprite = engine::SpriteOfPrefab(TargetIconPrefab(type, level->TargetColor(slot)));
-    if (const float scale = IconScale(type); scale > 0) icon->SetLocalScale({scale, scale, 0});
-    if (auto* text = engine::ComponentOf<engine::Text>(amounts[k]))
-      text->text = std::to_string(level->TargetAmount(slot));
+    ShowTargetSlot(*icon, amounts[k], ticks[k], *level, slot, IconScale(type));
   }
   CentreShownSlots();
 }
