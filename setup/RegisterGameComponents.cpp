@@ -5,6 +5,8 @@
 #include "config/RegisterConfigComponents.h"
 #include "data/RegisterDataComponents.h"
 #include "engine/render/RegisterRenderComponents.h"
+#include "scenes/RegisterScenesComponents.h"
+#include "scenes/flow/RegisterFlowComponents.h"
 #include "ui/RegisterUiComponents.h"
 
 void RegisterGameComponents() {
@@ -15,6 +17,8 @@ void RegisterGameComponents() {
   RegisterConfigComponents();
   RegisterDataComponents();
   RegisterAudioComponents();
+  RegisterFlowComponents();
   RegisterUiComponents();
   RegisterBoardComponents();
+  RegisterScenesComponents();
 }

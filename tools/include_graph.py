@@ -23,7 +23,7 @@ PARTS = [
     "engine/core", "engine/input", "engine/render", "engine/audio", "engine/platform",
     "engine/backend/headless", "engine/backend/sdl",
     "board/level", "board",
-    "config", "data", "audio", "ui", "online", "social", "scenes", "economy",
+    "config", "data", "audio", "scenes/flow", "ui", "online", "social", "scenes", "economy",
     "setup", "sim", "server", "app", "bench", "tests",
 ]
 
@@ -45,14 +45,16 @@ ALLOWED = {
     "data": ENGINE | {"config"},
     "audio": GAME_BASE,
     "board/level": GAME_BASE,
-    "ui": GAME_BASE | {"audio", "board/level"},
-    "board": GAME_BASE | {"audio", "ui", "board/level"},
+    # The fade between scenes and the screen fitting: the play scene's popups lead through them.
+    "scenes/flow": GAME_BASE | {"audio", "board/level"},
+    "ui": GAME_BASE | {"audio", "board/level", "scenes/flow"},
+    "board": GAME_BASE | {"audio", "ui", "board/level", "scenes/flow"},
     "online": GAME_BASE,
     "social": GAME_BASE | {"audio", "ui", "online"},
     "economy": GAME_BASE | {"audio", "ui", "online"},
-    "scenes": GAME_BASE | {"audio", "ui", "board", "board/level", "online", "social", "economy"},
+    "scenes": GAME_BASE | {"audio", "ui", "board", "board/level", "scenes/flow", "online", "social", "economy"},
     # The game put together for both programs: every game folder, but no backend.
-    "setup": GAME_BASE | {"audio", "ui", "board", "board/level", "online", "social", "scenes", "economy"},
+    "setup": GAME_BASE | {"audio", "ui", "board", "board/level", "online", "social", "scenes", "scenes/flow", "economy"},
     "sim": None,  # anything
     "server": {"engine/core", "engine/platform"},
     "app": None,

@@ -1,0 +1,7 @@
+#include "scenes/RegisterScenesComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+void RegisterScenesComponents() {
+  using engine::ComponentRegistry;
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the components of the scenes around the board (splash, home, map, developer screen).
+void RegisterScenesComponents();
