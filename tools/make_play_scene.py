@@ -288,7 +288,10 @@ def scene():
              "objTapToSkip": "CanvasUIPopup/TapToSkip"}
     objects = [
         {"name": "Main Camera", "position": [0, 0.4, -10],
-         "components": [{"type": "Camera", "orthographicSize": 8.0, "isMain": True, "backgroundColor": "#3b2a4a"}]},
+         "components": [{"type": "Camera", "orthographicSize": 8.0, "isMain": True, "backgroundColor": "#3b2a4a"},
+                        {"type": "SafeAreaCamera"},
+                        {"type": "CameraResolution", "pCanvas_UITop_Scaler": "CanvasUITop",
+                         "pCanvas_UIPopup_Scaler": "CanvasUIPopup"}]},
         {"name": "Background", "position": [0, 0.4, 5], "components": [
             {"type": "SpriteRenderer", "sprite": "Sprites/UI/background_play", "sortingLayer": "Background",
              "size": [9.0, 16.0], "maskInteraction": "none"}]},
@@ -311,10 +314,16 @@ def scene():
     ]
     # The skip panel covers the whole canvas.
     objects[-1]["children"][0]["components"][0].update({"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})
+    # Back opens the pause popup (closing the topmost popup first).
+    objects.append({"name": "BackKey", "components": [{"type": "BackKeyRouter", "action": "popup",
+                                                        "opener": "PauseOpener"}]})
     write("Scenes/3.PlayScene", {"objects": objects})
+    # The same scene under the name played with the debug flag, which fades in the ordinary way.
+    write("Scenes/3.PlayScene_Test", {"objects": objects})
     # The same board without its interface, for the balancing bot and the throughput benchmark:
     # nothing on screen changes the rules, and a frame without widgets is cheaper.
-    write("Scenes/PlaySceneBoardOnly", {"objects": [objects[0], objects[2]]})  # camera and board
+    plain_camera = dict(objects[0], components=objects[0]["components"][:1])  # no screen fitting either
+    write("Scenes/PlaySceneBoardOnly", {"objects": [plain_camera, objects[2]]})  # camera and board
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace engine {
@@ -39,7 +40,23 @@ bool SafeRelative(std::string_view path) {
   return true;
 }
 
+std::map<std::string, std::string, std::less<>>& Aliases() {
+  static std::map<std::string, std::string, std::less<>> aliases;
+  return aliases;
+}
+
 }  // namespace
+
+void Resources::SetAlias(std::string path, std::string target) {
+  if (target.empty() || target == path)
+    Aliases().erase(path);
+  else
+    Aliases()[std::move(path)] = std::move(target);
+}
+
+void Resources::ClearAliases() {
+  Aliases().clear();
+}
 
 void Resources::SetRoot(std::filesystem::path root) {
   RootStorage() = std::move(root);
@@ -53,6 +70,7 @@ const std::filesystem::path& Resources::Root() {
 
 std::optional<std::filesystem::path> Resources::Locate(std::string_view path,
                                                        std::initializer_list<std::string_view> extensions) {
+  if (auto alias = Aliases().find(path); alias != Aliases().end()) path = alias->second;
   if (!SafeRelative(path)) return std::nullopt;
   std::error_code ec;
   for (std::string_view ext : extensions) {
