@@ -21,11 +21,21 @@ engine::PointerHandler* HandlerOf(engine::GameObject* o) {
   return nullptr;
 }
 
+// Close buttons sit anywhere in a popup (on its frame, beside its title).
+engine::GameObject* Descendant(const engine::GameObject& root, const std::string& name) {
+  for (engine::GameObject* c : root.Children()) {
+    if (c->IsDestroyed()) continue;
+    if (c->Name() == name) return c;
+    if (engine::GameObject* found = Descendant(*c, name)) return found;
+  }
+  return nullptr;
+}
+
 // The popup's own close button, pressed as a tap would: the popup closes its way (its sound, its
 // animation, what closing means to it).
 bool PressClose(engine::GameObject& popup) {
   for (const char* name : {"CloseButton", "Close"}) {
-    engine::GameObject* button = popup.FindChild(name);
+    engine::GameObject* button = Descendant(popup, name);
     if (!button || !button->ActiveInHierarchy()) continue;
     if (engine::PointerHandler* h = HandlerOf(button)) {
       h->OnPointerDown();

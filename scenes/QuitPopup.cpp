@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/input/KeyInput.h"
 #include "engine/platform/Preferences.h"
+#include "engine/render/Animator.h"
 #include "ui/AnimatedButton.h"
 #include "ui/Popup.h"
 
@@ -33,5 +34,11 @@ void QuitPopup::Yes() {
 
 void QuitPopup::No() {
   if (AudioManager* audio = engine::Find<AudioManager>()) audio->ButtonClickAudio();
-  if (auto* popup = Object().GetComponent<Popup>()) popup->Close();
+  if (auto* popup = Object().GetComponent<Popup>()) {
+    // Closing while it still opens, or once it is open, each with its animation.
+    if (auto* animator = Object().GetComponent<engine::Animator>(); animator && animator->IsInState("Opened"))
+      popup->Closed();
+    else
+      popup->Close();
+  }
 }

@@ -19,8 +19,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/input/KeyInput.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/DeviceInfo.h"
+#include "setup/GameSetup.h"
 #include "setup/PlaySetup.h"
 
 namespace {
@@ -33,6 +35,7 @@ struct Options {
   std::string resources, dataDir, screenshot;
   int frames = 120;
   bool offline = false, headless = false, software = false, logUi = false;
+  bool direct = false;  // --level or --level-file: straight into that level, past the splash and the map
 };
 
 int Fail(const std::string& line, int status = 2) {
@@ -73,6 +76,15 @@ int RunHeadless(const Options& o, const std::filesystem::path& level) {
   return Fail("--headless runs " + sim.string() + ", which does not start: " + std::strerror(errno), 1);
 }
 
+// Draws the frames of a screenshot run and saves the picture.
+int Shoot(const Options& o, engine::sdl::SdlRuntime& rt) {
+  // A fixed step, so a screenshot of frame N shows the same moment on every machine.
+  for (int k = 0; k < o.frames && rt.PumpEvents(); ++k) rt.Frame(1.0f / 60.0f);
+  if (!rt.SaveScreenshot(o.screenshot)) return Fail("cannot write the screenshot " + o.screenshot, 1);
+  engine::Log::Info("screenshot " + o.screenshot + " after " + std::to_string(o.frames) + " frames");
+  return 0;
+}
+
 int RunWindow(const Options& o, const std::filesystem::path& level) {
   // A screenshot, or a window on the dummy video driver, has no one to hear it: keep SDL from
   // looking for a sound server there. A player's window uses the system's sound.
@@ -92,6 +104,22 @@ int RunWindow(const Options& o, const std::filesystem::path& level) {
   auto rt = engine::sdl::SdlRuntime::Create(ro, error);
   if (!rt) return Fail(error, 1);
   engine::World& world = rt->GetWorld();
+  // The game asks to end when the player confirms quitting.
+  rt->AddFrameListener([&world, &rt] {
+    if (world.Service<engine::KeyInput>().QuitRequested()) rt->RequestQuit();
+  });
+
+  if (!o.direct) {
+    // The game as a player starts it: the splash, the home screen, the map.
+    if (!OpenGame(world, GameSetup{}, error)) return Fail(error);
+    engine::sdl::LayoutReport layout(*rt);
+    rt->AddFrameListener([&] {
+      if (o.logUi) layout.Update();
+    });
+    if (shooting) return Shoot(o, *rt);
+    rt->Run();
+    return 0;
+  }
 
   PlaySetup setup{level, o.levelFile.empty() ? o.level : o.number, ""};
   Board* opened = OpenPlayScene(world, setup, error);
@@ -129,13 +157,7 @@ int RunWindow(const Options& o, const std::filesystem::path& level) {
     cursor.BeforeFrame();
   });
 
-  if (shooting) {
-    // A fixed step, so a screenshot of frame N shows the same moment on every machine.
-    for (int k = 0; k < o.frames && rt->PumpEvents(); ++k) rt->Frame(1.0f / 60.0f);
-    if (!rt->SaveScreenshot(o.screenshot)) return Fail("cannot write the screenshot " + o.screenshot, 1);
-    engine::Log::Info("screenshot " + o.screenshot + " after " + std::to_string(o.frames) + " frames");
-    return 0;
-  }
+  if (shooting) return Shoot(o, *rt);
   rt->Run();
   return 0;
 }
@@ -145,7 +167,9 @@ int RunWindow(const Options& o, const std::filesystem::path& level) {
 int main(int argc, char** argv) {
   CLI::App app{"TELLIMOOR"};
   Options o;
-  app.add_option("--level", o.level, "level number to play")->check(CLI::Range(0, 3000));
+  auto* levelNumber =
+      app.add_option("--level", o.level, "play this level at once (default: start from the splash screen)")
+          ->check(CLI::Range(0, 3000));
   auto* levelFile =
       app.add_option("--level-file", o.levelFile, "play this level file instead")->check(CLI::ExistingFile);
   // A level being edited is not one of the player's: its result goes into the profile only as the
@@ -175,6 +199,7 @@ int main(int argc, char** argv) {
   if (!o.resources.empty()) engine::Resources::SetRoot(o.resources);
   if (!o.dataDir.empty()) engine::DataDirectory::SetOverride(o.dataDir);
   if (o.offline) engine::DeviceInfo::SetOfflineMode(true);
+  o.direct = levelNumber->count() > 0 || levelFile->count() > 0;
 
   std::filesystem::path level = o.levelFile;
   if (level.empty()) {
