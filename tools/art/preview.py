@@ -56,7 +56,7 @@ def sheet(pngs, out, tile_px, columns=8, background="#5a3a5e", label=True):
         return False
     cmd = ["montage"]
     if label:
-        cmd += ["-label", "%t", "-pointsize", "11", "-fill", "#ffffff"]
+        cmd += ["-label", "%t", "-font", "DejaVu-Sans", "-pointsize", "11", "-fill", "#ffffff"]
     cmd += pngs + ["-background", background, "-geometry", f"{tile_px}x{tile_px}+6+6",
                    "-tile", f"{columns}x", out]
     subprocess.run(cmd, check=True)
