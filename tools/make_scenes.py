@@ -36,7 +36,9 @@ def camera(color="#000000"):
 
 
 def button(name, size, pos, sprite, label=None, label_size=48, anchor=(0.5, 0.5), extra=()):
-    children = [node("Label", size, (0, 6), components=[text(label, label_size)])] if label else []
+    # The label keeps clear of the button's rounded rim.
+    inner = (size[0] - 40, size[1] - 30)
+    children = [node("Label", inner, (0, 6), components=[text(label, label_size)])] if label else []
     return node(name, size, pos, anchor=anchor,
                 components=[image(sprite), {"type": "AnimatedButton"}] + list(extra), children=children)
 

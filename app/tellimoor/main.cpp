@@ -16,6 +16,7 @@
 #include "engine/backend/sdl/GridCursor.h"
 #include "engine/backend/sdl/LayoutReport.h"
 #include "engine/backend/sdl/SdlRuntime.h"
+#include "engine/core/GameEvents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -109,6 +110,10 @@ int RunWindow(const Options& o, const std::filesystem::path& level) {
     if (world.Service<engine::KeyInput>().QuitRequested()) rt->RequestQuit();
   });
 
+  // Scenes shown, fades begun, popups: the developer log follows the game's flow.
+  world.Service<engine::GameEvents>().AddListener([](std::string_view type, const nlohmann::json& fields) {
+    engine::Log::Info("event " + std::string(type) + " " + fields.dump());
+  });
   if (!o.direct) {
     // The game as a player starts it: the splash, the home screen, the map.
     if (!OpenGame(world, GameSetup{}, error)) return Fail(error);
