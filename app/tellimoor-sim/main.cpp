@@ -9,7 +9,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/DeviceInfo.h"
 #include "sim/Bot.h"
+#include "sim/GameRunner.h"
 #include "sim/ScenarioRunner.h"
 
 namespace {
@@ -82,6 +84,46 @@ bool CloseLog(std::FILE* log) {
 }
 
 int Run(int argc, char** argv);
+
+// The text of an input file named on the command line, or nullopt with `error` set.
+std::optional<std::string> ReadNamedFile(const std::string& file, const char* what, std::string& error) {
+  auto text = engine::ReadInputFile(file, kMaxInputBytes, error);
+  if (!text) error = std::string("cannot read the ") + what + " file: " + error;
+  return text;
+}
+
+int RunWholeGame(uint64_t seed, const std::string& actions, const std::string& config, bool offline,
+                 double maxSeconds, std::FILE* log, const std::string& logFile) {
+  GameRunOptions options;
+  options.seed = seed;
+  options.maxGameSeconds = maxSeconds;
+  std::string error;
+  if (!actions.empty()) {
+    auto text = ReadNamedFile(actions, "actions", error);
+    if (!text) return Fail(error);
+    auto parsed = ParseGameActions(*text, error);
+    if (!parsed) return Fail(actions + ": " + error);
+    options.actions = std::move(*parsed);
+  }
+  if (!config.empty()) {
+    auto text = ReadNamedFile(config, "config", error);
+    if (!text) return Fail(error);
+    if (text->find_first_not_of(" \t\r\n") == std::string::npos)
+      return Fail("the config file " + config + " is empty");
+    options.configJson = *text;
+  }
+  if (offline) engine::DeviceInfo::SetOfflineMode(true);
+  std::ios::sync_with_stdio(false);
+  GameRunResult r = RunGame(options, std::cout);
+  std::cout.flush();
+  if (!CloseLog(log)) return Fail("cannot write the log file " + logFile);
+  if (r.exitStatus == 2) return Fail(r.error);
+  if (r.exitStatus != 0) {
+    std::fprintf(stderr, "tellimoor-sim: %s\n", r.error.c_str());
+    return r.exitStatus;
+  }
+  return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -134,6 +176,21 @@ int Run(int argc, char** argv) {
   bot->add_flag("--games", perGame, "list every game in the summary (seed, won, moves left, score, stars)");
   bot->add_flag("--until-win", untilWin, "stop at the first game won");
 
+  auto* run =
+      app.add_subcommand("run", "play the whole game headless from its first scene, driven by a script");
+  uint64_t runSeed = 1;
+  std::string runActions, runConfig;
+  bool offline = false;
+  double runMaxSeconds = 3600;
+  run->add_option("--data-dir", dataDir, dataDirHelp);
+  run->add_option("--seed", runSeed, "random seed");
+  run->add_option("--actions", runActions, "JSON array of actions (buttons, levels, waits, board actions)");
+  run->add_option("--config", runConfig, "JSON object of configuration values and start options");
+  run->add_flag("--offline", offline, "a device without network");
+  run->add_option("--log", logFile, "write the developer log to this file");
+  run->add_option("--max-seconds", runMaxSeconds, "game time after which a run counts as stuck")
+      ->check(CLI::Range(0.0, 1e6));
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -157,6 +214,8 @@ int Run(int argc, char** argv) {
       std::fprintf(log, "%.*s\n", static_cast<int>(line.size()), line.data());
     });
   }
+
+  if (*run) return RunWholeGame(runSeed, runActions, runConfig, offline, runMaxSeconds, log, logFile);
 
   if (*bot) {
     BotOptions b;
