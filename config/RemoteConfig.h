@@ -55,7 +55,7 @@ struct RemoteFetchResult {
   // On the device clock, as every date the game reads.
   engine::DeviceClock::TimePoint throttledEndTime;  // with Status::Throttled
   engine::DeviceClock::TimePoint fetchTime;         // of the last successful fetch
-  RemoteValues values;  // the activated values; read only with Status::Success
+  RemoteValues values;                              // the activated values; read only with Status::Success
 };
 
 // Log lines of the start-up steps the advert controller runs before the fetch ends.
