@@ -2,10 +2,12 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Graphic.h"
+#include "scenes/flow/FirstRunNotifications.h"
 #include "scenes/flow/SceneTransition.h"
 
 void SplashSceneScript::Awake() {
   paths_.Bind(Object(), "imgFade", imgFade);
+  ScheduleFirstRunNotifications();
 }
 
 void SplashSceneScript::Start() {

@@ -106,9 +106,11 @@ class GameSession {
 
   bool Start(std::string& error) {
     engine::World& world = runtime_.GetWorld();
+    world.Service<engine::Screen>().SetSafeArea(options_.safeArea);
     world.Service<engine::GameEvents>().AddListener(
         [this](std::string_view type, const json& fields) { OnEvent(type, fields); });
     world.Scenes().AddLoadedListener([this](const std::string&) { AttachBoard(); });
+    engine::DeviceClock::Freeze();
     GameSetup setup;
     setup.configJson = options_.configJson;
     if (!OpenGame(world, setup, error)) return false;
@@ -132,8 +134,8 @@ class GameSession {
     engine::HeadlessRuntime::Options ro;
     ro.seed = o.seed;
     ro.skipIdleFrames = true;
-    ro.screenWidth = o.screenWidth;
-    ro.screenHeight = o.screenHeight;
+    ro.screenWidth = o.screen.width;
+    ro.screenHeight = o.screen.height;
     return ro;
   }
 
@@ -169,6 +171,9 @@ class GameSession {
     AfterFrame();
   }
   void AfterFrame() {
+    // The device clock runs with game time, however fast the run goes.
+    engine::DeviceClock::Advance(runtime_.Now() - clockAt_);
+    clockAt_ = runtime_.Now();
     if (!listButtons_) return;
     listButtons_ = false;
     auto e = trace_.Event("buttons");
@@ -369,6 +374,7 @@ class GameSession {
   engine::Ref<Board> board_;
   std::string shown_;
   bool listButtons_ = false;
+  double clockAt_ = 0;
   GameRunResult result_;
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Screen.h"
 #include "sim/BoardActions.h"
 
 // One step of a whole-game script: press a button by its object path, tap a level on the map,
@@ -25,10 +26,10 @@ std::optional<std::vector<GameAction>> ParseGameActions(const std::string& text,
 struct GameRunOptions {
   uint64_t seed = 1;
   std::vector<GameAction> actions;
-  std::string configJson;        // settings and start options, as `play` takes them (may be empty)
-  double maxGameSeconds = 3600;  // a run still going after this much game time is stuck
-  int screenWidth = 720, screenHeight = 1280;
-  int safeTop = 0, safeBottom = 0, safeLeft = 0, safeRight = 0;
+  std::string configJson;                // settings and start options, as `play` takes them (may be empty)
+  double maxGameSeconds = 3600;          // a run still going after this much game time is stuck
+  engine::ScreenSize screen{720, 1280};  // the device's screen in pixels
+  engine::SafeAreaInsets safeArea;       // and what of it notches and bars cover
 };
 
 struct GameRunResult {

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Screen.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/DeviceInfo.h"
 #include "sim/Bot.h"
@@ -83,6 +84,38 @@ bool CloseLog(std::FILE* log) {
   return std::fclose(log) == 0 && written;
 }
 
+// The device's screen a subcommand plays on: --window WxH and --safe-area top,bottom,left,right,
+// the same options and checks as the window program's.
+struct ScreenChoice {
+  engine::ScreenSize size{720, 1280};
+  engine::SafeAreaInsets safeArea;
+};
+
+void AddScreenOptions(CLI::App* sub, ScreenChoice& choice) {
+  sub->add_option_function<std::string>(
+         "--window",
+         [&choice](const std::string& text) {
+           std::string error;
+           if (auto size = engine::ParseScreenSize(text, error)) choice.size = *size;
+         },
+         "screen size in pixels, WIDTHxHEIGHT (default 720x1280)")
+      ->check([](const std::string& text) {
+        std::string error;
+        return engine::ParseScreenSize(text, error) ? std::string() : error;
+      });
+  sub->add_option_function<std::string>(
+         "--safe-area",
+         [&choice](const std::string& text) {
+           std::string error;
+           if (auto insets = engine::ParseSafeArea(text, error)) choice.safeArea = *insets;
+         },
+         "insets of the screen's covered edges in pixels, TOP,BOTTOM,LEFT,RIGHT (default none)")
+      ->check([](const std::string& text) {
+        std::string error;
+        return engine::ParseSafeArea(text, error) ? std::string() : error;
+      });
+}
+
 int Run(int argc, char** argv);
 
 // The text of an input file named on the command line, or nullopt with `error` set.
@@ -93,8 +126,10 @@ std::optional<std::string> ReadNamedFile(const std::string& file, const char* wh
 }
 
 int RunWholeGame(uint64_t seed, const std::string& actions, const std::string& config, bool offline,
-                 double maxSeconds, std::FILE* log, const std::string& logFile) {
+                 double maxSeconds, const ScreenChoice& screen, std::FILE* log, const std::string& logFile) {
   GameRunOptions options;
+  options.screen = screen.size;
+  options.safeArea = screen.safeArea;
   options.seed = seed;
   options.maxGameSeconds = maxSeconds;
   std::string error;
@@ -156,6 +191,8 @@ int Run(int argc, char** argv) {
   play->add_option("--max-seconds", maxSeconds, "game time after which a run counts as stuck")
       ->check(CLI::Range(0.0, 1e6));
   play->add_option("--log", logFile, "write the developer log to this file");
+  ScreenChoice screen;
+  AddScreenOptions(play, screen);
   std::string dataDir;
   const char* dataDirHelp = "player files of the run (default: a temporary folder, removed at the end)";
   play->add_option("--data-dir", dataDir, dataDirHelp);
@@ -175,6 +212,7 @@ int Run(int argc, char** argv) {
   bool perGame = false, untilWin = false;
   bot->add_flag("--games", perGame, "list every game in the summary (seed, won, moves left, score, stars)");
   bot->add_flag("--until-win", untilWin, "stop at the first game won");
+  AddScreenOptions(bot, screen);
 
   auto* run =
       app.add_subcommand("run", "play the whole game headless from its first scene, driven by a script");
@@ -190,6 +228,7 @@ int Run(int argc, char** argv) {
   run->add_option("--log", logFile, "write the developer log to this file");
   run->add_option("--max-seconds", runMaxSeconds, "game time after which a run counts as stuck")
       ->check(CLI::Range(0.0, 1e6));
+  AddScreenOptions(run, screen);
 
   try {
     app.parse(argc, argv);
@@ -198,6 +237,7 @@ int Run(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return Fail(e.what());
   }
+  if (std::string error; !engine::SafeAreaFits(screen.safeArea, screen.size, error)) return Fail(error);
   if (!resources.empty()) engine::Resources::SetRoot(resources);
   // Input files are looked at before anything runs: a folder, a device or a FIFO is refused.
   for (const std::string* file : {&level, &botLevelFile})
@@ -215,7 +255,7 @@ int Run(int argc, char** argv) {
     });
   }
 
-  if (*run) return RunWholeGame(runSeed, runActions, runConfig, offline, runMaxSeconds, log, logFile);
+  if (*run) return RunWholeGame(runSeed, runActions, runConfig, offline, runMaxSeconds, screen, log, logFile);
 
   if (*bot) {
     BotOptions b;
@@ -226,6 +266,8 @@ int Run(int argc, char** argv) {
     b.policy = policy == "random" ? BotOptions::Policy::Random : BotOptions::Policy::Greedy;
     b.perGame = perGame;
     b.untilWin = untilWin;
+    b.screen = screen.size;
+    b.safeArea = screen.safeArea;
     BotSummary summary = RunBot(b);
     if (!summary.error.empty()) return Fail(summary.error);
     std::cout << summary.ToJson(b).dump() << "\n";
@@ -237,6 +279,8 @@ int Run(int argc, char** argv) {
   options.seed = seed;
   options.number = number;
   options.maxGameSeconds = maxSeconds;
+  options.screen = screen.size;
+  options.safeArea = screen.safeArea;
   if (!actions.empty()) {
     std::string error;
     auto text = engine::ReadInputFile(actions, kMaxInputBytes, error);

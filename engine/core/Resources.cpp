@@ -19,12 +19,20 @@ std::filesystem::path ExecutableDir() {
   return ec ? std::filesystem::path{} : exe.parent_path();
 }
 
+// After the program's own option (SetRoot) and $TELLIMOOR_RESOURCES: a folder beside the program,
+// then the installed one relative to it (bin/../share/tellimoor, so an installed game moved to
+// another prefix still finds its own), and last the source tree a development build came from.
 std::filesystem::path FindDefaultRoot() {
   if (const char* env = std::getenv("TELLIMOOR_RESOURCES"); env && *env) return env;
   const auto exe = ExecutableDir();
-  for (const auto& candidate : {exe / "resources", exe / ".." / "share" / "tellimoor" / "resources"}) {
+#ifdef TELLIMOOR_INSTALLED_RESOURCES
+  const std::filesystem::path installed = exe / TELLIMOOR_INSTALLED_RESOURCES;
+#else
+  const std::filesystem::path installed = exe / ".." / "share" / "tellimoor";
+#endif
+  for (const auto& candidate : {exe / "resources", installed}) {
     std::error_code ec;
-    if (std::filesystem::is_directory(candidate / "Prefabs", ec)) return candidate;
+    if (std::filesystem::is_directory(candidate / "Prefabs", ec)) return candidate.lexically_normal();
   }
 #ifdef TELLIMOOR_SOURCE_RESOURCES
   return TELLIMOOR_SOURCE_RESOURCES;

@@ -38,7 +38,8 @@ SimRun RunScript(const testsupport::TempDir& dir, const char* actions, std::vect
 
 TEST(SimRun, StartsOnTheSplashAndListsWhatCanBePressedOnEachScene) {
   testsupport::TempDir dir;
-  const SimRun run = RunScript(dir, R"([{"until": "1.HomeScene"}, {"button": "StartButton"}, {"wait": 0.2}])");
+  const SimRun run =
+      RunScript(dir, R"([{"until": "1.HomeScene"}, {"button": "StartButton"}, {"wait": 0.2}])");
   ASSERT_EQ(run.status, 0) << run.err;
   const auto events = Events(run.out);
   const auto scenes = Only(events, "scene");
@@ -68,7 +69,8 @@ TEST(SimRun, AButtonThatIsNotThereOrNotPressableIsAnError) {
   const Case cases[] = {
       {"absent", R"([{"until": "1.HomeScene"}, {"button": "NoSuchButton"}])", "no button NoSuchButton"},
       // The fade covers the screen: nothing under it takes a finger.
-      {"under the fade", R"([{"until": "1.HomeScene"}, {"button": "StartButton"}, {"button": "StartButton"}])",
+      {"under the fade",
+       R"([{"until": "1.HomeScene"}, {"button": "StartButton"}, {"button": "StartButton"}])",
        "StartButton is not active or cannot be pressed now"},
       {"a board action off the board", R"([{"until": "1.HomeScene"}, {"swap": [0, 0, "LEFT"]}])",
        "no level is being played"},

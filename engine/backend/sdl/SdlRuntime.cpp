@@ -18,7 +18,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Camera.h"
+#include "engine/input/KeyInput.h"
 #include "engine/input/PointerInput.h"
+#include "engine/platform/LocalNotifications.h"
+#include "engine/platform/Preferences.h"
 #include "engine/render/UIEventSystem.h"
 
 namespace engine::sdl {
@@ -64,6 +67,9 @@ SdlRuntime::SdlRuntime(const Options& options) : options_(options) {
   world_.Service<Screen>().SetSize(options_.referenceWidth, options_.referenceHeight);
   world_.Service<PointerInput>();   // hooks pointer events into the frame
   world_.Service<UIEventSystem>();  // then routes them to buttons and panels, as headless does
+  world_.Service<KeyInput>();
+  world_.Service<LocalNotifications>();
+  Preferences::Attach(world_);
   fit_ = ViewFit::Fit(options_.referenceWidth, options_.referenceHeight, options_.referenceWidth,
                       options_.referenceHeight);
 }
@@ -220,7 +226,9 @@ void SdlRuntime::OnKey(const KeyEvent& e) {
   for (auto& l : keyListeners_)
     if (l(e)) return;
   if (!e.down) return;
-  if (e.key == Key::Escape && options_.escapeQuits) quit_ = true;
+  // Escape is the back key: the screens decide what it means (close a popup, pause, leave the
+  // map, ask before quitting). Only the window's close button leaves at once.
+  if (e.key == Key::Escape && !e.repeat) world_.Service<KeyInput>().PressBack();
   if (e.key == Key::F3 && !e.repeat) debugOverlay_ = !debugOverlay_;
 }
 
@@ -272,10 +280,14 @@ void SdlRuntime::HandleEvent(const SDL_Event& ev) {
   }
 }
 
+bool SdlRuntime::QuitRequested() {
+  return quit_ || world_.Service<KeyInput>().QuitRequested();
+}
+
 bool SdlRuntime::PumpEvents() {
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) HandleEvent(ev);
-  return !quit_;
+  return !QuitRequested();
 }
 
 void SdlRuntime::Frame(float dt, double realDt) {
@@ -363,6 +375,14 @@ void SdlRuntime::Run() {
       if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
     }
   }
+  Shutdown();
+}
+
+void SdlRuntime::Shutdown() {
+  // Every frame ends with a save of what it changed; this keeps what changed outside a frame (a
+  // key listener, the program before the loop). The player's profile files are written at once by
+  // each change, so nothing of theirs waits here.
+  Preferences::Save();
 }
 
 Image SdlRuntime::Capture() {
