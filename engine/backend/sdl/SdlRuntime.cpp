@@ -247,6 +247,15 @@ void SdlRuntime::HandleEvent(const SDL_Event& ev) {
       pointer.Inject({PointerEvent::Kind::Move,
                       WindowToReference({static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)})});
       break;
+    case SDL_MOUSEWHEEL: {
+      if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
+      const float flip = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      pointer.Inject(
+          {PointerEvent::Kind::Wheel,
+           WindowToReference({static_cast<float>(ev.wheel.mouseX), static_cast<float>(ev.wheel.mouseY)}),
+           Vec2{ev.wheel.preciseX, ev.wheel.preciseY} * flip});
+      break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
