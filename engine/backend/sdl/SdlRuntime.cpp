@@ -209,8 +209,11 @@ Vec2 SdlRuntime::WindowToReference(Vec2 window) const {
 
 Vec2 SdlRuntime::WorldToWindow(Vec3 world) {
   Camera* cam = Camera::Main(world_);
-  const Vec2 ref = cam ? cam->WorldToScreenPoint(world) : Vec2{world.x, world.y};
-  const Vec2 d = fit_.ToDrawable(ref);
+  return ReferenceToWindow(cam ? cam->WorldToScreenPoint(world) : Vec2{world.x, world.y});
+}
+
+Vec2 SdlRuntime::ReferenceToWindow(Vec2 reference) const {
+  const Vec2 d = fit_.ToDrawable(reference);
   const float sx = windowWidth_ > 0 ? static_cast<float>(drawableWidth_) / windowWidth_ : 1.0f;
   const float sy = windowHeight_ > 0 ? static_cast<float>(drawableHeight_) / windowHeight_ : 1.0f;
   return {d.x / sx, d.y / sy};
