@@ -10,6 +10,7 @@
 #include "engine/render/Graphic.h"
 #include "engine/render/RectMask2D.h"
 #include "engine/render/RectTransform.h"
+#include "engine/render/ScreenRect.h"
 #include "engine/render/ScrollRect.h"
 #include "engine/render/UIEventSystem.h"
 
@@ -240,6 +241,54 @@ TEST_F(ScrollFixture, ListenersHearEveryMoveWhateverMadeIt) {
   EXPECT_EQ(seen.back(), 650);
   rt.RunFrames(2);
   EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST_F(ScrollFixture, ScreenRectIsWhatShowsAndPressableIsWhatAPressReaches) {
+  GameObject* b = content->Child(1);
+  std::optional<ScreenBox> r = ScreenRect(*b);
+  ASSERT_TRUE(r);
+  EXPECT_NEAR(r->x, 360 - 150, 1e-3);
+  EXPECT_NEAR(r->y, ButtonY(1) - 50, 1e-3);
+  EXPECT_NEAR(r->w, 300, 1e-3);
+  EXPECT_NEAR(r->h, 100, 1e-3);
+  // Scrolled by 50, button 4 hangs over the viewport's bottom edge (screen y 940): only its top
+  // 25 pixels show.
+  scroll->SetContentPosition({0, 50});
+  r = ScreenRect(*content->Child(4));
+  ASSERT_TRUE(r);
+  EXPECT_NEAR(r->y, ButtonY(4) - 100, 1e-3);
+  EXPECT_NEAR(r->h, 25, 1e-3);
+  EXPECT_TRUE(IsPressable(*content->Child(4))) << "pressed at the middle of what shows";
+  EXPECT_FALSE(ScreenRect(*content->Child(6)));
+  EXPECT_FALSE(IsPressable(*content->Child(6)));
+  // Off the screen's top edge, though inside its mask: a viewport 1800 high reaches 260 above it.
+  scroll->Object().GetComponent<RectTransform>()->sizeDelta = {400, 1800};
+  scroll->SetContentPosition({0, 0});
+  EXPECT_FALSE(ScreenRect(*content->Child(0)));
+  r = ScreenRect(*content->Child(1));  // from 85 above the screen to 15 into it
+  ASSERT_TRUE(r);
+  EXPECT_NEAR(r->y, 0, 1e-3);
+  EXPECT_NEAR(r->h, 15, 1e-3);
+  scroll->Object().GetComponent<RectTransform>()->sizeDelta = {400, 600};
+  scroll->SetContentPosition({0, 0});
+
+  // A star on the button is hit, and the press still reaches the button.
+  GameObject* star = Rect("Star", b, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 40});
+  star->AddComponent<Image>();
+  EXPECT_EQ(PressableAt(w, {360, ButtonY(1)}), b);
+  EXPECT_TRUE(IsPressable(*b));
+  EXPECT_EQ(PressableAt(w, {360, ButtonY(1) + 75}), nullptr) << "the viewport only scrolls";
+  EXPECT_FALSE(IsPressable(scroll->Object()));
+  b->GetComponent<Button>()->interactable = false;
+  EXPECT_FALSE(IsPressable(*b));
+  EXPECT_EQ(PressableAt(w, {360, ButtonY(1)}), nullptr);
+  b->GetComponent<Button>()->interactable = true;
+  // Covered at its middle by a panel on top.
+  GameObject* panel = Rect("Panel", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 640 - ButtonY(1)}, {100, 50});
+  panel->AddComponent<Image>();
+  EXPECT_FALSE(IsPressable(*b));
+  panel->SetActive(false);
+  EXPECT_TRUE(IsPressable(*b));
 }
 
 }  // namespace
