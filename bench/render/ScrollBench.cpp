@@ -25,7 +25,6 @@
 namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
-constexpr int kButtons = 500;
 constexpr float kRow = 180;  // canvas units from one level button to the next
 
 double CpuNow() {
@@ -58,7 +57,7 @@ struct Map {
   engine::ScrollRect* scroll = nullptr;
   float end = 0;  // content position showing the last row
 
-  bool Open(std::string& error) {
+  bool Open(int buttons, std::string& error) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     engine::sdl::SdlRuntime::Options o;
@@ -81,9 +80,9 @@ struct Map {
     engine::GameObject* view = Rect(w, "Map", canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, -200});
     view->AddComponent<engine::Image>()->color = {1, 1, 1, 0};
     view->AddComponent<engine::RectMask2D>();
-    const float height = kButtons * kRow + 200;
+    const float height = static_cast<float>(std::max(buttons, 8)) * kRow + 200;
     engine::GameObject* content = Rect(w, "Content", view, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, height});
-    for (int k = 0; k < kButtons; ++k) {
+    for (int k = 0; k < buttons; ++k) {
       // A winding path: the buttons swing left and right as they go down.
       const float x = 220 * std::sin(static_cast<float>(k) * 0.7f);
       const std::string name = "Level " + std::to_string(k + 1);
@@ -113,13 +112,14 @@ struct Map {
 };
 
 // One sweep of the whole map per iteration, 150 canvas units a frame (9000 a second: a hard
-// fling). The time reported per iteration is the CPU time of the sweep's slowest frame.
-void BM_ScrollMap500Buttons(benchmark::State& state) {
+// fling). The time reported per iteration is the CPU time of the sweep's slowest frame. The run
+// without buttons is the floor: the background and the window's own full-screen copies.
+void BM_ScrollMap(benchmark::State& state) {
   engine::Log::SetEcho(false);
   engine::Log::SetCapacity(1000);
   Map map;
   std::string error;
-  if (!map.Open(error)) {
+  if (!map.Open(static_cast<int>(state.range(0)), error)) {
     state.SkipWithError(error.c_str());
     return;
   }
@@ -152,6 +152,6 @@ void BM_ScrollMap500Buttons(benchmark::State& state) {
   state.counters["images_drawn"] = images;
   state.counters["culled"] = culled;
 }
-BENCHMARK(BM_ScrollMap500Buttons)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_ScrollMap)->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace
