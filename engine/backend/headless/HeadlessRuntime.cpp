@@ -69,6 +69,10 @@ void HeadlessRuntime::PointerUp(Vec2 s) {
   world_.Service<PointerInput>().Inject({PointerEvent::Kind::Release, s});
 }
 
+void HeadlessRuntime::Wheel(Vec2 s, Vec2 notches) {
+  world_.Service<PointerInput>().Inject({PointerEvent::Kind::Wheel, s, notches});
+}
+
 Vec2 HeadlessRuntime::WorldToScreen(Vec3 world) {
   if (Camera* cam = Camera::Main(world_)) return cam->WorldToScreenPoint(world);
   const Screen& s = world_.Service<Screen>();

@@ -215,8 +215,11 @@ Vec2 SdlRuntime::WindowToReference(Vec2 window) const {
 
 Vec2 SdlRuntime::WorldToWindow(Vec3 world) {
   Camera* cam = Camera::Main(world_);
-  const Vec2 ref = cam ? cam->WorldToScreenPoint(world) : Vec2{world.x, world.y};
-  const Vec2 d = fit_.ToDrawable(ref);
+  return ReferenceToWindow(cam ? cam->WorldToScreenPoint(world) : Vec2{world.x, world.y});
+}
+
+Vec2 SdlRuntime::ReferenceToWindow(Vec2 reference) const {
+  const Vec2 d = fit_.ToDrawable(reference);
   const float sx = windowWidth_ > 0 ? static_cast<float>(drawableWidth_) / windowWidth_ : 1.0f;
   const float sy = windowHeight_ > 0 ? static_cast<float>(drawableHeight_) / windowHeight_ : 1.0f;
   return {d.x / sx, d.y / sy};
@@ -255,6 +258,15 @@ void SdlRuntime::HandleEvent(const SDL_Event& ev) {
       pointer.Inject({PointerEvent::Kind::Move,
                       WindowToReference({static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)})});
       break;
+    case SDL_MOUSEWHEEL: {
+      if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
+      const float flip = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      pointer.Inject(
+          {PointerEvent::Kind::Wheel,
+           WindowToReference({static_cast<float>(ev.wheel.mouseX), static_cast<float>(ev.wheel.mouseY)}),
+           Vec2{ev.wheel.preciseX, ev.wheel.preciseY} * flip});
+      break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {

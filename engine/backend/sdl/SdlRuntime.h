@@ -117,6 +117,8 @@ class SdlRuntime {
   Vec2 WindowToReference(Vec2 window) const;
   // Cell size helpers for overlays and tests: a world point in window coordinates.
   Vec2 WorldToWindow(Vec3 world);
+  // Reference-screen pixels -> window coordinates.
+  Vec2 ReferenceToWindow(Vec2 reference) const;
 
   bool ShowingDebugOverlay() const { return debugOverlay_; }
   void SetDebugOverlay(bool on) { debugOverlay_ = on; }
