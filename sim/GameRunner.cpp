@@ -13,11 +13,8 @@
 #include "engine/core/JsonText.h"
 #include "engine/core/World.h"
 #include "engine/platform/DeviceClock.h"
-#include "engine/render/Button.h"
 #include "engine/render/Canvas.h"
-#include "engine/render/PointerHandler.h"
-#include "engine/render/RectTransform.h"
-#include "engine/render/UIEventSystem.h"
+#include "engine/render/ScreenRect.h"
 #include "scenes/flow/Transition.h"
 #include "setup/GameSetup.h"
 #include "sim/ScenarioRunner.h"
@@ -211,38 +208,13 @@ class GameSession {
     return false;
   }
 
-  // Where a finger lands on an interface object: the centre of its rectangle, in screen pixels.
-  std::optional<engine::Vec2> CentreOf(const engine::GameObject& o) {
-    const auto* rect = o.GetComponent<engine::RectTransform>();
-    if (!rect) return std::nullopt;
-    const auto box = rect->LocalRect();
-    return runtime_.WorldToScreen(o.TransformPoint({box.x + box.w / 2, box.y + box.h / 2, 0}));
+  // Where a finger lands on an interface object: the centre of what of it shows.
+  static std::optional<engine::Vec2> CentreOf(const engine::GameObject& o) {
+    const auto box = engine::ScreenRect(o);
+    if (!box) return std::nullopt;
+    return box->Centre();
   }
-
-  static engine::PointerHandler* HandlerOf(engine::GameObject* o) {
-    for (; o; o = o->Parent())
-      for (const auto& c : o->Components())
-        if (!c->IsDestroyed() && c->IsActiveAndEnabled())
-          if (auto* h = dynamic_cast<engine::PointerHandler*>(c.get())) return h;
-    return nullptr;
-  }
-
-  // A finger on it would press it: active, interactable, on the screen and not covered.
-  bool IsPressable(engine::GameObject& o) {
-    if (!o.ActiveInHierarchy() || o.IsDestroyed()) return false;
-    engine::PointerHandler* own = nullptr;
-    for (const auto& c : o.Components())
-      if (!c->IsDestroyed() && c->IsActiveAndEnabled())
-        if (auto* h = dynamic_cast<engine::PointerHandler*>(c.get())) own = h;
-    if (!own) return false;
-    if (const auto* b = o.GetComponent<engine::Button>(); b && !b->interactable) return false;
-    const auto at = CentreOf(o);
-    const auto& opts = runtime_.GetOptions();
-    if (!at || at->x < 0 || at->y < 0 || at->x >= opts.screenWidth || at->y >= opts.screenHeight)
-      return false;
-    engine::GameObject* hit = runtime_.GetWorld().Service<engine::UIEventSystem>().Raycast(*at);
-    return hit && HandlerOf(hit) == own;
-  }
+  static bool IsPressable(const engine::GameObject& o) { return engine::IsPressable(o); }
 
   void CollectPressable(engine::GameObject* o, json& out) {
     if (!o->ActiveInHierarchy() || o->IsDestroyed()) return;

@@ -68,9 +68,10 @@ TEST(SimRun, AButtonThatIsNotThereOrNotPressableIsAnError) {
   };
   const Case cases[] = {
       {"absent", R"([{"until": "1.HomeScene"}, {"button": "NoSuchButton"}])", "no button NoSuchButton"},
-      // The fade covers the screen: nothing under it takes a finger.
+      // The fade covers the screen: nothing under it takes a finger (the button acts a moment
+      // after it is released).
       {"under the fade",
-       R"([{"until": "1.HomeScene"}, {"button": "StartButton"}, {"button": "StartButton"}])",
+       R"([{"until": "1.HomeScene"}, {"button": "StartButton"}, {"wait": 0.3}, {"button": "StartButton"}])",
        "StartButton is not active or cannot be pressed now"},
       {"a board action off the board", R"([{"until": "1.HomeScene"}, {"swap": [0, 0, "LEFT"]}])",
        "no level is being played"},
@@ -80,7 +81,7 @@ TEST(SimRun, AButtonThatIsNotThereOrNotPressableIsAnError) {
     SCOPED_TRACE(c.what);
     testsupport::TempDir dir;
     const SimRun run = RunScript(dir, c.actions);
-    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.status, 2) << run.err << run.out.substr(run.out.size() > 600 ? run.out.size() - 600 : 0);
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
   }
 }
