@@ -1,0 +1,142 @@
+// The scenes around the board in a 720 x 1280 window drawn by the software renderer on the dummy
+// video driver, timed in CPU seconds: a cold start to the first frame of the home screen, a world
+// map's load to its first frame, and a full-speed scroll across its 500 level buttons.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "engine/backend/sdl/SdlRuntime.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/RectTransform.h"
+#include "engine/render/ScrollRect.h"
+#include "setup/GameSetup.h"
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+double CpuNow() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+std::unique_ptr<engine::sdl::SdlRuntime> Window(std::string& error) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  engine::sdl::SdlRuntime::Options o;
+  o.software = true;
+  o.hidden = true;
+  o.windowWidth = 720;
+  o.windowHeight = 1280;
+  return engine::sdl::SdlRuntime::Create(o, error);
+}
+
+// The game as a player starts it, but on `scene` straight away (the splash only waits).
+std::unique_ptr<engine::sdl::SdlRuntime> Open(const char* scene, std::string& error) {
+  auto rt = Window(error);
+  if (!rt) return nullptr;
+  GameSetup setup;
+  setup.firstScene = scene;
+  if (!OpenGame(rt->GetWorld(), setup, error)) return nullptr;
+  return rt;
+}
+
+void Quiet() {
+  engine::Log::SetEcho(false);
+  engine::Log::SetCapacity(1000);
+}
+
+// From nothing (no window, no services) to the first frame of the home screen on the screen:
+// the window, the start-up services, the player's profile, the scene and its pictures.
+void BM_ColdStartToHome(benchmark::State& state) {
+  Quiet();
+  for (auto _ : state) {
+    const double t0 = CpuNow();
+    std::string error;
+    auto rt = Open("1.HomeScene", error);
+    if (!rt) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    rt->Frame(kStep);
+    state.SetIterationTime(CpuNow() - t0);
+  }
+}
+BENCHMARK(BM_ColdStartToHome)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// A world map scene loaded over the home screen, to its first drawn frame.
+void BM_MapLoad(benchmark::State& state) {
+  Quiet();
+  std::string error;
+  auto rt = Open("1.HomeScene", error);
+  if (!rt) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  rt->Frame(kStep);
+  const std::string world = "2.MapScene_World" + std::to_string(state.range(0));
+  for (auto _ : state) {
+    const double t0 = CpuNow();
+    if (!rt->GetWorld().Scenes().LoadNow(world)) {
+      state.SkipWithError(("no scene " + world).c_str());
+      return;
+    }
+    rt->Frame(kStep);
+    state.SetIterationTime(CpuNow() - t0);
+    state.PauseTiming();
+    rt->GetWorld().Scenes().LoadNow("1.HomeScene");
+    rt->Frame(kStep);
+    state.ResumeTiming();
+  }
+  state.counters["objects"] = static_cast<double>(rt->GetWorld().ObjectCount());
+}
+BENCHMARK(BM_MapLoad)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// The first world's map swept from its first level to its last at 150 canvas units a frame (a hard
+// fling), the path camera following; the time of an iteration is its slowest frame.
+void BM_MapScroll(benchmark::State& state) {
+  Quiet();
+  std::string error;
+  auto rt = Open("2.MapScene_World1", error);
+  if (!rt) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  for (int k = 0; k < 10; ++k) rt->Frame(kStep);  // the map starts, its pictures rasterised
+  engine::ScrollRect* scroll = rt->GetWorld().FindComponent<engine::ScrollRect>();
+  engine::GameObject* content = scroll ? scroll->content.Get() : nullptr;
+  if (!content) {
+    state.SkipWithError("the map has no scroll view");
+    return;
+  }
+  const float height = content->GetComponent<engine::RectTransform>()->Size().y;
+  double worst = 0, total = 0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    double longest = 0;
+    for (float y = 0; y <= height; y += 150) {
+      scroll->SetContentPosition({0, -y});
+      const double t0 = CpuNow();
+      rt->Frame(kStep);
+      const double dt = CpuNow() - t0;
+      longest = std::max(longest, dt);
+      total += dt;
+      ++frames;
+    }
+    worst = std::max(worst, longest);
+    state.SetIterationTime(longest);
+  }
+  state.counters["worst_frame_ms"] = worst * 1000;
+  state.counters["mean_frame_ms"] = frames ? total / static_cast<double>(frames) * 1000 : 0;
+  state.counters["objects"] = static_cast<double>(rt->GetWorld().ObjectCount());
+}
+BENCHMARK(BM_MapScroll)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+}  // namespace
