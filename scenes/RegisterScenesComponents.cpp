@@ -1,7 +1,21 @@
 #include "scenes/RegisterScenesComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "scenes/LineMapCameraController.h"
+#include "scenes/MapScene.h"
+#include "scenes/PauseButton.h"
+#include "scenes/SwitchWorldController.h"
+#include "scenes/UILevel.h"
+#include "scenes/UISettingMap.h"
+#include "scenes/UISettingsPopup.h"
 
 void RegisterScenesComponents() {
   using engine::ComponentRegistry;
+  ComponentRegistry::Register<MapScene>("MapScene");
+  ComponentRegistry::Register<UILevel>("UILevel");
+  ComponentRegistry::Register<LineMapCameraController>("LineMapCameraController");
+  ComponentRegistry::Register<SwitchWorldController>("SwitchWorldController");
+  ComponentRegistry::Register<UISettingMap>("UISettingMap");
+  ComponentRegistry::Register<UISettingsPopup>("UISettingsPopup");
+  ComponentRegistry::Register<PauseButton>("PauseButton");
 }
