@@ -148,117 +148,24 @@ bool PlaySession::Start(const ScenarioOptions& options, std::ostream* out, std::
 }
 
 bool PlaySession::LevelEnded() const {
-  // The result is stored and no sequence of the move is left.
-  const Board& b = *board_;
-  return b.levelFlow.LevelEnded() && !b.lockSwap && b.matching == 0 && b.state == GAME_STATE::OPENING_POPUP;
+  return BoardLevelEnded(*board_);
 }
 
 bool PlaySession::Ready() {
   if (board_->state == GAME_STATE::WAITING_USER_SWAP) opened_ = true;
-  return board_->AcceptsInput() || LevelEnded();
+  return BoardReady(*board_);
 }
 
 bool PlaySession::ReadyFor(const ScenarioAction& a) {
-  if (a.kind == ScenarioAction::Kind::Skip)
-    return board_->state == GAME_STATE::PRE_WIN_AUTO_PLAYING || LevelEnded();
-  return Ready();
+  return BoardReadyFor(*board_, a);
 }
 
 bool PlaySession::WaitReady(double seconds) {
   return runtime_->RunUntil([this] { return Ready(); }, seconds);
 }
 
-void PlaySession::PressBooster(BOOSTER_TYPE type) {
-  engine::HeadlessRuntime& rt = *runtime_;
-  Booster* bar = Booster::instance;
-  if (!bar) return;
-  // Press the bar's button as a finger would: its click acts a tenth of a second later.
-  engine::ObjectHandle button;
-  switch (type) {
-    case BOOSTER_TYPE::SINGLE_BREAKER:
-      button = bar->singleBooster;
-      break;
-    case BOOSTER_TYPE::ROW_BREAKER:
-      button = bar->rowBooster;
-      break;
-    case BOOSTER_TYPE::COLUMN_BREAKER:
-      button = bar->columnBooster;
-      break;
-    case BOOSTER_TYPE::RAINBOW_BREAKER:
-      button = bar->rainbowBooster;
-      break;
-    default:
-      button = bar->ovenBooster;
-      break;
-  }
-  engine::GameObject* o = button.Get();
-  if (o && o->ActiveInHierarchy())
-    if (auto* ab = o->GetComponent<AnimatedButton>()) ab->Press();
-  rt.RunFor(0.15);
-}
-
 bool PlaySession::Apply(const ScenarioAction& a) {
-  engine::HeadlessRuntime& rt = *runtime_;
-  switch (a.kind) {
-    case ScenarioAction::Kind::Wait:
-      rt.RunFor(a.seconds);
-      return true;
-    case ScenarioAction::Kind::Hint:
-      board_->OnClick_ShowHint();
-      rt.Frame();
-      return true;
-    case ScenarioAction::Kind::Skip:
-      // A finger on the tap-to-skip panel; the pre-win play sees the skip at its next check.
-      if (engine::GameObject* panel = board_->levelFlow.TapToSkipPanel();
-          panel && panel->ActiveInHierarchy()) {
-        engine::Vec3 centre = panel->Position();
-        if (const auto* r = panel->GetComponent<engine::RectTransform>()) {
-          const auto box = r->LocalRect();
-          centre = panel->TransformPoint({box.x + box.w / 2, box.y + box.h / 2, 0});
-        }
-        const engine::Vec2 at = rt.WorldToScreen(centre);
-        rt.PointerDown(at);
-        rt.Frame();
-        rt.PointerUp(at);
-      }
-      rt.Frame();
-      return true;
-    case ScenarioAction::Kind::Booster:
-      PressBooster(a.booster);
-      return true;
-    default:
-      break;
-  }
-  if (!board_->GetNode(a.i, a.j)) return false;
-  const engine::Vec3 from = board_->NodeLocalPosition(a.i, a.j) + board_->Object().Position();
-  rt.PointerDownAt(from);
-  rt.Frame();
-  if (a.kind == ScenarioAction::Kind::Swap) {
-    engine::Vec3 step;
-    switch (a.direction) {
-      case SWAP_DIRECTION::LEFT:
-        step = {-Board::kNodeSize, 0, 0};
-        break;
-      case SWAP_DIRECTION::RIGHT:
-        step = {Board::kNodeSize, 0, 0};
-        break;
-      case SWAP_DIRECTION::TOP:
-        step = {0, Board::kNodeSize, 0};
-        break;
-      default:
-        step = {0, -Board::kNodeSize, 0};
-        break;
-    }
-    rt.PointerMoveTo(from + step);
-    rt.Frame();
-    rt.PointerUpAt(from + step);
-  } else {
-    rt.PointerUpAt(from);
-  }
-  rt.Frame();
-  // A swap animates for a while before the board locks: let it get under way.
-  rt.RunFor(0.05);
-  return true;
+  return ApplyBoardAction(*runtime_, *board_, a);
 }
 
 void PlaySession::WriteFinal() {

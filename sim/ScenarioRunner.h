@@ -8,16 +8,7 @@
 #include <vector>
 
 #include "board/level/BoardTypes.h"
-
-// One player action of a scenario, applied through the real input path.
-struct ScenarioAction {
-  enum class Kind { Swap, Tap, Wait, Booster, Hint, Skip };
-  Kind kind = Kind::Wait;
-  int i = 0, j = 0;
-  SWAP_DIRECTION direction = SWAP_DIRECTION::NONE;
-  double seconds = 0;
-  BOOSTER_TYPE booster = BOOSTER_TYPE::NONE;
-};
+#include "sim/BoardActions.h"
 
 // Parses the actions file: a JSON array of {"swap": [i, j, "LEFT"|"RIGHT"|"TOP"|"BOTTOM"]},
 // {"tap": [i, j]}, {"wait": seconds}, {"booster": "SINGLE_BREAKER"} (or COLUMN_BREAKER, ROW_BREAKER,
@@ -74,7 +65,6 @@ class PlaySession {
   void WriteFinal();
 
  private:
-  void PressBooster(BOOSTER_TYPE type);
   std::unique_ptr<engine::HeadlessRuntime> runtime_;
   std::unique_ptr<TraceWriter> trace_;
   Board* board_ = nullptr;

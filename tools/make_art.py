@@ -18,6 +18,10 @@ What is written (paths relative to resources/, without .svg):
   Sprites/Effects/...        bursts, shock waves, stripe beams, rainbow blast, rings, sparks
   Sprites/UI/...             interface pictures (see Sprites/UI/README.md, written here too)
   Cakes/cake_<n>_<1..4>      the six cakes, each in four stages
+  Sprites/Splash, Home, Map, Guide, UI/loading_cookie, UI/app_icon
+                             the scenes round the board (see Sprites/Map/README.md, written here)
+  Icons/tellimoor.png, Textures/home_background.png, 360p/Textures/home_background.png
+                             bitmaps rendered from those pictures through SDL2_image
   Sprites/LevelTiles/<name>.png   the tileset pictures the level files name, one board cell
                              each, drawn from the pictures above at their prefabs' sizes and
                              rendered through SDL2_image, so that Tiled shows a level as it plays
@@ -34,7 +38,7 @@ sys.dont_write_bytecode = True  # keep tools/ free of __pycache__
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import board, collectibles, effects, items, level_tiles, pieces, ui  # noqa: E402
+from art import board, collectibles, effects, items, level_tiles, pieces, scenes, ui  # noqa: E402
 from art.palette import COLORS  # noqa: E402
 from levelfile import TILE_NAMES  # noqa: E402
 
@@ -98,6 +102,7 @@ def catalogue():
 
     for path, svg in ui.catalogue().items():
         put(path, svg)
+    scenes.catalogue_into(put)
     return art
 
 
@@ -110,6 +115,23 @@ def write(art):
     readme = os.path.join(RESOURCES, "Sprites", "UI", "README.md")
     with open(readme, "w", newline="\n") as f:
         f.write(ui.index_markdown())
+    readme = os.path.join(RESOURCES, "Sprites", "Map", "README.md")
+    with open(readme, "w", newline="\n") as f:
+        f.write(scenes.index_markdown())
+
+
+def write_pngs(art):
+    """The bitmaps some uses need (app icon, low-resolution backgrounds), from their SVG."""
+    from art.preview import Rasteriser
+    r = Rasteriser()
+    count = 0
+    for src, outs in scenes.PNGS.items():
+        if src not in art:
+            continue
+        for png, w, h in outs:
+            r.render_text(art[src].text(), os.path.join(RESOURCES, png), w, h)
+            count += 1
+    return count
 
 
 def write_level_tiles(art):
@@ -129,7 +151,8 @@ def main():
     art = catalogue()
     write(art)
     tiles = write_level_tiles(art)
-    print(f"wrote {len(art)} pictures and {tiles} level tiles under {RESOURCES}")
+    pngs = write_pngs(art)
+    print(f"wrote {len(art)} pictures, {tiles} level tiles and {pngs} other bitmaps under {RESOURCES}")
     if args.preview:
         from art import preview
         sheets = preview.make_all(art, RESOURCES, os.path.abspath(args.preview))

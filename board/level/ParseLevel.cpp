@@ -366,9 +366,15 @@ void ReadProperties(const json& root, LevelData& level) {
     level.usingColors.push_back(cookies.colors[i]);
     level.cookieWeight.push_back(cookies.weights[i]);
   }
-  bool drawable = false;
-  for (int w : level.cookieWeight) drawable = drawable || w > 0;
-  if (!drawable) Fail("no cookie colour is in play with a positive weight (\"cookies\", \"cookies_weight\")");
+  int drawable = 0;
+  for (int w : level.cookieWeight) drawable += w > 0 ? 1 : 0;
+  if (drawable == 0)
+    Fail("no cookie colour is in play with a positive weight (\"cookies\", \"cookies_weight\")");
+  // With one colour every refill lines up again, so the first move's cascade never ends.
+  if (drawable == 1)
+    Fail(
+        "only one cookie colour is in play with a positive weight (\"cookies\", \"cookies_weight\"); a level "
+        "needs at least two, or its board never comes to rest");
 
   if (const auto* flags = props.Optional("gingerbread")) {
     const auto* weights = props.Optional("gingerbread_weight");

@@ -32,6 +32,7 @@ SequenceId SequenceScheduler::Start(Component* owner, Sequence sequence, std::st
   h.promise().task = task.get();
   task->root = h;
   task->current = h;
+  if (owner) ++owned_[owner];
   SequenceTask& ref = *task;
   tasks_.push_back(std::move(task));
   SequenceId id = ref.id;
@@ -72,6 +73,7 @@ void SequenceScheduler::StopNamed(const Component* owner, std::string_view name)
 }
 
 void SequenceScheduler::StopOwnedBy(const Component* owner) {
+  if (!owned_.count(owner)) return;
   for (auto& t : tasks_)
     if (t->owner == owner && !t->cancelled) {
       t->cancelled = true;
@@ -154,6 +156,9 @@ void SequenceScheduler::Collect() {
                                   [](const auto& t) { return !t->cancelled || t->running; });
   for (auto d = it; d != tasks_.end(); ++d) dead.push_back(std::move(*d));
   tasks_.erase(it, tasks_.end());
+  for (const auto& t : dead)
+    if (t->owner)
+      if (auto o = owned_.find(t->owner); o != owned_.end() && --o->second == 0) owned_.erase(o);
   for (auto& t : dead)
     if (t->root) t->root.destroy();
 }

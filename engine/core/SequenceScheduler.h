@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -65,6 +66,9 @@ class SequenceScheduler {
 
   const Time& time_;
   std::vector<std::unique_ptr<SequenceTask>> tasks_;
+  // Tasks held per owner: most destroyed objects own none, and a board in a long cascade holds
+  // thousands of tasks, so a stop for an owner without any must not walk them all.
+  std::unordered_map<const Component*, std::size_t> owned_;
   SequenceId nextId_ = 1;
   bool dirty_ = false;
 };

@@ -145,4 +145,20 @@ TEST(HostileLevel, ALevelWithoutMovesIsRefused) {
   EXPECT_TRUE(ParseLevel(WithProperty("moves", "999"), "many moves.json"));
 }
 
+// One colour lines up again on every refill: the first move's cascade would run for ever.
+TEST(HostileLevel, ALevelWithOneColourInPlayIsRefused) {
+  auto colours = [](const char* cookies, const char* weights) {
+    return EditedClassic([&](json& r) {
+      r["properties"]["cookies"] = cookies;
+      r["properties"]["cookies_weight"] = weights;
+    });
+  };
+  ExpectRefused({
+      {"one colour", [&] { return colours("1,0,0,0,0,0", "10,10,10,10,10,10"); }, "only one cookie colour"},
+      {"two colours, one weighted", [&] { return colours("1,1,0,0,0,0", "10,0,10,10,10,10"); },
+       "only one cookie colour"},
+  });
+  EXPECT_TRUE(ParseLevel(colours("1,1,0,0,0,0", "10,5,0,0,0,0"), "two colours.json"));
+}
+
 }  // namespace

@@ -56,7 +56,7 @@ def sheet(pngs, out, tile_px, columns=8, background="#5a3a5e", label=True):
         return False
     cmd = ["montage"]
     if label:
-        cmd += ["-label", "%t", "-pointsize", "11", "-fill", "#ffffff"]
+        cmd += ["-label", "%t", "-font", "DejaVu-Sans", "-pointsize", "11", "-fill", "#ffffff"]
     cmd += pngs + ["-background", background, "-geometry", f"{tile_px}x{tile_px}+6+6",
                    "-tile", f"{columns}x", out]
     subprocess.run(cmd, check=True)
@@ -97,10 +97,112 @@ def make_all(art, resources, out_dir):
         out = os.path.join(out_dir, f"sheet_{name}.png")
         if sheet(pngs, out, tile, cols):
             sheets.append(out)
-    mock = os.path.join(out_dir, "mock_board.png")
-    if board_mock(r, resources, mock):
-        sheets.append(mock)
+    scenes = [(p, 200, 6) for p in ("Sprites/Map/", "Sprites/Guide/", "Sprites/Home/", "Sprites/Splash/")]
+    for prefix, tile, cols in scenes:
+        pngs = [rendered[p] for p in sorted(rendered) if p.startswith(prefix)]
+        out = os.path.join(out_dir, "sheet_" + prefix.split("/")[1].lower() + ".png")
+        if sheet(pngs, out, tile, cols):
+            sheets.append(out)
+    for name, draw in (("mock_board.png", board_mock), ("mock_map.png", map_mock), ("mock_home.png", home_mock)):
+        mock = os.path.join(out_dir, name)
+        if draw(r, resources, mock):
+            sheets.append(mock)
     return sheets
+
+
+class Screen:
+    """A 720 x 1280 mock screen composed with ImageMagick from rendered pictures."""
+
+    def __init__(self, r, resources, out):
+        self.r, self.resources, self.out = r, resources, out
+        self.tmp = os.path.join(os.path.dirname(out), "png", "screens")
+        os.makedirs(self.tmp, exist_ok=True)
+        self.draws = []
+
+    def png(self, path, w, h):
+        f = os.path.join(self.tmp, path.replace("/", "_") + f"_{w}x{h}.png")
+        if not os.path.exists(f):
+            self.r.render(os.path.join(self.resources, path + ".svg"), f, w, h)
+        return f
+
+    def put(self, path, cx, cy, w, h=None):
+        """Places a picture centred on (cx, cy) at w x h reference pixels."""
+        h = h or w
+        self.draws += ["-draw", f"image over {cx - w / 2:.0f},{cy - h / 2:.0f} {w},{h} '{self.png(path, w, h)}'"]
+
+    def text(self, s, cx, cy, size, fill="#ffffff"):
+        self.draws += ["-font", "DejaVu-Sans-Bold", "-pointsize", str(size), "-fill", fill, "-stroke", "#3b1d0c",
+                       "-strokewidth", "2", "-gravity", "NorthWest",
+                       "-annotate", f"+{cx - size * 0.3 * len(s):.0f}+{cy - size * 0.62:.0f}", s, "-stroke", "none"]
+
+    def save(self, background):
+        cmd = ["convert", "-size", "720x1280", "xc:#000000"]
+        for path, y in background:
+            cmd += ["-draw", f"image over 0,{y} 720,1280 '{self.png(path, 720, 1280)}'"]
+        subprocess.run(cmd + self.draws + [self.out], check=True)
+
+
+def map_mock(r, resources, out):
+    """A map screen: a world background stacked twice (its seam runs across the middle), the
+    winding path of level buttons with stars, the avatar pin, props, the top strip and buttons."""
+    if not shutil.which("convert"):
+        return False
+    import math
+    sc = Screen(r, resources, out)
+    levels = []
+    for k in range(9):
+        y = 1180 - k * 128
+        x = 360 + 170 * math.sin(k * 0.9)
+        levels.append((x, y))
+    for (x1, y1), (x2, y2) in zip(levels, levels[1:]):
+        for t in (0.25, 0.5, 0.75):
+            sc.put("Sprites/Map/path_dot", x1 + (x2 - x1) * t, y1 + (y2 - y1) * t, 28)
+    for x, y, k in ((80, 420, 1), (640, 700, 2), (90, 1000, 3), (620, 1120, 1), (640, 300, 3)):
+        sc.put(f"Sprites/Map/world1_decor_{k}", x, y, 170)
+    current = 5
+    for k, (x, y) in enumerate(levels):
+        kind = "opened" if k < current else "current" if k == current else "locked"
+        sc.put(f"Sprites/Map/level_{kind}", x, y, 110)
+        if k != current + 1 and k <= current + 2:
+            sc.text(str(k + 1), x, y - 4, 34 if k < 9 else 28)
+        if k < current:
+            for j, dx in enumerate((-32, 0, 32)):
+                sc.put("Sprites/Map/star_" + ("earned" if j < 3 - k % 2 else "empty"), x + dx, y + 52 - (8 if j == 1 else 0), 40)
+    px, py = levels[current]
+    sc.put("Sprites/Map/avatar_default", px, py - 130, 100)
+    sc.put("Sprites/Map/avatar_pin", px, py - 120, 120, 150)
+    sc.put("Sprites/Map/top_panel", 360, 75, 720, 150)
+    sc.put("Sprites/Map/btn_lives", 60, 60, 84)
+    sc.put("Sprites/Map/star_bar", 250, 60, 220, 61)
+    sc.put("Sprites/UI/coin_bar", 490, 60, 220, 61)
+    sc.put("Sprites/Map/btn_settings", 664, 60, 84)
+    sc.text("5", 60, 58, 30)
+    sc.text("42", 270, 58, 28)
+    sc.text("1250", 510, 58, 28)
+    for k, name in enumerate(("btn_daily_rewards", "btn_lucky_spin", "btn_free_coins", "btn_packs")):
+        sc.put("Sprites/Map/" + name, 60, 220 + k * 104, 92)
+    for k, name in enumerate(("btn_profile", "btn_friends", "btn_rankings")):
+        sc.put("Sprites/Map/" + name, 660, 220 + k * 104, 92)
+    sc.put("Sprites/Map/btn_world_up", 660, 560, 110)
+    sc.put("Sprites/Map/btn_world_down", 660, 1190, 110)
+    sc.put("Sprites/Map/btn_found_target", 60, 1190, 92)
+    sc.save([("Sprites/Map/world1_bg", -640), ("Sprites/Map/world1_bg", 640)])
+    return True
+
+
+def home_mock(r, resources, out):
+    """The home screen: background, wordmark, the start button with its label, small buttons."""
+    if not shutil.which("convert"):
+        return False
+    sc = Screen(r, resources, out)
+    sc.put("Sprites/Home/title", 360, 250, 640, 300)
+    sc.put("Sprites/Home/button_start", 360, 1020, 360, 130)
+    sc.text("PLAY", 360, 1010, 52)
+    sc.put("Sprites/UI/button_settings", 70, 1200, 90)
+    sc.put("Sprites/Map/btn_daily_rewards", 650, 1200, 90)
+    sc.put("Sprites/UI/loading_cookie", 650, 90, 80)
+    sc.save([("Sprites/Home/background", 0)])
+    return True
 
 
 # A board with holes, notches and a diagonal touch, so every kind of frame end appears.

@@ -767,6 +767,8 @@ def index_markdown():
         "run it again). Paths are resource paths: relative to `resources/`, without `.svg`. Sizes are",
         "each picture's natural size in reference pixels (720 x 1280 screen); SVG scales to any size.",
         "Pictures carry no text: labels, numbers and amounts are the game's texts drawn over them.",
+        "The scenes round the board (splash, home, world map, loading cookie, guides, app icon) are",
+        "listed in `Sprites/Map/README.md`.",
         "",
         "## Play-scene pieces used as icons",
         "",
