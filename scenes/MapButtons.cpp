@@ -1,5 +1,7 @@
 #include "scenes/MapButtons.h"
 
+#include "audio/AudioSwitchButton.h"
+
 #include "engine/render/Animator.h"
 #include "engine/render/Graphic.h"
 #include "ui/Popup.h"
@@ -22,4 +24,10 @@ void ClosePopupObject(engine::GameObject* popupObject) {
     popup->Closed();
   else
     popup->Close();
+}
+
+void ListenToAudioSwitch(engine::GameObject* o) {
+  auto* toggle = o ? o->GetComponent<AudioSwitchButton>() : nullptr;
+  if (!toggle) return;
+  ListenToButton(o, [toggle] { toggle->Press(); });
 }

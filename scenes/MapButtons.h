@@ -32,3 +32,5 @@ void DisableButton(engine::GameObject* o);
 // Closes a popup with the animation that suits where it is: the short one while it is still
 // opening, the full one once it stands open.
 void ClosePopupObject(engine::GameObject* popup);
+// A music or sound switch of a settings popup, flipped by its own button.
+void ListenToAudioSwitch(engine::GameObject* o);

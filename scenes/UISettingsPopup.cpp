@@ -7,6 +7,7 @@
 #include "board/level/PlayingLevel.h"
 #include "config/ConfigGameManager.h"
 #include "engine/core/World.h"
+#include "engine/render/Graphic.h"
 #include "scenes/MapButtons.h"
 #include "scenes/flow/SceneTransition.h"
 
@@ -15,11 +16,13 @@ void UISettingsPopup::Configure(const nlohmann::json& s) {
 }
 
 void UISettingsPopup::Awake() {
+  for (const char* key : {"musicButton", "soundButton"}) ListenToAudioSwitch(paths_.Find(Object(), key).Get());
   auto bind = [&](const std::string& key, engine::ObjectHandle& h) { paths_.Bind(Object(), key, h); };
   bind("toMap", toMap);
   bind("mapButton", mapButton);
   bind("replayButton", replayButton);
   bind("closeButton", closeButton);
+  bind("levelText", levelText);
   ListenToButton(mapButton, [this] { GoToMap(); });
   ListenToButton(replayButton, [this] { Replay(); });
   ListenToButton(closeButton, [this] { CloseButtonClick(); });
@@ -27,6 +30,7 @@ void UISettingsPopup::Awake() {
 
 void UISettingsPopup::OnEnable() {
   if (const PlayingLevel* playing = PlayingLevel::Find()) LevelName = playing->Number();
+  if (auto* text = engine::ComponentOf<engine::Text>(levelText)) text->text = "Level " + std::to_string(LevelName);
   // The banner is hidden here by the advert service, which comes later.
 }
 

@@ -11,6 +11,7 @@ class UISettingsPopup : public engine::Component {
   engine::ObjectHandle toMap;  // the object whose scene transition leads to the map
   int LevelName = 0;
   engine::ObjectHandle mapButton, replayButton, closeButton;
+  engine::ObjectHandle levelText;  // "Level 12"
 
   void GoToMap();
   void Replay();
