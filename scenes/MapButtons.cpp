@@ -1,7 +1,6 @@
 #include "scenes/MapButtons.h"
 
 #include "audio/AudioSwitchButton.h"
-
 #include "engine/render/Animator.h"
 #include "engine/render/Graphic.h"
 #include "ui/Popup.h"

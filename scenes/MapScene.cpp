@@ -42,6 +42,9 @@ void MapScene::Configure(const nlohmann::json& s) {
 }
 
 void MapScene::Awake() {
+  // The map of the world left behind is still there, destroyed, until the end of the frame that
+  // loads the next world: it is no longer a live instance.
+  if (instance && instance != this && instance->Object().IsDestroyed()) instance = nullptr;
   if (!ClaimInstance(false)) return;
   auto bind = [&](const std::string& key, engine::ObjectHandle& h) { paths_.Bind(Object(), key, h); };
   bind("levelPopup", levelPopup);
@@ -108,7 +111,8 @@ void MapScene::Start() {
   BindButtons();
   UpdateCoinAmountLabel();
   const engine::Screen& screen = GetWorld().Service<engine::Screen>();
-  if (screen.width > 0) canvasHeight = static_cast<float>(screen.height) / static_cast<float>(screen.width) * 720.0f;
+  if (screen.width > 0)
+    canvasHeight = static_cast<float>(screen.height) / static_cast<float>(screen.width) * 720.0f;
 
   if (ConfigGameManager* config = engine::Find<ConfigGameManager>())
     if (config->autoPopup >= 1 && config->autoPopup <= ConfigGameManager::MAX_LEVEL)
@@ -137,7 +141,8 @@ void MapScene::Start() {
 
 engine::GameObject* MapScene::CreateAvatar(int level) {
   (void)level;
-  const engine::Prefab* prefab = prefAvataCharacter.empty() ? nullptr : engine::Prefab::Get(prefAvataCharacter);
+  const engine::Prefab* prefab =
+      prefAvataCharacter.empty() ? nullptr : engine::Prefab::Get(prefAvataCharacter);
   engine::GameObject* parent = pObjAvataParrent.Get();
   if (!prefab || !parent) return nullptr;
   return prefab->Instantiate(GetWorld(), parent);
@@ -153,10 +158,12 @@ engine::Sequence MapScene::Bob(engine::ObjectHandle body) {
   const engine::Vec3 high = low + engine::Vec3{0, kBobHeight / scale, 0};
   for (;;) {
     if (!(o = body.Get())) co_return;
-    GetWorld().Tweens().MoveTo(o, high, {.name = "Bob", .time = 1, .ease = engine::Ease::Linear, .local = true});
+    GetWorld().Tweens().MoveTo(o, high,
+                               {.name = "Bob", .time = 1, .ease = engine::Ease::Linear, .local = true});
     co_await engine::Seconds(1.0);
     if (!(o = body.Get())) co_return;
-    GetWorld().Tweens().MoveTo(o, low, {.name = "Bob", .time = 1, .ease = engine::Ease::Linear, .local = true});
+    GetWorld().Tweens().MoveTo(o, low,
+                               {.name = "Bob", .time = 1, .ease = engine::Ease::Linear, .local = true});
     co_await engine::Seconds(1.0);
   }
 }
@@ -254,7 +261,8 @@ void MapScene::Update() {
 }
 
 void MapScene::LeaveToHome() {
-  if (auto* transition = engine::ComponentOf<SceneTransition>(homeTransition_)) transition->PerformTransition();
+  if (auto* transition = engine::ComponentOf<SceneTransition>(homeTransition_))
+    transition->PerformTransition();
 }
 
 engine::Sequence MapScene::AutoPopup() {

@@ -21,9 +21,10 @@ class GameObject;
 // settings; the level buttons find it by that name.
 class MapScene : public engine::Singleton<MapScene> {
  public:
-  engine::ObjectHandle levelPopup, myInforPopup, friendsListPopup, rankListPopup, shopPopup, videoFreeCoinPopup,
-      lifePopup, dailyRewardsPopup, settingMapPopup, luckySpinPopup, packagePopup;
-  engine::ObjectHandle coinText, starText, foundTarget, levels, scrollContent, objMainCamera, pObjAvataParrent;
+  engine::ObjectHandle levelPopup, myInforPopup, friendsListPopup, rankListPopup, shopPopup,
+      videoFreeCoinPopup, lifePopup, dailyRewardsPopup, settingMapPopup, luckySpinPopup, packagePopup;
+  engine::ObjectHandle coinText, starText, foundTarget, levels, scrollContent, objMainCamera,
+      pObjAvataParrent;
   std::string prefAvataCharacter;  // avatar template
   engine::ObjectHandle objMeAvatarCharacter;
   std::vector<engine::ObjectHandle> arrObjFriendsAvatarCharacter;

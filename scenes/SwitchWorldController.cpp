@@ -42,6 +42,7 @@ void SwitchWorldController::OnClickBtnSwitchWorld() {
   const std::string shown =
       engine::Preferences::GetString(MapWorlds::LAST_WORLD, MapWorlds::SceneName(eWorldSelect::WORLD_1));
   const eWorldSelect world = MapWorlds::WorldOfScene(shown).value_or(eWorldSelect::WORLD_1);
-  engine::Preferences::SetInt(MapWorlds::LAST_CLICK_LEVEL, MapWorlds::LimitToWorld(GameData::GetLevelActive(), world));
+  engine::Preferences::SetInt(MapWorlds::LAST_CLICK_LEVEL,
+                              MapWorlds::LimitToWorld(GameData::GetLevelActive(), world));
   if (auto* transition = Object().GetComponent<SceneTransition>()) transition->PerformTransition();
 }

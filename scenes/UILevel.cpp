@@ -84,14 +84,16 @@ void UILevel::ShowStars(int stars) {
 
 void UILevel::OnPointerDown() {
   if (status == MAP_LEVEL_STATUS::LOCKED) return;
-  GetWorld().Tweens().ScaleTo(&Object(), {kPressedScale, kPressedScale, 1},
-                              {.name = "Press", .time = 0.08f, .ease = engine::Ease::EaseOutQuad, .local = true});
+  GetWorld().Tweens().ScaleTo(
+      &Object(), {kPressedScale, kPressedScale, 1},
+      {.name = "Press", .time = 0.08f, .ease = engine::Ease::EaseOutQuad, .local = true});
 }
 
 void UILevel::OnPointerUp() {
   if (status == MAP_LEVEL_STATUS::LOCKED) return;
-  GetWorld().Tweens().ScaleTo(&Object(), {1, 1, 1},
-                              {.name = "Press", .time = 0.15f, .ease = engine::Ease::EaseOutBack, .local = true});
+  GetWorld().Tweens().ScaleTo(
+      &Object(), {1, 1, 1},
+      {.name = "Press", .time = 0.15f, .ease = engine::Ease::EaseOutBack, .local = true});
 }
 
 void UILevel::LevelClick() {

@@ -22,7 +22,8 @@ void UISettingMap::Configure(const nlohmann::json& s) {
 }
 
 void UISettingMap::Awake() {
-  for (const char* key : {"musicButton", "soundButton"}) ListenToAudioSwitch(paths_.Find(Object(), key).Get());
+  for (const char* key : {"musicButton", "soundButton"})
+    ListenToAudioSwitch(paths_.Find(Object(), key).Get());
   paths_.Bind(Object(), "txVersion", txVersion);
   paths_.Bind(Object(), "closeButton", closeButton);
   ListenToButton(closeButton, [this] {

@@ -16,7 +16,8 @@ void UISettingsPopup::Configure(const nlohmann::json& s) {
 }
 
 void UISettingsPopup::Awake() {
-  for (const char* key : {"musicButton", "soundButton"}) ListenToAudioSwitch(paths_.Find(Object(), key).Get());
+  for (const char* key : {"musicButton", "soundButton"})
+    ListenToAudioSwitch(paths_.Find(Object(), key).Get());
   auto bind = [&](const std::string& key, engine::ObjectHandle& h) { paths_.Bind(Object(), key, h); };
   bind("toMap", toMap);
   bind("mapButton", mapButton);
@@ -30,7 +31,8 @@ void UISettingsPopup::Awake() {
 
 void UISettingsPopup::OnEnable() {
   if (const PlayingLevel* playing = PlayingLevel::Find()) LevelName = playing->Number();
-  if (auto* text = engine::ComponentOf<engine::Text>(levelText)) text->text = "Level " + std::to_string(LevelName);
+  if (auto* text = engine::ComponentOf<engine::Text>(levelText))
+    text->text = "Level " + std::to_string(LevelName);
   // The banner is hidden here by the advert service, which comes later.
 }
 

@@ -25,8 +25,10 @@ void UILosePopup::Awake() {
   paths_.Bind(Object(), "toMap", toMap);
   paths_.Bind(Object(), "replayButton", replayButton);
   paths_.Bind(Object(), "exitButton", exitButton);
-  if (auto* b = engine::ComponentOf<AnimatedButton>(replayButton)) b->AddListener([this] { ReplayButtonClick(); });
-  if (auto* b = engine::ComponentOf<AnimatedButton>(exitButton)) b->AddListener([this] { ExitButtonClick(); });
+  if (auto* b = engine::ComponentOf<AnimatedButton>(replayButton))
+    b->AddListener([this] { ReplayButtonClick(); });
+  if (auto* b = engine::ComponentOf<AnimatedButton>(exitButton))
+    b->AddListener([this] { ExitButtonClick(); });
 }
 
 void UILosePopup::Start() {
