@@ -11,6 +11,7 @@
 #include "board/Waffle.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/render/SortingLayers.h"
+#include "scenes/flow/Transition.h"
 
 void RegisterBoardComponents() {
   using engine::ComponentRegistry;
@@ -23,6 +24,10 @@ void RegisterBoardComponents() {
   ComponentRegistry::Register<Waffle>("Waffle");
   ComponentRegistry::Register<Cage>("Cage");
   ComponentRegistry::Register<LevelLoader>("LevelLoader");
+  // The fade into a level opens its target popup once the board shows.
+  Transition::openTargetPopup = [](engine::GameObject& object) {
+    if (Board* board = object.GetComponent<Board>()) board->TargetPopup();
+  };
   engine::SortingLayers::Set(
       {"Background", "Default", "Tile", "Border", "Waffle", "Item", "Cage", "Effect", "ItemFly", "UI"});
 }

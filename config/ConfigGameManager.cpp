@@ -26,6 +26,8 @@ const std::vector<SceneValue>& SceneValues() {
   static const std::vector<SceneValue> values = {
       {"strAppVersion_AND", &C::strAppVersion_AND},
       {"strAppName", &C::strAppName},
+      {"bIsDebugModel", &C::bIsDebugModel},
+      {"iInfoTapThreshold", &C::iInfoTapThreshold},
       {"swapTime", &C::swapTime},
       {"destroyTime", &C::destroyTime},
       {"dropTime", &C::dropTime},

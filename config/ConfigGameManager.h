@@ -21,7 +21,9 @@ class ConfigGameManager : public engine::Singleton<ConfigGameManager> {
   static constexpr std::string_view WORLD_5 = "2.MapScene_World5";
   static constexpr std::string_view WORLD_6 = "2.MapScene_World6";
 
-  bool bIsDebugModel = false;
+  bool bIsDebugModel = false;  // scene: the play scene's test variant is played instead
+  // Taps on the home screen's hidden area that do nothing; the next opens the developer screen.
+  int iInfoTapThreshold = 7;      // scene
   std::string strAppVersion_AND;  // scene
   std::string strAppName;         // scene
 

@@ -127,7 +127,7 @@ bool OnRemoteFetchFinished(const RemoteFetchResult& result, ConfigGameManager& c
   return true;
 }
 
-std::string FormatRemoteTime(std::chrono::system_clock::time_point time) {
+std::string FormatRemoteTime(engine::DeviceClock::TimePoint time) {
   const std::time_t t = std::chrono::system_clock::to_time_t(time);
   std::tm utc{};
   gmtime_r(&t, &utc);

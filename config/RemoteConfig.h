@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/platform/DeviceClock.h"
+
 class ConfigGameManager;
 
 // The eight values a remote configuration service may override at start-up. The advert controller
@@ -50,9 +52,10 @@ struct RemoteFetchResult {
 
   Outcome outcome = Outcome::Faulted;
   Status lastFetchStatus = Status::Failure;
-  std::chrono::system_clock::time_point throttledEndTime;  // with Status::Throttled
-  std::chrono::system_clock::time_point fetchTime;         // of the last successful fetch
-  RemoteValues values;  // the activated values; read only with Status::Success
+  // On the device clock, as every date the game reads.
+  engine::DeviceClock::TimePoint throttledEndTime;  // with Status::Throttled
+  engine::DeviceClock::TimePoint fetchTime;         // of the last successful fetch
+  RemoteValues values;                              // the activated values; read only with Status::Success
 };
 
 // Log lines of the start-up steps the advert controller runs before the fetch ends.
@@ -71,4 +74,4 @@ bool OnRemoteFetchFinished(const RemoteFetchResult& result, ConfigGameManager& c
                            RemoteAdFrequencies& ads);
 
 // "2024-05-01 09:30:00 UTC": the fetch and throttle times in the log.
-std::string FormatRemoteTime(std::chrono::system_clock::time_point time);
+std::string FormatRemoteTime(engine::DeviceClock::TimePoint time);

@@ -252,12 +252,14 @@ bool PlayerUserInfor::readUserDataAndLevel() {
   }
   if (haveData && haveLevels) {
     // The two files are saved one after the other; a process killed in between leaves the result
-    // of the unlocked level won without the unlock that came with it. That one step is taken
-    // again here, with the stars it brought.
+    // of the unlocked level won without the unlock that came with it. The unlock is taken again
+    // here, with the stars it brought. Kills in a row may leave the player data several wins
+    // behind (each start reconciles in memory, and the next kill again lands before the player
+    // data is written), so every level won counts, not only the last.
     int won = 0;
     for (int i = 0; i < kLevelCount; ++i)
       if (staged.arrLevelScore[static_cast<std::size_t>(i)] > 0) won = i + 1;
-    if (won == staged.iLevelActive && won < kLevelCount) {
+    if (won >= staged.iLevelActive && won < kLevelCount) {
       staged.iLevelActive = won + 1;
       int stars = 0;
       for (int i = 0; i < won; ++i) stars += staged.arrStar[static_cast<std::size_t>(i)];

@@ -13,13 +13,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Screen.h"
-#include "engine/input/KeyInput.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Graphic.h"
 #include "engine/render/RectTransform.h"
+#include "engine/render/ScrollRect.h"
 #include "scenes/LineMapCameraController.h"
 #include "scenes/MapButtons.h"
-#include "scenes/flow/SceneTransition.h"
 #include "ui/PopupOpener.h"
 
 namespace {
@@ -64,7 +63,6 @@ void MapScene::Awake() {
   bind("levels", levels);
   bind("scrollContent", scrollContent);
   bind("pObjAvataParrent", pObjAvataParrent);
-  bind("toHome", homeTransition_);
   // The camera is a scene root of its own, not a child of the map's canvas.
   if (std::string camera; engine::ReadSetting(paths_.Settings(), "objMainCamera", camera))
     if (engine::GameObject* o = GetWorld().Find(camera)) objMainCamera = o->Handle();
@@ -244,25 +242,6 @@ void MapScene::Update() {
         if (!onScreen) found->SetLocalScale({1, 1, 1});
       }
     }
-
-  engine::KeyInput& keys = GetWorld().Service<engine::KeyInput>();
-  if (keys.BackPressed()) {
-    keys.UseBack();
-    if (engine::GameObject* popup = GetWorld().Find("LevelPopup(Clone)")) {
-      ClosePopupObject(popup);
-      if (engine::GameObject* help = GetWorld().Find("Help"))
-        if (engine::GameObject* first = help->Child(0)) first->SetActive(false);
-    } else if (engine::GameObject* settings = GetWorld().Find("SettingMapPopup(Clone)")) {
-      ClosePopupObject(settings);
-    } else {
-      LeaveToHome();
-    }
-  }
-}
-
-void MapScene::LeaveToHome() {
-  if (auto* transition = engine::ComponentOf<SceneTransition>(homeTransition_))
-    transition->PerformTransition();
 }
 
 engine::Sequence MapScene::AutoPopup() {
@@ -302,11 +281,17 @@ void MapScene::FoundTargetButtonClick(int) {
 
 engine::Sequence MapScene::ScrollToCurrentLevel(float targetY) {
   const float start = ContentY();
+  // The scroll view's own glide would fight the steps.
+  const engine::GameObject* content = scrollContent.Get();
+  const engine::ObjectHandle view =
+      content && content->Parent() ? content->Parent()->Handle() : engine::ObjectHandle{};
+  if (auto* scroll = engine::ComponentOf<engine::ScrollRect>(view)) scroll->StopMovement();
   const float s = 0.02f;  // one fixed step
   float t = s;
   for (;;) {
     co_await engine::FixedStep();
     if (t > 1) break;
+    if (auto* scroll = engine::ComponentOf<engine::ScrollRect>(view)) scroll->StopMovement();
     SetContentY(start + (targetY - start) * t);
     t += s;
   }

@@ -74,7 +74,5 @@ class MapScene : public engine::Singleton<MapScene> {
   void BindButtons();
   // Opens a popup through an opener unless an open copy of it (by object name) exists.
   void OpenOnce(engine::ObjectHandle opener, const char* cloneName);
-  void LeaveToHome();
   engine::ChildPaths paths_;
-  engine::ObjectHandle homeTransition_;  // the fade the back key leaves the map through
 };

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "board/Board.h"
 #include "engine/core/JsonSettings.h"
 #include "engine/core/World.h"
 #include "scenes/MapButtons.h"
@@ -18,10 +17,5 @@ void PauseButton::Start() {
 }
 
 void PauseButton::Pause() {
-  Board* board = GetWorld().FindComponent<Board>();
-  if (!board || board->state != GAME_STATE::WAITING_USER_SWAP || board->IsLocked()) return;
-  auto* popupOpener = engine::ComponentOf<PopupOpener>(opener);
-  if (!popupOpener || GetWorld().Find("SettingsPopup(Clone)")) return;
-  if (!popupOpener->OpenPopup()) return;
-  board->SetState(GAME_STATE::OPENING_POPUP);
+  if (auto* popupOpener = engine::ComponentOf<PopupOpener>(opener)) popupOpener->OpenPopup();
 }

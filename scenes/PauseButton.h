@@ -4,10 +4,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
-// The play scene's pause button: while the board waits for a swap it opens the pause popup through
-// its opener (an object named by the "opener" setting, a scene path) and holds the board until the
-// popup's close button lets play go on. During a move it does nothing, so a cascade always runs
-// to its end.
+// The play scene's pause button: opens the pause popup through its opener (an object named by the
+// "opener" setting, a scene path), which decides whether the board can pause now.
 class PauseButton : public engine::Component {
  public:
   engine::ObjectHandle opener;

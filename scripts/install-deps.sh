@@ -7,6 +7,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   nlohmann-json3-dev libpugixml-dev libssl-dev libcurl4-openssl-dev libcli11-dev
   libsqlite3-dev libpq-dev libboost-dev libfontconfig-dev fonts-dejavu-core
+  libnotify-dev  # reminders on the desktop
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick tesseract-ocr tesseract-ocr-eng
   postgresql wrk clang clang-format

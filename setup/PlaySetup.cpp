@@ -78,39 +78,43 @@ bool ApplyStartOptions(const nlohmann::json& o, std::string& error) {
 
 }  // namespace
 
-Board* OpenPlayScene(engine::World& world, const PlaySetup& setup, std::string& error) {
+bool OpenStartupServices(engine::World& world, const std::string& configJson, std::string& error) {
   RegisterGameComponents();
   nlohmann::json startOptions;
   auto services = engine::SceneFile::Load("Scenes/Config");
   if (!services) {
     error = "no start-up configuration scene (Scenes/Config)";
-    return nullptr;
+    return false;
   }
   services->Instantiate(world);
   // The player's record and its store come with the start-up services.
   if (auto data = engine::SceneFile::Load("Scenes/Services")) data->Instantiate(world);
   if (!engine::Find<ConfigGameManager>()) {
     error = "the start-up scene holds no ConfigGameManager";
-    return nullptr;
+    return false;
   }
-  if (!setup.configJson.empty()) {
+  if (!configJson.empty()) {
     std::string syntax;
-    auto parsed = engine::ParseJsonText(setup.configJson, syntax);
+    auto parsed = engine::ParseJsonText(configJson, syntax);
     if (!parsed) {
       error = "config: " + syntax;
-      return nullptr;
+      return false;
     }
     const nlohmann::json overrides = std::move(*parsed);
     if (!overrides.is_object()) {
       error = "config: expected a JSON object";
-      return nullptr;
+      return false;
     }
     if (ConfigGameManager* c = engine::Find<ConfigGameManager>()) c->Configure(overrides);
     startOptions = overrides;
   }
   // The profile coordinator's local start-up (the game-server client adds its network steps).
   if (ClientGameController* c = engine::Find<ClientGameController>()) c->LoadOrCreateLocalProfile();
-  if (!ApplyStartOptions(startOptions, error)) return nullptr;
+  return ApplyStartOptions(startOptions, error);
+}
+
+Board* OpenPlayScene(engine::World& world, const PlaySetup& setup, std::string& error) {
+  if (!OpenStartupServices(world, setup.configJson, error)) return nullptr;
   LevelLoader* loader = engine::Find<LevelLoader>();
   if (!loader) loader = world.CreateObject("LevelLoader")->AddComponent<LevelLoader>();
   if (setup.levelFile.empty()) {

@@ -18,6 +18,12 @@ struct PlaySetup {
   std::string scene = "3.PlayScene";  // "PlaySceneBoardOnly": the board without its interface
 };
 
+// The start-up services every way into the game needs: the game's components registered, the
+// configuration and the services scenes, the configuration overrides and start options of
+// `configJson` (may be empty) applied, the player's profile loaded or created. False with `error`
+// set (one line) on bad input.
+bool OpenStartupServices(engine::World& world, const std::string& configJson, std::string& error);
+
 // Builds the start-up services and the level into `world`, then loads the play scene (registering
 // the game's components first). Returns its board, or null with `error` set (one line) on bad input.
 Board* OpenPlayScene(engine::World& world, const PlaySetup& setup, std::string& error);

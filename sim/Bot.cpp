@@ -179,6 +179,8 @@ BotSummary RunBot(const BotOptions& options) {
     o.seed = options.seed + static_cast<uint64_t>(run);
     o.trace = false;
     o.boardOnly = true;
+    o.screen = options.screen;
+    o.safeArea = options.safeArea;
     PlaySession session;
     if (!session.Start(o, nullptr, summary.error)) return summary;
     Board& b = session.GetBoard();

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Screen.h"
+
 // Plays a level many times through the real game code, the way a player would, and sums up how
 // it went: how often it is won, with how many moves to spare, what score and stars. Used to
 // balance the levels.
@@ -17,6 +19,8 @@ struct BotOptions {
   double maxGameSeconds = 1800;  // one game still going after this much game time is stuck
   bool untilWin = false;         // stop at the first game won (a check that a level can be won)
   bool perGame = false;          // the summary lists every game too
+  engine::ScreenSize screen{720, 1280};
+  engine::SafeAreaInsets safeArea;
 };
 
 struct BotRun {

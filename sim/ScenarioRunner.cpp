@@ -132,8 +132,12 @@ bool PlaySession::Start(const ScenarioOptions& options, std::ostream* out, std::
   engine::HeadlessRuntime::Options ro;
   ro.seed = options.seed;
   ro.skipIdleFrames = true;
+  ro.screenWidth = options.screen.width;
+  ro.screenHeight = options.screen.height;
   runtime_ = std::make_unique<engine::HeadlessRuntime>(ro);
   engine::World& world = runtime_->GetWorld();
+  world.Service<engine::Screen>().SetSafeArea(options.safeArea);
+  engine::Log::Info(engine::DescribeScreen(world.Service<engine::Screen>()));
   static std::ostringstream discard;
   trace_ = std::make_unique<TraceWriter>(out ? *out : discard, world, out != nullptr && options.trace);
   board_ = OpenPlayScene(world,

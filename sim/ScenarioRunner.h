@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/level/BoardTypes.h"
+#include "engine/core/Screen.h"
 #include "sim/BoardActions.h"
 
 // Parses the actions file: a JSON array of {"swap": [i, j, "LEFT"|"RIGHT"|"TOP"|"BOTTOM"]},
@@ -20,11 +21,13 @@ struct ScenarioOptions {
   std::filesystem::path level;
   uint64_t seed = 1;
   std::vector<ScenarioAction> actions;
-  std::string configJson;        // overrides of configuration values, a JSON object (may be empty)
-  int number = -1;               // level number the file is played as; -1: from the file name, else 1
-  double maxGameSeconds = 3600;  // a run still going after this much game time is stuck
-  bool trace = true;             // write the JSON Lines trace
-  bool boardOnly = false;        // the board without its interface (same rules, leaner frames)
+  std::string configJson;                // overrides of configuration values, a JSON object (may be empty)
+  int number = -1;                       // level number the file is played as; -1: from the file name, else 1
+  double maxGameSeconds = 3600;          // a run still going after this much game time is stuck
+  bool trace = true;                     // write the JSON Lines trace
+  bool boardOnly = false;                // the board without its interface (same rules, leaner frames)
+  engine::ScreenSize screen{720, 1280};  // the device's screen in pixels
+  engine::SafeAreaInsets safeArea;       // and what of it notches and bars cover
 };
 
 struct ScenarioResult {

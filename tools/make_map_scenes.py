@@ -316,8 +316,13 @@ def scene(world):
         {"name": f"Segment{k}", "position": [0, k * WORLD_UNITS_PER_SCREEN, 5], "components": [
             {"type": "SpriteRenderer", "sprite": f"Sprites/Map/world{world}_bg", "sortingLayer": "Background",
              "size": [9.0, WORLD_UNITS_PER_SCREEN + 0.02], "maskInteraction": "none"}]} for k in range(segments)]}
-    scroll_view = node("ScrollView", (0, 0), components=[image("", [0, 0, 0, 0])], children=[content(world, height)])
-    scroll_view["components"][0].update({"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})
+    # The clear picture takes the presses between the buttons, so a drag anywhere scrolls.
+    scroll_view = node("ScrollView", (0, 0), components=[
+        image("", [0, 0, 0, 0]), {"type": "RectMask2D"}, {"type": "UIScrollViewport"},
+        {"type": "ScrollRect", "content": "Content", "horizontal": False, "vertical": True, "movementType": "elastic",
+         "inertia": True, "decelerationRate": 0.135}], children=[content(world, height)])
+    # The viewport is the reference screen (UIScrollViewport keeps it so), centred on the canvas.
+    scroll_view["components"][0]["sizeDelta"] = [720, 1280]
     openers = node("Openers", (0, 0), children=[
         {"name": name, "components": [{"type": "PopupOpener", "popupPrefab": prefab}] if prefab else
          [{"type": "PopupOpener"}]}
@@ -334,7 +339,7 @@ def scene(world):
                  "packagePopup": "Openers/PackagePopup",
                  "coinText": "HUD/CoinBar/Amount", "starText": "HUD/StarBar/Amount", "foundTarget": "HUD/FoundTarget",
                  "levels": "ScrollView/Content/levels", "scrollContent": "ScrollView/Content",
-                 "pObjAvataParrent": "ScrollView/Content/Avatars", "toHome": "ToHome",
+                 "pObjAvataParrent": "ScrollView/Content/Avatars",
                  "coinButton": "HUD/BtnFreeCoins", "lifeButton": "HUD/BtnLives",
                  "dailyRewardsButton": "HUD/BtnDailyRewards", "settingMapButton": "HUD/BtnSettings",
                  "luckySpinButton": "HUD/BtnLuckySpin", "packageButton": "HUD/BtnPacks",
@@ -349,14 +354,14 @@ def scene(world):
         {"name": "MapScene", "components": [
             {"type": "CanvasScaler", "referenceResolution": [720, 1280], "matchWidthOrHeight": 0.5},
             {"type": "Canvas", "sortingOrder": 0}, map_scene],
-         "children": [scroll_view, hud(world), openers,
-                      {"name": "ToHome", "components": [{"type": "SceneTransition", "scene": "1.HomeScene",
-                                                         "duration": 1.0, "color": [0, 0, 0, 1]}]}]},
+         "children": [scroll_view, hud(world), openers]},
         {"name": "CanvasUIPopup", "components": [
             {"type": "CanvasScaler", "referenceResolution": [720, 1280], "matchWidthOrHeight": 0.5},
             {"type": "Canvas", "sortingOrder": 20}]},
         {"name": "BackgroundMusic", "components": [{"type": "AudioSource", "loop": True, "volume": 0.6},
                                                    {"type": "BackgroundMusic"}]},
+        # Back closes the topmost popup through its close button, else leaves for the home screen.
+        {"name": "BackKey", "components": [{"type": "BackKeyRouter", "action": "scene", "scene": "1.HomeScene"}]},
     ]
     write_scene(f"Scenes/2.MapScene_World{world}", {"objects": objects})
 

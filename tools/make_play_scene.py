@@ -320,13 +320,19 @@ def scene():
              "objTapToSkip": "CanvasUIPopup/TapToSkip"}
     objects = [
         {"name": "Main Camera", "position": [0, 0.4, -10],
-         "components": [{"type": "Camera", "orthographicSize": 8.0, "isMain": True, "backgroundColor": "#3b2a4a"}]},
+         "components": [{"type": "Camera", "orthographicSize": 8.0, "isMain": True, "backgroundColor": "#3b2a4a"},
+                        {"type": "SafeAreaCamera"},
+                        {"type": "CameraResolution", "pCanvas_UITop_Scaler": "CanvasUITop",
+                         "pCanvas_UIPopup_Scaler": "CanvasUIPopup"}]},
         {"name": "Background", "position": [0, 0.4, 5], "components": [
             {"type": "SpriteRenderer", "sprite": "Sprites/UI/background_play", "sortingLayer": "Background",
              "size": [9.0, 16.0], "maskInteraction": "none"}]},
         {"name": "Board", "components": [board]},
         {"name": "BackgroundMusic", "components": [{"type": "AudioSource", "loop": True, "volume": 0.6},
                                                    {"type": "BackgroundMusic"}]},
+        # The pause popup, for the pause button and the back key.
+        {"name": "PauseOpener", "components": [{"type": "PausePopupOpener",
+                                                "popupPrefab": "Prefabs/PlayScene/Popups/SettingsPopup"}]},
         {"name": "CanvasUITop", "components": [{"type": "CanvasScaler", "referenceResolution": [720, 1280],
                                                  "matchWidthOrHeight": 0.5},
                                                 {"type": "Canvas", "sortingOrder": 10}, ui_top, ui_target],
@@ -336,22 +342,26 @@ def scene():
                                        {"type": "BoardButton", "action": "hint"}]),
                       node("PauseButton", (80, 80), (-310, -280), anchor=(0.5, 1),
                            components=[image("Sprites/UI/button_pause"), {"type": "AnimatedButton"},
-                                       {"type": "PauseButton", "opener": "CanvasUIPopup/SettingsPopupOpener"}])]},
+                                       {"type": "PauseButton", "opener": "PauseOpener"}])]},
         {"name": "CanvasUIPopup", "components": [{"type": "CanvasScaler", "referenceResolution": [720, 1280],
                                                    "matchWidthOrHeight": 0.5},
                                                   {"type": "Canvas", "sortingOrder": 20}],
          "children": [node("TapToSkip", (0, 0), anchor=(0, 0), active=False,
                            components=[image("", [0, 0, 0, 0]), {"type": "TapToSkip"}],
-                           children=[node("Label", (600, 60), (0, -420), components=[text("TAP TO SKIP", 36)])]),
-                      {"name": "SettingsPopupOpener", "components": [
-                          {"type": "PopupOpener", "popupPrefab": "Prefabs/PlayScene/Popups/SettingsPopup"}]}]},
+                           children=[node("Label", (600, 60), (0, -420), components=[text("TAP TO SKIP", 36)])])]},
     ]
     # The skip panel covers the whole canvas.
     objects[-1]["children"][0]["components"][0].update({"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})
+    # Back opens the pause popup (closing the topmost popup first).
+    objects.append({"name": "BackKey", "components": [{"type": "BackKeyRouter", "action": "popup",
+                                                        "opener": "PauseOpener"}]})
     write("Scenes/3.PlayScene", {"objects": objects})
+    # The same scene under the name played with the debug flag, which fades in the ordinary way.
+    write("Scenes/3.PlayScene_Test", {"objects": objects})
     # The same board without its interface, for the balancing bot and the throughput benchmark:
     # nothing on screen changes the rules, and a frame without widgets is cheaper.
-    write("Scenes/PlaySceneBoardOnly", {"objects": [objects[0], objects[2]]})  # camera and board
+    plain_camera = dict(objects[0], components=objects[0]["components"][:1])  # no screen fitting either
+    write("Scenes/PlaySceneBoardOnly", {"objects": [plain_camera, objects[2]]})  # camera and board
 
 
 if __name__ == "__main__":

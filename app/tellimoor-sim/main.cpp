@@ -8,8 +8,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Screen.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/DeviceInfo.h"
 #include "sim/Bot.h"
+#include "sim/GameRunner.h"
 #include "sim/ScenarioRunner.h"
 
 namespace {
@@ -81,7 +84,81 @@ bool CloseLog(std::FILE* log) {
   return std::fclose(log) == 0 && written;
 }
 
+// The device's screen a subcommand plays on: --window WxH and --safe-area top,bottom,left,right,
+// the same options and checks as the window program's.
+struct ScreenChoice {
+  engine::ScreenSize size{720, 1280};
+  engine::SafeAreaInsets safeArea;
+};
+
+void AddScreenOptions(CLI::App* sub, ScreenChoice& choice) {
+  sub->add_option_function<std::string>(
+         "--window",
+         [&choice](const std::string& text) {
+           std::string error;
+           if (auto size = engine::ParseScreenSize(text, error)) choice.size = *size;
+         },
+         "screen size in pixels, WIDTHxHEIGHT (default 720x1280)")
+      ->check([](const std::string& text) {
+        std::string error;
+        return engine::ParseScreenSize(text, error) ? std::string() : error;
+      });
+  sub->add_option_function<std::string>(
+         "--safe-area",
+         [&choice](const std::string& text) {
+           std::string error;
+           if (auto insets = engine::ParseSafeArea(text, error)) choice.safeArea = *insets;
+         },
+         "insets of the screen's covered edges in pixels, TOP,BOTTOM,LEFT,RIGHT (default none)")
+      ->check([](const std::string& text) {
+        std::string error;
+        return engine::ParseSafeArea(text, error) ? std::string() : error;
+      });
+}
+
 int Run(int argc, char** argv);
+
+// The text of an input file named on the command line, or nullopt with `error` set.
+std::optional<std::string> ReadNamedFile(const std::string& file, const char* what, std::string& error) {
+  auto text = engine::ReadInputFile(file, kMaxInputBytes, error);
+  if (!text) error = std::string("cannot read the ") + what + " file: " + error;
+  return text;
+}
+
+int RunWholeGame(uint64_t seed, const std::string& actions, const std::string& config, bool offline,
+                 double maxSeconds, const ScreenChoice& screen, std::FILE* log, const std::string& logFile) {
+  GameRunOptions options;
+  options.screen = screen.size;
+  options.safeArea = screen.safeArea;
+  options.seed = seed;
+  options.maxGameSeconds = maxSeconds;
+  std::string error;
+  if (!actions.empty()) {
+    auto text = ReadNamedFile(actions, "actions", error);
+    if (!text) return Fail(error);
+    auto parsed = ParseGameActions(*text, error);
+    if (!parsed) return Fail(actions + ": " + error);
+    options.actions = std::move(*parsed);
+  }
+  if (!config.empty()) {
+    auto text = ReadNamedFile(config, "config", error);
+    if (!text) return Fail(error);
+    if (text->find_first_not_of(" \t\r\n") == std::string::npos)
+      return Fail("the config file " + config + " is empty");
+    options.configJson = *text;
+  }
+  if (offline) engine::DeviceInfo::SetOfflineMode(true);
+  std::ios::sync_with_stdio(false);
+  GameRunResult r = RunGame(options, std::cout);
+  std::cout.flush();
+  if (!CloseLog(log)) return Fail("cannot write the log file " + logFile);
+  if (r.exitStatus == 2) return Fail(r.error);
+  if (r.exitStatus != 0) {
+    std::fprintf(stderr, "tellimoor-sim: %s\n", r.error.c_str());
+    return r.exitStatus;
+  }
+  return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -114,6 +191,8 @@ int Run(int argc, char** argv) {
   play->add_option("--max-seconds", maxSeconds, "game time after which a run counts as stuck")
       ->check(CLI::Range(0.0, 1e6));
   play->add_option("--log", logFile, "write the developer log to this file");
+  ScreenChoice screen;
+  AddScreenOptions(play, screen);
   std::string dataDir;
   const char* dataDirHelp = "player files of the run (default: a temporary folder, removed at the end)";
   play->add_option("--data-dir", dataDir, dataDirHelp);
@@ -133,6 +212,23 @@ int Run(int argc, char** argv) {
   bool perGame = false, untilWin = false;
   bot->add_flag("--games", perGame, "list every game in the summary (seed, won, moves left, score, stars)");
   bot->add_flag("--until-win", untilWin, "stop at the first game won");
+  AddScreenOptions(bot, screen);
+
+  auto* run =
+      app.add_subcommand("run", "play the whole game headless from its first scene, driven by a script");
+  uint64_t runSeed = 1;
+  std::string runActions, runConfig;
+  bool offline = false;
+  double runMaxSeconds = 3600;
+  run->add_option("--data-dir", dataDir, dataDirHelp);
+  run->add_option("--seed", runSeed, "random seed");
+  run->add_option("--actions", runActions, "JSON array of actions (buttons, levels, waits, board actions)");
+  run->add_option("--config", runConfig, "JSON object of configuration values and start options");
+  run->add_flag("--offline", offline, "a device without network");
+  run->add_option("--log", logFile, "write the developer log to this file");
+  run->add_option("--max-seconds", runMaxSeconds, "game time after which a run counts as stuck")
+      ->check(CLI::Range(0.0, 1e6));
+  AddScreenOptions(run, screen);
 
   try {
     app.parse(argc, argv);
@@ -141,6 +237,7 @@ int Run(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return Fail(e.what());
   }
+  if (std::string error; !engine::SafeAreaFits(screen.safeArea, screen.size, error)) return Fail(error);
   if (!resources.empty()) engine::Resources::SetRoot(resources);
   // Input files are looked at before anything runs: a folder, a device or a FIFO is refused.
   for (const std::string* file : {&level, &botLevelFile})
@@ -158,6 +255,8 @@ int Run(int argc, char** argv) {
     });
   }
 
+  if (*run) return RunWholeGame(runSeed, runActions, runConfig, offline, runMaxSeconds, screen, log, logFile);
+
   if (*bot) {
     BotOptions b;
     b.number = botLevel;
@@ -167,6 +266,8 @@ int Run(int argc, char** argv) {
     b.policy = policy == "random" ? BotOptions::Policy::Random : BotOptions::Policy::Greedy;
     b.perGame = perGame;
     b.untilWin = untilWin;
+    b.screen = screen.size;
+    b.safeArea = screen.safeArea;
     BotSummary summary = RunBot(b);
     if (!summary.error.empty()) return Fail(summary.error);
     std::cout << summary.ToJson(b).dump() << "\n";
@@ -178,6 +279,8 @@ int Run(int argc, char** argv) {
   options.seed = seed;
   options.number = number;
   options.maxGameSeconds = maxSeconds;
+  options.screen = screen.size;
+  options.safeArea = screen.safeArea;
   if (!actions.empty()) {
     std::string error;
     auto text = engine::ReadInputFile(actions, kMaxInputBytes, error);

@@ -13,14 +13,18 @@
 #include "board/Board.h"
 #include "board/BoardObserver.h"
 #include "board/Node.h"
+#include "engine/backend/sdl/DesktopNotifications.h"
 #include "engine/backend/sdl/GridCursor.h"
 #include "engine/backend/sdl/LayoutReport.h"
 #include "engine/backend/sdl/SdlRuntime.h"
+#include "engine/core/GameEvents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Screen.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/DeviceInfo.h"
+#include "setup/GameSetup.h"
 #include "setup/PlaySetup.h"
 
 namespace {
@@ -33,6 +37,9 @@ struct Options {
   std::string resources, dataDir, screenshot;
   int frames = 120;
   bool offline = false, headless = false, software = false, logUi = false;
+  bool direct = false;  // --level or --level-file: straight into that level, past the splash and the map
+  std::optional<engine::ScreenSize> window;  // also the screen the game sees; default: 720x1280, fitted
+  engine::SafeAreaInsets safeArea;
 };
 
 int Fail(const std::string& line, int status = 2) {
@@ -65,12 +72,29 @@ int RunHeadless(const Options& o, const std::filesystem::path& level) {
   args.insert(args.end(), {"play", "--level", level.string(), "--seed", std::to_string(o.seed), "--number",
                            std::to_string(o.levelFile.empty() ? o.level : o.number), "--max-seconds", "60"});
   if (!o.dataDir.empty()) args.insert(args.end(), {"--data-dir", o.dataDir});
+  if (o.window)
+    args.insert(args.end(),
+                {"--window", std::to_string(o.window->width) + "x" + std::to_string(o.window->height)});
+  const engine::SafeAreaInsets& a = o.safeArea;
+  if (a != engine::SafeAreaInsets{})
+    args.insert(args.end(), {"--safe-area", std::to_string(a.top) + "," + std::to_string(a.bottom) + "," +
+                                                std::to_string(a.left) + "," + std::to_string(a.right)});
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   std::fflush(nullptr);
   ::execv(sim.c_str(), argv.data());
   return Fail("--headless runs " + sim.string() + ", which does not start: " + std::strerror(errno), 1);
+}
+
+// Draws the frames of a screenshot run and saves the picture.
+int Shoot(const Options& o, engine::sdl::SdlRuntime& rt) {
+  // A fixed step, so a screenshot of frame N shows the same moment on every machine.
+  for (int k = 0; k < o.frames && rt.PumpEvents(); ++k) rt.Frame(1.0f / 60.0f);
+  rt.Shutdown();
+  if (!rt.SaveScreenshot(o.screenshot)) return Fail("cannot write the screenshot " + o.screenshot, 1);
+  engine::Log::Info("screenshot " + o.screenshot + " after " + std::to_string(o.frames) + " frames");
+  return 0;
 }
 
 int RunWindow(const Options& o, const std::filesystem::path& level) {
@@ -88,10 +112,35 @@ int RunWindow(const Options& o, const std::filesystem::path& level) {
   ro.hidden = shooting;
   ro.vsync = !shooting;
   ro.rasterEverything = shooting;
+  if (o.window) {
+    // A window of a phone's size is that phone's screen: the game lays itself out for it.
+    ro.windowWidth = ro.referenceWidth = o.window->width;
+    ro.windowHeight = ro.referenceHeight = o.window->height;
+  }
   std::string error;
   auto rt = engine::sdl::SdlRuntime::Create(ro, error);
   if (!rt) return Fail(error, 1);
   engine::World& world = rt->GetWorld();
+  world.Service<engine::Screen>().SetSafeArea(o.safeArea);
+  engine::Log::Info(engine::DescribeScreen(world.Service<engine::Screen>()));
+  engine::sdl::DesktopNotifications desktop;  // goes before the world it delivers for
+  desktop.Install(world);
+
+  // Scenes shown, fades begun, popups: the developer log follows the game's flow.
+  world.Service<engine::GameEvents>().AddListener([](std::string_view type, const nlohmann::json& fields) {
+    engine::Log::Info("event " + std::string(type) + " " + fields.dump());
+  });
+  if (!o.direct) {
+    // The game as a player starts it: the splash, the home screen, the map.
+    if (!OpenGame(world, GameSetup{}, error)) return Fail(error);
+    engine::sdl::LayoutReport layout(*rt);
+    rt->AddFrameListener([&] {
+      if (o.logUi) layout.Update();
+    });
+    if (shooting) return Shoot(o, *rt);
+    rt->Run();
+    return 0;
+  }
 
   PlaySetup setup{level, o.levelFile.empty() ? o.level : o.number, ""};
   Board* opened = OpenPlayScene(world, setup, error);
@@ -129,13 +178,7 @@ int RunWindow(const Options& o, const std::filesystem::path& level) {
     cursor.BeforeFrame();
   });
 
-  if (shooting) {
-    // A fixed step, so a screenshot of frame N shows the same moment on every machine.
-    for (int k = 0; k < o.frames && rt->PumpEvents(); ++k) rt->Frame(1.0f / 60.0f);
-    if (!rt->SaveScreenshot(o.screenshot)) return Fail("cannot write the screenshot " + o.screenshot, 1);
-    engine::Log::Info("screenshot " + o.screenshot + " after " + std::to_string(o.frames) + " frames");
-    return 0;
-  }
+  if (shooting) return Shoot(o, *rt);
   rt->Run();
   return 0;
 }
@@ -145,7 +188,9 @@ int RunWindow(const Options& o, const std::filesystem::path& level) {
 int main(int argc, char** argv) {
   CLI::App app{"TELLIMOOR"};
   Options o;
-  app.add_option("--level", o.level, "level number to play")->check(CLI::Range(0, 3000));
+  auto* levelNumber =
+      app.add_option("--level", o.level, "play this level at once (default: start from the splash screen)")
+          ->check(CLI::Range(0, 3000));
   auto* levelFile =
       app.add_option("--level-file", o.levelFile, "play this level file instead")->check(CLI::ExistingFile);
   // A level being edited is not one of the player's: its result goes into the profile only as the
@@ -165,6 +210,28 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", o.headless, "no window: print the level's event trace (by tellimoor-sim)");
   app.add_flag("--software", o.software, "draw with the software renderer");
   app.add_flag("--log-ui", o.logUi, "log where buttons and texts appear in the window (for tests and tools)");
+  app.add_option_function<std::string>(
+         "--window",
+         [&o](const std::string& text) {
+           std::string error;
+           o.window = engine::ParseScreenSize(text, error);
+         },
+         "window size in pixels, WIDTHxHEIGHT: the screen the game lays itself out for")
+      ->check([](const std::string& text) {
+        std::string error;
+        return engine::ParseScreenSize(text, error) ? std::string() : error;
+      });
+  app.add_option_function<std::string>(
+         "--safe-area",
+         [&o](const std::string& text) {
+           std::string error;
+           if (auto insets = engine::ParseSafeArea(text, error)) o.safeArea = *insets;
+         },
+         "insets of the screen's covered edges in pixels, TOP,BOTTOM,LEFT,RIGHT (default none)")
+      ->check([](const std::string& text) {
+        std::string error;
+        return engine::ParseSafeArea(text, error) ? std::string() : error;
+      });
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -172,9 +239,13 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return Fail(e.what());
   }
+  if (std::string error;
+      !engine::SafeAreaFits(o.safeArea, o.window.value_or(engine::ScreenSize{720, 1280}), error))
+    return Fail(error);
   if (!o.resources.empty()) engine::Resources::SetRoot(o.resources);
   if (!o.dataDir.empty()) engine::DataDirectory::SetOverride(o.dataDir);
   if (o.offline) engine::DeviceInfo::SetOfflineMode(true);
+  o.direct = levelNumber->count() > 0 || levelFile->count() > 0;
 
   std::filesystem::path level = o.levelFile;
   if (level.empty()) {

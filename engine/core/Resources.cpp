@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace engine {
@@ -18,12 +19,20 @@ std::filesystem::path ExecutableDir() {
   return ec ? std::filesystem::path{} : exe.parent_path();
 }
 
+// After the program's own option (SetRoot) and $TELLIMOOR_RESOURCES: a folder beside the program,
+// then the installed one relative to it (bin/../share/tellimoor, so an installed game moved to
+// another prefix still finds its own), and last the source tree a development build came from.
 std::filesystem::path FindDefaultRoot() {
   if (const char* env = std::getenv("TELLIMOOR_RESOURCES"); env && *env) return env;
   const auto exe = ExecutableDir();
-  for (const auto& candidate : {exe / "resources", exe / ".." / "share" / "tellimoor" / "resources"}) {
+#ifdef TELLIMOOR_INSTALLED_RESOURCES
+  const std::filesystem::path installed = exe / TELLIMOOR_INSTALLED_RESOURCES;
+#else
+  const std::filesystem::path installed = exe / ".." / "share" / "tellimoor";
+#endif
+  for (const auto& candidate : {exe / "resources", installed}) {
     std::error_code ec;
-    if (std::filesystem::is_directory(candidate / "Prefabs", ec)) return candidate;
+    if (std::filesystem::is_directory(candidate / "Prefabs", ec)) return candidate.lexically_normal();
   }
 #ifdef TELLIMOOR_SOURCE_RESOURCES
   return TELLIMOOR_SOURCE_RESOURCES;
@@ -39,7 +48,23 @@ bool SafeRelative(std::string_view path) {
   return true;
 }
 
+std::map<std::string, std::string, std::less<>>& Aliases() {
+  static std::map<std::string, std::string, std::less<>> aliases;
+  return aliases;
+}
+
 }  // namespace
+
+void Resources::SetAlias(std::string path, std::string target) {
+  if (target.empty() || target == path)
+    Aliases().erase(path);
+  else
+    Aliases()[std::move(path)] = std::move(target);
+}
+
+void Resources::ClearAliases() {
+  Aliases().clear();
+}
 
 void Resources::SetRoot(std::filesystem::path root) {
   RootStorage() = std::move(root);
@@ -53,6 +78,7 @@ const std::filesystem::path& Resources::Root() {
 
 std::optional<std::filesystem::path> Resources::Locate(std::string_view path,
                                                        std::initializer_list<std::string_view> extensions) {
+  if (auto alias = Aliases().find(path); alias != Aliases().end()) path = alias->second;
   if (!SafeRelative(path)) return std::nullopt;
   std::error_code ec;
   for (std::string_view ext : extensions) {

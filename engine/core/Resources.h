@@ -22,6 +22,10 @@ class Resources {
   static std::optional<std::filesystem::path> Locate(std::string_view path,
                                                      std::initializer_list<std::string_view> extensions);
   static bool Exists(std::string_view path);
+  // From now on `path` is found as `target` (a picture replaced by a variant for the screen); an
+  // empty target removes the alias. Affects what is loaded afterwards, not what is already held.
+  static void SetAlias(std::string path, std::string target);
+  static void ClearAliases();
   // A text resource (.json, .txt, .xml, .bytes, .csv).
   static std::optional<std::string> LoadText(std::string_view path);
   static std::optional<std::vector<uint8_t>> LoadBytes(std::string_view path,

@@ -10,10 +10,15 @@ PointerInput::PointerInput(World& world) {
 
 void PointerInput::BeginFrame() {
   pressed_ = released_ = false;
+  wheel_ = {};
   while (!queue_.empty()) {
     const PointerEvent e = queue_.front();
     queue_.pop_front();
     position_ = e.position;
+    if (e.kind == PointerEvent::Kind::Wheel) {
+      wheel_ = wheel_ + e.wheel;
+      continue;
+    }
     if (e.kind == PointerEvent::Kind::Press) {
       pressed_ = held_ = true;
       break;

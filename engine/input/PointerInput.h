@@ -8,9 +8,10 @@ namespace engine {
 class World;
 
 struct PointerEvent {
-  enum class Kind { Press, Move, Release };
+  enum class Kind { Press, Move, Release, Wheel };
   Kind kind = Kind::Move;
   Vec2 position;  // screen pixels, origin top-left
+  Vec2 wheel;     // Wheel only: notches, x to the right, y away from the user
 };
 
 // The pointer (mouse or first touch) as game code polls it once per frame. The backend queues
@@ -24,6 +25,8 @@ class PointerInput {
   bool Held() const { return held_; }          // is down
   bool Released() const { return released_; }  // went up this frame
   Vec2 Position() const { return position_; }
+  // Wheel notches turned this frame (summed over the frame's wheel events).
+  Vec2 WheelDelta() const { return wheel_; }
   bool HasPending() const { return !queue_.empty(); }
 
   void Inject(PointerEvent event) { queue_.push_back(event); }
@@ -32,6 +35,7 @@ class PointerInput {
  private:
   std::deque<PointerEvent> queue_;
   Vec2 position_;
+  Vec2 wheel_;
   bool pressed_ = false, held_ = false, released_ = false;
 };
 

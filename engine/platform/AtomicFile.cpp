@@ -12,6 +12,7 @@
 #include <ctime>
 
 #include "engine/core/Resources.h"
+#include "engine/platform/DeviceClock.h"
 
 namespace engine {
 namespace {
@@ -149,7 +150,7 @@ bool AtomicLinkFile(const std::filesystem::path& file, const std::filesystem::pa
 
 std::optional<std::filesystem::path> SetAsideDamagedFile(const std::filesystem::path& file) {
   char stamp[32];
-  const std::time_t now = std::time(nullptr);
+  const std::time_t now = std::chrono::system_clock::to_time_t(DeviceClock::Now());
   std::tm utc{};
   gmtime_r(&now, &utc);
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);

@@ -5,12 +5,21 @@
 namespace engine {
 namespace {
 std::atomic<double> offsetSeconds{0};
-}
+std::atomic<bool> frozen{false};
+std::atomic<DeviceClock::TimePoint::rep> frozenAt{0};
+}  // namespace
 
 DeviceClock::TimePoint DeviceClock::Now() {
   const auto offset = std::chrono::duration_cast<std::chrono::system_clock::duration>(
       std::chrono::duration<double>(offsetSeconds.load()));
-  return std::chrono::system_clock::now() + offset;
+  const TimePoint base =
+      frozen.load() ? TimePoint(TimePoint::duration(frozenAt.load())) : std::chrono::system_clock::now();
+  return base + offset;
+}
+
+void DeviceClock::Freeze() {
+  frozenAt.store(std::chrono::system_clock::now().time_since_epoch().count());
+  frozen.store(true);
 }
 
 double DeviceClock::NowSeconds() {
@@ -23,6 +32,7 @@ void DeviceClock::Advance(double seconds) {
 
 void DeviceClock::Reset() {
   offsetSeconds.store(0);
+  frozen.store(false);
 }
 
 }  // namespace engine

@@ -14,6 +14,9 @@ class DeviceClock {
   // Seconds since the Unix epoch, with fractions.
   static double NowSeconds();
   static void Advance(double seconds);
+  // Stops the clock at the present moment; from then on only Advance moves it. A headless run
+  // moves it with its game time, so what a run does with dates depends on its script alone.
+  static void Freeze();
   // Back to the real clock (tests).
   static void Reset();
 };

@@ -206,17 +206,16 @@ void DeviceInfo::SetScreenSize(int width, int height) {
   s.screenWidth = width;
   s.screenHeight = height;
   s.safeArea = {0, 0, width, height};
-  if (World* w = World::CurrentOrNull()) w->Service<Screen>().SetSize(width, height);
+  if (World* w = World::CurrentOrNull()) {
+    w->Service<Screen>().SetSize(width, height);
+    w->Service<Screen>().SetSafeArea({});
+  }
 }
 
 void DeviceInfo::SetSafeArea(SafeArea area) {
   GetState().safeArea = area;
   if (World* w = World::CurrentOrNull()) {
-    Screen& screen = w->Service<Screen>();
-    screen.safeX = area.x;
-    screen.safeY = area.y;
-    screen.safeWidth = area.width;
-    screen.safeHeight = area.height;
+    w->Service<Screen>().SetSafeRect(area.x, area.y, area.width, area.height);
   }
 }
 

@@ -31,6 +31,10 @@ void Text::Configure(const nlohmann::json& s) {
   ReadSetting(s, "fontSize", fontSize);
   ReadSetting(s, "bold", bold);
   ReadSetting(s, "outlineColor", outlineColor);
+  ReadSetting(s, "wrap", wrap);
+  ReadSetting(s, "lineSpacing", lineSpacing);
+  ReadSetting(s, "bestFit", bestFit);
+  ReadSetting(s, "minFontSize", minFontSize);
   std::string a;
   if (ReadSetting(s, "alignment", a))
     alignment = a == "left" ? Alignment::Left : a == "right" ? Alignment::Right : Alignment::Center;

@@ -31,7 +31,11 @@ class Image : public Graphic {
   void Configure(const nlohmann::json& settings) override;
 };
 
-// A line or block of text.
+// A line or block of text, centred in its rectangle's height. Lines break at "\n"; with `wrap`
+// also at the spaces that keep each line within the rectangle's width (a word longer than the
+// width is broken where it must), each line aligned on its own. `lineSpacing` scales the distance
+// between lines. With `bestFit` the font shrinks a step at a time, down to `minFontSize`, until
+// the text fits the rectangle.
 class Text : public Graphic {
  public:
   enum class Alignment { Left, Center, Right };
@@ -40,6 +44,10 @@ class Text : public Graphic {
   bool bold = false;
   Alignment alignment = Alignment::Center;
   Color outlineColor{0, 0, 0, 0};  // alpha 0: no outline
+  bool wrap = false;
+  float lineSpacing = 1;
+  bool bestFit = false;
+  int minFontSize = 10;
 
   Text() { raycastTarget = false; }
   void Configure(const nlohmann::json& settings) override;

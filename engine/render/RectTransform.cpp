@@ -17,6 +17,8 @@ Vec2 RectTransform::ParentSize() const {
 }
 
 Vec2 RectTransform::Size() const {
+  // Fixed-size rectangles (most of them) need not ask up the hierarchy.
+  if (anchorMin == anchorMax) return sizeDelta;
   const Vec2 p = ParentSize();
   return {(anchorMax.x - anchorMin.x) * p.x + sizeDelta.x, (anchorMax.y - anchorMin.y) * p.y + sizeDelta.y};
 }

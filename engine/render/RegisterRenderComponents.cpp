@@ -8,7 +8,9 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/CurveAnimation.h"
 #include "engine/render/Graphic.h"
+#include "engine/render/RectMask2D.h"
 #include "engine/render/RectTransform.h"
+#include "engine/render/ScrollRect.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace engine {
@@ -26,6 +28,8 @@ void RegisterEngineComponents() {
   ComponentRegistry::Register<Text>("Text");
   ComponentRegistry::Register<Button>("Button");
   ComponentRegistry::Register<Slider>("Slider");
+  ComponentRegistry::Register<ScrollRect>("ScrollRect");
+  ComponentRegistry::Register<RectMask2D>("RectMask2D");
   ComponentRegistry::Register<Animator>("Animator");
   ComponentRegistry::Register<ParticleEffect>("ParticleEffect");
   ComponentRegistry::Register<CurveAnimation>("CurveAnimation");

@@ -9,6 +9,7 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/Graphic.h"
 #include "engine/render/PointerHandler.h"
+#include "engine/render/RectMask2D.h"
 #include "engine/render/RectTransform.h"
 
 namespace engine {
@@ -22,9 +23,21 @@ PointerHandler* HandlerOf(GameObject* o) {
   return nullptr;
 }
 
-// Draw order within one canvas: depth first, children after their parent, in sibling order.
+Component* DragHandlerOf(GameObject* o) {
+  for (GameObject* p = o; p; p = p->Parent())
+    for (const auto& c : p->Components())
+      if (!c->IsDestroyed() && c->IsActiveAndEnabled())
+        if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && h->HandlesDrag()) return c.get();
+  return nullptr;
+}
+
+// Draw order within one canvas: depth first, children after their parent, in sibling order. A
+// mask the point is outside of hides its whole subtree, so a long scrolled list costs only the
+// masks' checks when the pointer is elsewhere.
 void Collect(GameObject* o, Vec3 point, GameObject*& hit) {
   if (!o->ActiveInHierarchy() || o->IsDestroyed()) return;
+  if (const auto* m = o->GetComponent<RectMask2D>(); m && m->IsActiveAndEnabled())
+    if (const auto* r = o->GetComponent<RectTransform>(); r && !r->ContainsWorldPoint(point)) return;
   if (const auto* g = o->GetComponent<Graphic>(); g && g->raycastTarget && g->IsActiveAndEnabled())
     if (const auto* r = o->GetComponent<RectTransform>(); r && r->ContainsWorldPoint(point)) hit = o;
   for (GameObject* child : o->Children()) Collect(child, point, hit);
@@ -59,19 +72,63 @@ bool UIEventSystem::IsPointerOverUI() const {
   return Raycast(world_.Service<PointerInput>().Position()) != nullptr;
 }
 
+PointerHandler* UIEventSystem::DragTarget() const {
+  Component* c = world_.Resolve(dragHandler_);
+  if (!c || !c->IsActiveAndEnabled()) return nullptr;
+  return dynamic_cast<PointerHandler*>(c);
+}
+
 void UIEventSystem::ProcessPointer() {
   const PointerInput& p = world_.Service<PointerInput>();
+  if (p.WheelDelta() != Vec2{})
+    if (GameObject* over = Raycast(p.Position()))
+      if (Component* c = DragHandlerOf(over)) dynamic_cast<PointerHandler*>(c)->OnScroll(p.WheelDelta());
+
   if (p.Pressed()) {
     GameObject* hit = Raycast(p.Position());
     pressed_ = hit ? hit->Handle() : ObjectHandle{};
+    pressAt_ = lastAt_ = p.Position();
+    dragging_ = false;
+    Component* drag = hit ? DragHandlerOf(hit) : nullptr;
+    dragHandler_ = drag ? drag->Handle() : ComponentHandle{};
     if (PointerHandler* h = hit ? HandlerOf(hit) : nullptr) h->OnPointerDown();
+    if (PointerHandler* d = DragTarget()) d->OnPotentialDrag();
+    return;
   }
+
+  if (dragHandler_ && (p.Held() || p.Released())) {
+    PointerHandler* d = DragTarget();
+    if (!d) {
+      // The scroll view went away under the finger: the press is over for it.
+      dragHandler_ = {};
+      dragging_ = false;
+    } else {
+      const Vec2 at = p.Position();
+      if (!dragging_ && (at - pressAt_).Length() > dragThreshold) {
+        dragging_ = true;
+        d->OnBeginDrag();
+        // From where the finger went down, so the content stays under it.
+        lastAt_ = pressAt_;
+      }
+      if (dragging_ && at != lastAt_) {
+        d->OnDrag(at - lastAt_);
+        lastAt_ = at;
+      }
+    }
+  }
+
   if (p.Released()) {
+    const bool dragged = dragging_;
+    if (dragged)
+      if (PointerHandler* d = DragTarget()) d->OnEndDrag();
+    dragging_ = false;
+    dragHandler_ = {};
     GameObject* down = pressed_.Get();
     pressed_ = {};
     if (!down) return;
     PointerHandler* h = HandlerOf(down);
     if (h) h->OnPointerUp();
+    if (dragged) return;  // the swipe scrolled; it does not press what it started on
     GameObject* up = Raycast(p.Position());
     if (h && up && HandlerOf(up) == h) h->OnPointerClick();
   }

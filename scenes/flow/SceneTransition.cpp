@@ -5,6 +5,7 @@
 #include "engine/core/JsonSettings.h"
 #include "engine/core/Singleton.h"
 #include "engine/core/World.h"
+#include "engine/platform/Preferences.h"
 #include "scenes/flow/Transition.h"
 
 void SceneTransition::Configure(const nlohmann::json& settings) {
@@ -19,4 +20,20 @@ void SceneTransition::PerformTransition() {
     if (ConfigGameManager* config = engine::Find<ConfigGameManager>(); config && config->bIsDebugModel)
       scene = "3.PlayScene_Test";
   Transition::LoadLevel(scene, duration, color);
+}
+
+void SceneTransition::ClickInside() {
+  const ConfigGameManager* config = engine::Find<ConfigGameManager>();
+  if (!config) return;
+  if (++iCount <= config->iInfoTapThreshold) return;
+  iCount = 0;
+  GetWorld().Scenes().Load("4.Info");
+}
+
+void SceneTransition::ClickOutSide() {
+  iCount = 0;
+}
+
+void SceneTransition::ClickResetAll() {
+  engine::Preferences::DeleteAll();
 }

@@ -9,6 +9,7 @@
 #include "data/PlayerUserInfor.h"
 #include "engine/platform/DataDirectory.h"
 #include "tests/e2e/E2eSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace apptest {
 
@@ -36,6 +37,18 @@ inline std::optional<PlayerUserInfor> StoredProfile(const std::filesystem::path&
   engine::DataDirectory::SetOverride({});
   if (!read) return std::nullopt;
   return me;
+}
+
+struct SimRun {
+  int status = -1;
+  std::string out, err;
+};
+
+// tellimoor-sim with `args`, in a home of its own under `dir` (standard error in dir/run.err).
+inline SimRun Sim(const testsupport::TempDir& dir, std::vector<std::string> args) {
+  args.insert(args.begin(), SimProgram().string());
+  auto [status, out] = e2e::Run(args, IsolatedEnv(dir.Path()), dir.Path(), 120);
+  return {status, out, e2e::ReadAll(dir / "run.err")};
 }
 
 }  // namespace apptest

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -60,9 +62,11 @@ TEST(GameLevelFile, StoresItsResultOnlyAsTheNumberGiven) {
     ASSERT_TRUE(lastMove) << e2e::ReadAll(err);
     const auto after = static_cast<std::size_t>(lastMove->position(0) + lastMove->length(0));
     ASSERT_TRUE(e2e::WaitForLine(err, "board state OPENING_POPUP", 60, &game, after)) << e2e::ReadAll(err);
-    ASSERT_EQ(e2e::Run({"xdotool", "key", "Escape"}, env, dir.Path(), 20).first, 0);
+    // Closed as a player closes it (SDL turns the polite stop into the window's close); what the
+    // level stored is on disk afterwards.
+    kill(game.Pid(), SIGTERM);
     const auto status = game.Wait(30);
-    ASSERT_TRUE(status) << "the game is still running after Escape";
+    ASSERT_TRUE(status) << "the game is still running after the close";
     ASSERT_EQ(*status, 0) << e2e::ReadAll(err);
 
     const auto me = apptest::StoredProfile(data);

@@ -17,16 +17,8 @@ using apptest::SimProgram;
 
 const char* kWinningSwap = R"([{"swap": [2, 3, "LEFT"]}])";
 
-struct SimRun {
-  int status = -1;
-  std::string out, err;
-};
-
-SimRun Sim(const testsupport::TempDir& dir, std::vector<std::string> args) {
-  args.insert(args.begin(), SimProgram().string());
-  auto [status, out] = e2e::Run(args, apptest::IsolatedEnv(dir.Path()), dir.Path(), 120);
-  return {status, out, e2e::ReadAll(dir / "run.err")};
-}
+using apptest::Sim;
+using apptest::SimRun;
 
 // The "end" event of a play trace.
 nlohmann::json EndOf(const std::string& trace) {

@@ -423,4 +423,66 @@ TEST_F(ProfileRecoveryTest, KilledDuringSavesNeverLeavesAnUnreadableProfile) {
   std::cout << "kills that interrupted a write: " << killedMidSave << " of 40\n";
 }
 
+// The files as they lie on disk, before any reconciliation: the unlocked level the player data
+// holds and the highest level the results hold as won (-1 when a file does not read).
+std::pair<int, int> RawPair() {
+  auto data = XMLParser::ParseFile(UserDataFile(), true);
+  auto levels = XMLParser::ParseFile(LevelFile(), true);
+  if (!data || !levels) return {-1, -1};
+  const int active = data->document_element().child("LevelActive").attribute("value").as_int(-1);
+  int won = 0;
+  for (pugi::xml_node level : levels->document_element().children("Level"))
+    if (level.attribute("iScore").as_int() > 0) won = std::max(won, level.attribute("iLevel").as_int() + 1);
+  return {active, won};
+}
+
+// Wins saved one after another, each killed at a random moment: a kill between the two files
+// leaves the result of a level won without its unlock, which the read takes up again. Whatever
+// the moment, a loaded profile has every level won so far and the level after the last one open.
+TEST_F(ProfileRecoveryTest, KilledBetweenTheTwoFilesKeepsEveryResultAndItsUnlock) {
+  PlayerUserInfor& me = NewPlayer();
+  me.iLevelActive = 1;
+  ASSERT_TRUE(me.save_AllData_pMe());
+  ASSERT_TRUE(me.save_AllData_pMe());
+  std::mt19937 random(777);
+  int split = 0;
+  for (int round = 0; round < 40; ++round) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // Starts from what is stored and wins the next level, as fast as saves go.
+      PlayerUserInfor player;
+      player.readUserDataAndLevel();
+      for (int level = player.iLevelActive; level < 3000; ++level) {
+        player.arrLevelScore[static_cast<std::size_t>(level - 1)] = 1000 + level;
+        player.arrStar[static_cast<std::size_t>(level - 1)] = 1 + level % 3;
+        player.iLevelActive = level + 1;
+        player.save_AllData_pMe();
+      }
+      ::_exit(0);
+    }
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution<int>(5000, 150000)(random)));
+    ASSERT_EQ(::kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child won every level before the kill";
+    const auto [active, won] = RawPair();
+    if (active >= 0 && won >= active) ++split;
+
+    PlayerUserInfor loaded;
+    ASSERT_TRUE(loaded.readUserDataAndLevel()) << "round " << round;
+    int highest = 0;
+    for (int level = 1; level <= 3000; ++level)
+      if (loaded.arrLevelScore[static_cast<std::size_t>(level - 1)] > 0) highest = level;
+    EXPECT_EQ(loaded.iLevelActive, highest + 1) << "round " << round;
+    for (int level = 1; level <= highest; ++level)
+      ASSERT_EQ(loaded.arrLevelScore[static_cast<std::size_t>(level - 1)], 1000 + level)
+          << "round " << round << ": the result of level " << level << " was dropped";
+  }
+  // Only a kill that lands between the two renames shows the fault this guards against.
+  EXPECT_GT(split, 0) << "no kill landed between the two files";
+  std::cout << "kills between the two files: " << split << " of 40\n";
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <string>
 
 #include "engine/backend/sdl/Image.h"
@@ -142,12 +143,15 @@ class GameWindow : public ::testing::Test {
         << "red, purple";
   }
 
-  // Escape leaves the game with status 0.
-  void ExpectEscapeLeaves() {
+  // Escape is the back key, which leaves nothing by itself; a close (SDL turns the system's polite
+  // stop into one, as it does the window's close button) saves and leaves with status 0.
+  void ExpectBackStaysAndCloseLeaves() {
     Xdotool({"mousemove", "--window", window_, std::to_string(g_.X(2)), std::to_string(g_.Y(4)), "key",
              "Escape"});
+    EXPECT_FALSE(game_.Wait(1.5)) << "the game left on Escape\n" << Log();
+    kill(game_.Pid(), SIGTERM);  // the watchdog passes it on
     auto status = game_.Wait(20);
-    ASSERT_TRUE(status) << "the game is still running after Escape";
+    ASSERT_TRUE(status) << "the game is still running after the close";
     EXPECT_EQ(*status, 0) << Log();
   }
 
@@ -175,7 +179,7 @@ TEST_F(GameWindow, MouseDragOntoTheNeighbourSwapsAndUsesAMove) {
   for (const char* a : {"sleep", "0.1", "mouseup", "1"}) drag.push_back(a);
   ASSERT_EQ(Xdotool(drag), 0);
   ExpectSwapAndScreenshot();
-  ExpectEscapeLeaves();
+  ExpectBackStaysAndCloseLeaves();
 }
 
 TEST_F(GameWindow, ArrowKeysAndEnterSwapTheHighlightedCell) {
@@ -184,7 +188,7 @@ TEST_F(GameWindow, ArrowKeysAndEnterSwapTheHighlightedCell) {
                      "sleep", "0.1", "key", "--delay", "150", "Right", "Right", "Return", "Left"}),
             0);
   ExpectSwapAndScreenshot();
-  ExpectEscapeLeaves();
+  ExpectBackStaysAndCloseLeaves();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/render/RectTransform.h"
 #include "scenes/LineMapCameraController.h"
 #include "scenes/UILevel.h"
+#include "scenes/flow/Transition.h"
 #include "setup/PlaySetup.h"
 #include "tests/scenes/MapTestSupport.h"
 #include "ui/AnimatedButton.h"
@@ -33,6 +34,7 @@ struct MapScreen : ::testing::Test {
   engine::HeadlessRuntime rt;
   engine::World& w = rt.GetWorld();
   std::vector<nlohmann::json> events;
+  bool fadeEnded = false;
 
   void SetUp() override {
     w.Service<engine::GameEvents>().AddListener([this](std::string_view type, const nlohmann::json& fields) {
@@ -77,6 +79,14 @@ struct MapScreen : ::testing::Test {
   void Press(GameObject* o) {
     Tap(o);
     rt.RunFor(0.15);
+  }
+  // Waits out a fade to `scene` (a few seconds at most) and the first frame there.
+  ::testing::AssertionResult Arrive(const std::string& scene) {
+    if (!rt.RunUntil([&] { return w.Scenes().ActiveScene() == scene; }, 5))
+      return ::testing::AssertionFailure() << "still in " << w.Scenes().ActiveScene() << ", not " << scene;
+    rt.Frame();
+    fadeEnded = rt.RunUntil([] { return !Transition::Running(); }, 5);
+    return ::testing::AssertionSuccess();
   }
   GameObject* Hud(const char* name) {  // hidden ones too
     GameObject* map = w.Find("MapScene");
@@ -213,8 +223,7 @@ TEST_F(MapScreen, ALevelClickLoadsTheLevelAndOpensItsPopupALockedOneDoesNothing)
   // Play fades into the play scene.
   Tap(Map()->LevelButton(3));
   Press(w.Find("LevelPopup(Clone)")->FindChild("Play"));
-  rt.Frame();
-  EXPECT_EQ(w.Scenes().ActiveScene(), "3.PlayScene");
+  EXPECT_TRUE(Arrive("3.PlayScene"));
   EXPECT_NE(w.FindComponent<Board>(), nullptr);
 }
 
@@ -223,8 +232,7 @@ TEST_F(MapScreen, BackWithoutAPopupGoesHome) {
   w.Scenes().Register("1.HomeScene", [](engine::World&) {});
   Open(1);
   w.Service<engine::KeyInput>().PressBack();
-  rt.RunFor(0.1);
-  EXPECT_EQ(w.Scenes().ActiveScene(), "1.HomeScene");
+  EXPECT_TRUE(Arrive("1.HomeScene"));
 }
 
 TEST_F(MapScreen, AfterAWinTheNextLevelsPopupOpensHalfASecondAfterArrival) {
@@ -248,11 +256,9 @@ TEST_F(MapScreen, WorldButtonsShowOnceTheirWorldOpensAndLeadThere) {
   ASSERT_NE(Hud("BtnToWorld2"), nullptr);
   EXPECT_TRUE(Hud("BtnToWorld2")->ActiveSelf());
   Press(Hud("BtnToWorld2"));
-  rt.Frame();
-  EXPECT_EQ(w.Scenes().ActiveScene(), "2.MapScene_World2");
+  ASSERT_TRUE(Arrive("2.MapScene_World2"));
   EXPECT_EQ(engine::Preferences::GetString("LAST-WORLD"), "2.MapScene_World2");
   EXPECT_EQ(engine::Preferences::GetInt("LAST-CLICK-LEVEL"), 501);
-  rt.Frame();
   EXPECT_EQ(Map()->iMinLevelOfWorld, 501);
   EXPECT_EQ(Level(501)->status, MAP_LEVEL_STATUS::CURRENT);
   EXPECT_EQ(Level(502)->status, MAP_LEVEL_STATUS::LOCKED);
@@ -261,8 +267,7 @@ TEST_F(MapScreen, WorldButtonsShowOnceTheirWorldOpensAndLeadThere) {
 
   // Down to world 1, where the player's level lies beyond: the map centres on its last level.
   Press(Hud("BtnToWorld1"));
-  rt.RunFrames(2);
-  EXPECT_EQ(w.Scenes().ActiveScene(), "2.MapScene_World1");
+  ASSERT_TRUE(Arrive("2.MapScene_World1"));
   EXPECT_EQ(engine::Preferences::GetString("LAST-WORLD"), "2.MapScene_World1");
   EXPECT_EQ(engine::Preferences::GetInt("LAST-CLICK-LEVEL"), 500);
   EXPECT_NEAR(ScreenOf(Map()->LevelButton(500)).y, 640, 200.0f);  // near the top, the map stops at its edge
@@ -324,8 +329,7 @@ TEST_F(BackToMap, ThePausePopupHoldsPlayAndItsReplayReopensTheLevelOnTheMap) {
 
   Press(pause);
   Press(w.Find("SettingsPopup(Clone)")->FindChild("Replay"));
-  rt.Frame();
-  EXPECT_EQ(w.Scenes().ActiveScene(), "2.MapScene_World1");
+  ASSERT_TRUE(Arrive("2.MapScene_World1"));
   rt.RunFor(0.6);
   ASSERT_NE(w.Find("LevelPopup(Clone)"), nullptr);
   EXPECT_EQ(engine::Find<LevelLoader>()->level, 12);
@@ -349,8 +353,7 @@ TEST_F(BackToMap, TheWinPopupsNextButtonOpensTheNextLevelOnTheMapWithinItsWorld)
     Press(popup->FindChild("Next"));
     EXPECT_EQ(engine::Find<ConfigGameManager>()->autoPopup, c.autoPopup);
     EXPECT_EQ(engine::Preferences::GetInt("LAST-CLICK-LEVEL", -1), c.lastClick);
-    rt.Frame();
-    EXPECT_EQ(w.Scenes().ActiveScene(), "2.MapScene_World1");  // the last world shown
+    EXPECT_TRUE(Arrive("2.MapScene_World1"));  // the last world shown
     engine::Find<ConfigGameManager>()->autoPopup = 0;
   }
 }
@@ -363,9 +366,8 @@ TEST_F(BackToMap, TheLosePopupsExitAndReplayLeadToTheMap) {
     ASSERT_NE(popup, nullptr);
     rt.Frame();
     Press(popup->FindChild(replay ? "Retry" : "Close"));
-    rt.Frame();
-    EXPECT_EQ(w.Scenes().ActiveScene(), "2.MapScene_World1");
     EXPECT_EQ(engine::Find<ConfigGameManager>()->autoPopup, replay ? 7 : 0);
+    ASSERT_TRUE(Arrive("2.MapScene_World1"));
     rt.RunFor(0.6);
     EXPECT_EQ(w.Find("LevelPopup(Clone)") != nullptr, replay);
   }

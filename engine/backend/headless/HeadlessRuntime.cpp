@@ -6,7 +6,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Camera.h"
+#include "engine/input/KeyInput.h"
 #include "engine/input/PointerInput.h"
+#include "engine/platform/LocalNotifications.h"
+#include "engine/platform/Preferences.h"
 #include "engine/render/UIEventSystem.h"
 
 namespace engine {
@@ -18,6 +21,9 @@ HeadlessRuntime::HeadlessRuntime(Options options) : options_(options) {
   world_.Service<Screen>().SetSize(options_.screenWidth, options_.screenHeight);
   world_.Service<PointerInput>();   // hooks pointer events into the frame
   world_.Service<UIEventSystem>();  // then routes them to interface objects
+  world_.Service<KeyInput>();
+  world_.Service<LocalNotifications>();  // reminders due are delivered as "notify" events
+  Preferences::Attach(world_);
 }
 
 void HeadlessRuntime::Frame() {
@@ -61,6 +67,10 @@ void HeadlessRuntime::PointerMove(Vec2 s) {
 }
 void HeadlessRuntime::PointerUp(Vec2 s) {
   world_.Service<PointerInput>().Inject({PointerEvent::Kind::Release, s});
+}
+
+void HeadlessRuntime::Wheel(Vec2 s, Vec2 notches) {
+  world_.Service<PointerInput>().Inject({PointerEvent::Kind::Wheel, s, notches});
 }
 
 Vec2 HeadlessRuntime::WorldToScreen(Vec3 world) {

@@ -43,6 +43,8 @@ class HeadlessRuntime {
   void PointerDown(Vec2 screen);
   void PointerMove(Vec2 screen);
   void PointerUp(Vec2 screen);
+  // Wheel notches turned with the pointer at `screen` (y away from the user, x to the right).
+  void Wheel(Vec2 screen, Vec2 notches);
   Vec2 WorldToScreen(Vec3 world);
   void PointerDownAt(Vec3 world) { PointerDown(WorldToScreen(world)); }
   void PointerMoveTo(Vec3 world) { PointerMove(WorldToScreen(world)); }

@@ -16,6 +16,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Graphic.h"
+#include "engine/render/RectMask2D.h"
 #include "engine/render/RectTransform.h"
 
 namespace engine::sdl {
@@ -49,23 +50,65 @@ struct Quad {
   float Height() const { return std::hypot(tl.x - bl.x, tl.y - bl.y); }
 };
 
-Vec2 ToView(const Projection& p, const GameObject& o, Vec2 local) {
-  return p.ToView(o.TransformPoint({local.x, local.y, 0}));
+using Affine = CanvasLayer::Affine;
+
+Vec2 ToView(const Projection& p, const Affine& m, Vec2 l) {
+  return p.ToView({m.a * l.x + m.c * l.y + m.tx, m.b * l.x + m.d * l.y + m.ty, 0});
 }
 
-Quad Project(const Projection& p, const GameObject& o, const RectTransform::Rect& r) {
-  Quad q{ToView(p, o, {r.x, r.y}), ToView(p, o, {r.x + r.w, r.y}), ToView(p, o, {r.x + r.w, r.y + r.h}),
-         ToView(p, o, {r.x, r.y + r.h})};
+// The parent's transform followed by the object's own (scale, then turn, then move), as
+// GameObject::TransformPoint applies them.
+Affine Then(const Affine& m, const GameObject& o) {
+  const Vec3 s = o.LocalScale(), t = o.LocalPosition();
+  float l00 = s.x, l01 = 0, l10 = 0, l11 = s.y;
+  if (const float deg = o.LocalRotation(); deg != 0) {
+    const float r = deg * std::numbers::pi_v<float> / 180.0f;
+    const float cs = std::cos(r), sn = std::sin(r);
+    l00 = cs * s.x;
+    l01 = -sn * s.y;
+    l10 = sn * s.x;
+    l11 = cs * s.y;
+  }
+  return {m.a * l00 + m.c * l10, m.b * l00 + m.d * l10,        m.a * l01 + m.c * l11,
+          m.b * l01 + m.d * l11, m.a * t.x + m.c * t.y + m.tx, m.b * t.x + m.d * t.y + m.ty};
+}
+
+Affine WorldOf(const GameObject* o) {
+  return o ? Then(WorldOf(o->Parent()), *o) : Affine{};
+}
+
+Quad Project(const Projection& p, const Affine& m, const RectTransform::Rect& r) {
+  Quad q{ToView(p, m, {r.x, r.y}), ToView(p, m, {r.x + r.w, r.y}), ToView(p, m, {r.x + r.w, r.y + r.h}),
+         ToView(p, m, {r.x, r.y + r.h})};
   constexpr float kTilt = 0.01f;
   q.upright = std::abs(q.bl.y - q.br.y) < kTilt && std::abs(q.bl.x - q.tl.x) < kTilt && q.br.x > q.bl.x &&
               q.bl.y > q.tl.y;
   return q;
 }
 
-bool OffView(const Quad& q, const FrameContext& f) {
-  const float l = std::min({q.bl.x, q.br.x, q.tr.x, q.tl.x}), r = std::max({q.bl.x, q.br.x, q.tr.x, q.tl.x});
-  const float t = std::min({q.bl.y, q.br.y, q.tr.y, q.tl.y}), b = std::max({q.bl.y, q.br.y, q.tr.y, q.tl.y});
-  return r < 0 || b < 0 || l > f.viewWidth || t > f.viewHeight || r - l < 0.5f || b - t < 0.5f;
+struct Box {
+  float l, t, r, b;
+};
+
+Box BoundsOf(const Quad& q) {
+  return {std::min({q.bl.x, q.br.x, q.tr.x, q.tl.x}), std::min({q.bl.y, q.br.y, q.tr.y, q.tl.y}),
+          std::max({q.bl.x, q.br.x, q.tr.x, q.tl.x}), std::max({q.bl.y, q.br.y, q.tr.y, q.tl.y})};
+}
+
+// Nothing of the quad can land inside the clip rectangle (the view, or a mask's part of it).
+bool OffView(const Quad& q, const SDL_Rect& clip) {
+  const Box k = BoundsOf(q);
+  return k.r <= clip.x || k.b <= clip.y || k.l >= clip.x + clip.w || k.t >= clip.y + clip.h ||
+         k.r - k.l < 0.5f || k.b - k.t < 0.5f;
+}
+
+// Whole pixels a mask's rectangle covers, edges rounded as an upright image's are, so an image
+// filling the mask exactly is not shaved.
+SDL_Rect PixelsOf(const Quad& q) {
+  const Box k = BoundsOf(q);
+  const int l = static_cast<int>(std::lround(k.l)), r = static_cast<int>(std::lround(k.r));
+  const int t = static_cast<int>(std::lround(k.t)), b = static_cast<int>(std::lround(k.b));
+  return {l, t, r - l, b - t};
 }
 
 // A point of the rectangle given in its own fractions (u right, v up from the lower left) and the
@@ -131,18 +174,6 @@ float Unit(uint64_t& state) {
   return static_cast<float>(SplitMix(state) >> 40) / static_cast<float>(1u << 24);
 }
 
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> out;
-  std::size_t from = 0;
-  while (true) {
-    const std::size_t nl = text.find('\n', from);
-    out.push_back(text.substr(from, nl == std::string_view::npos ? std::string_view::npos : nl - from));
-    if (nl == std::string_view::npos) break;
-    from = nl + 1;
-  }
-  return out;
-}
-
 }  // namespace
 
 CanvasLayer::CanvasLayer() = default;
@@ -150,19 +181,30 @@ CanvasLayer::~CanvasLayer() {
   if (dot_) SDL_DestroyTexture(dot_);
 }
 
+struct CanvasLayer::CachedLayout {
+  TextLayoutKey key;
+  TextBlock block;
+  uint64_t lastFrame = 0;
+};
+
 void CanvasLayer::Draw(FrameContext& frame) {
   stats_ = {};
+  ++frame_;
   if (!frame.camera || !frame.world) return;
   if (bold_) bold_->BeginFrame();
   for (GameObject* root : frame.world->Roots()) DrawLooseParticles(frame, *root);
   std::vector<Canvas*> canvases = Canvas::All(*frame.world);
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  const SDL_Rect view{0, 0, frame.viewWidth, frame.viewHeight};
   for (Canvas* c : canvases) {
     if (!Drawable(*c) || c->Object().IsDestroyed() || !c->Object().ActiveInHierarchy()) continue;
-    DrawObject(frame, c->Object());
+    DrawObject(frame, c->Object(), WorldOf(c->Object().Parent()), view, false);
   }
   SDL_RenderSetClipRect(frame.renderer, nullptr);
+  // Layouts of labels not drawn for a while (gone, or scrolled away) are let go.
+  if (frame_ % 256 == 0)
+    std::erase_if(layouts_, [this](const auto& kv) { return kv.second->lastFrame + 256 < frame_; });
 }
 
 void CanvasLayer::DrawLooseParticles(FrameContext& frame, GameObject& object) {
@@ -173,23 +215,40 @@ void CanvasLayer::DrawLooseParticles(FrameContext& frame, GameObject& object) {
   for (GameObject* child : object.Children()) DrawLooseParticles(frame, *child);
 }
 
-void CanvasLayer::DrawObject(FrameContext& frame, GameObject& object) {
+void CanvasLayer::DrawObject(FrameContext& frame, GameObject& object, const Affine& parent,
+                             const SDL_Rect& clip, bool clipped) {
   if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
-  const bool hasRect = object.GetComponent<RectTransform>() != nullptr;
+  const Affine m = Then(parent, object);
+  const RectTransform* rect = nullptr;
+  bool mask = false;
+  for (const auto& c : object.Components()) {
+    if (c->IsDestroyed()) continue;
+    if (!rect) rect = dynamic_cast<const RectTransform*>(c.get());
+    if (Drawable(*c) && dynamic_cast<const RectMask2D*>(c.get())) mask = true;
+  }
+  SDL_Rect inner = clip;
+  if (mask && rect) {
+    // Nothing below a mask that shows nothing is drawn, or even looked at.
+    const SDL_Rect own = PixelsOf(Project(*frame.camera, m, rect->LocalRect()));
+    if (!SDL_IntersectRect(&clip, &own, &inner)) return;
+    SDL_RenderSetClipRect(frame.renderer, &inner);
+  }
   for (const auto& c : object.Components()) {
     if (!Drawable(*c)) continue;
     if (auto* image = dynamic_cast<const Image*>(c.get())) {
-      if (hasRect) DrawImage(frame, object, *image);
+      if (rect) DrawImage(frame, m, object, *image, inner);
     } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
-      if (hasRect) DrawText(frame, object, *text);
+      if (rect) DrawText(frame, m, object, *text, inner);
     } else if (auto* effect = dynamic_cast<const ParticleEffect*>(c.get())) {
       DrawParticles(frame, object, *effect);
     }
   }
-  for (GameObject* child : object.Children()) DrawObject(frame, *child);
+  for (GameObject* child : object.Children()) DrawObject(frame, *child, m, inner, clipped || (mask && rect));
+  if (mask && rect) SDL_RenderSetClipRect(frame.renderer, clipped ? &clip : nullptr);
 }
 
-void CanvasLayer::DrawImage(FrameContext& frame, const GameObject& object, const Image& image) {
+void CanvasLayer::DrawImage(FrameContext& frame, const Affine& m, const GameObject& object,
+                            const Image& image, const SDL_Rect& clip) {
   if (image.color.a <= 0) return;
   const bool filled = image.type == Image::Type::Filled;
   const float amount = filled ? Clamp01(image.fillAmount) : 1.0f;
@@ -209,8 +268,11 @@ void CanvasLayer::DrawImage(FrameContext& frame, const GameObject& object, const
       r.h = h;
     }
   }
-  const Quad q = Project(*frame.camera, object, r);
-  if (OffView(q, frame)) return;
+  const Quad q = Project(*frame.camera, m, r);
+  if (OffView(q, clip)) {
+    ++stats_.culled;
+    return;
+  }
 
   const TextureCache::Entry* e = nullptr;
   if (!image.sprite.empty()) {
@@ -285,47 +347,77 @@ TextRenderer* CanvasLayer::Bold(FrameContext& frame) {
   return bold_ ? bold_.get() : frame.text;
 }
 
-void CanvasLayer::DrawText(FrameContext& frame, const GameObject& object, const Text& text) {
+const TextBlock& CanvasLayer::LayoutOf(TextRenderer& font, const Text& text, TextLayoutKey key) {
+  const ComponentHandle h = text.Handle();
+  const uint64_t id = (static_cast<uint64_t>(h.index) << 32) | h.generation;
+  std::unique_ptr<CachedLayout>& slot = layouts_[id];
+  if (!slot) slot = std::make_unique<CachedLayout>();
+  slot->lastFrame = frame_;
+  if (slot->block.pixelHeight > 0 && slot->key == key) return slot->block;
+  TextLayoutRequest req;
+  req.pixelHeight = key.px;
+  req.maxWidth = key.wrap ? key.width : 0;
+  req.lineSpacing = key.lineSpacing;
+  if (key.bestFit) {
+    req.fitHeight = key.height;
+    req.fitWidth = key.width;
+    req.minPixelHeight = std::min(key.px, std::max(2, key.minPx));
+  }
+  slot->block = font.Layout(key.text, req);
+  slot->block.pixelHeight = std::max(1, slot->block.pixelHeight);
+  slot->key = std::move(key);
+  return slot->block;
+}
+
+void CanvasLayer::DrawText(FrameContext& frame, const Affine& m, const GameObject& object, const Text& text,
+                           const SDL_Rect& clip) {
   if (text.text.empty() || text.color.a <= 0 || !frame.text) return;
+  const Quad q = Project(*frame.camera, m, object.GetComponent<RectTransform>()->LocalRect());
+  // Texts are drawn upright at the size the transform gives them; a turned label keeps its place.
+  const float scaleY = std::hypot(m.c, m.d);
+  const float toPixels = scaleY * frame.camera->pixelsPerUnit;
+  const int px = static_cast<int>(std::lround(text.fontSize * toPixels));
+  if (px < 2) return;  // a popup scaling up from nothing
+  const Box box = BoundsOf(q);
+  // Unwrapped lines may run past their rectangle: only a label whose rectangle is off by more than
+  // its own width (or its lines' height) is surely out of sight.
+  const float slackX = text.wrap ? 0 : (box.r - box.l) + px * 4.0f, slackY = text.wrap ? 0 : px * 2.0f;
+  if (box.r + slackX <= clip.x || box.l - slackX >= clip.x + clip.w || box.b + slackY <= clip.y ||
+      box.t - slackY >= clip.y + clip.h) {
+    ++stats_.culled;
+    return;
+  }
   TextRenderer* font = text.bold ? Bold(frame) : frame.text;
   if (!font) return;
-  const Quad q = Project(*frame.camera, object, object.GetComponent<RectTransform>()->LocalRect());
-  // Texts are drawn upright at the size the transform gives them; a turned label keeps its place.
-  const Vec3 scale = object.LossyScale();
-  const int px =
-      static_cast<int>(std::lround(text.fontSize * std::abs(scale.y) * frame.camera->pixelsPerUnit));
-  if (px < 2) return;  // a popup scaling up from nothing
-  const float left = std::min({q.bl.x, q.br.x, q.tr.x, q.tl.x}),
-              right = std::max({q.bl.x, q.br.x, q.tr.x, q.tl.x});
-  const float top = std::min({q.bl.y, q.br.y, q.tr.y, q.tl.y}),
-              bottom = std::max({q.bl.y, q.br.y, q.tr.y, q.tl.y});
-  const std::vector<std::string_view> lines = Lines(text.text);
-  std::vector<Vec2> sizes;
-  float total = 0;
-  for (std::string_view line : lines) {
-    Vec2 s = font->Measure(line.empty() ? std::string_view(" ") : line, px);
-    if (line.empty()) s.x = 0;
-    sizes.push_back(s);
-    total += s.y;
-  }
+  TextLayoutKey key;
+  key.text = text.text;
+  key.px = px;
+  key.minPx = static_cast<int>(std::lround(text.minFontSize * toPixels));
+  key.width = std::round(box.r - box.l);
+  key.height = std::round(box.b - box.t);
+  key.lineSpacing = text.lineSpacing;
+  key.wrap = text.wrap;
+  key.bestFit = text.bestFit;
+  key.bold = text.bold;
+  const TextBlock& block = LayoutOf(*font, text, std::move(key));
+  const int size = block.pixelHeight;
   const bool outline = text.outlineColor.a > 0;
-  const int d = std::max(1, static_cast<int>(std::lround(px / 16.0f)));
+  const int d = std::max(1, static_cast<int>(std::lround(size / 16.0f)));
   Color outlineColor = text.outlineColor;
   outlineColor.a *= text.color.a;
-  float y = (top + bottom) * 0.5f - total * 0.5f;
-  for (std::size_t k = 0; k < lines.size(); ++k) {
-    const Vec2 s = sizes[k];
-    float x = (left + right) * 0.5f - s.x * 0.5f;
-    if (text.alignment == Text::Alignment::Left) x = left;
-    if (text.alignment == Text::Alignment::Right) x = right - s.x;
+  float y = (box.t + box.b) * 0.5f - block.size.y * 0.5f;
+  for (std::size_t k = 0; k < block.lines.size(); ++k, y += block.advance) {
+    const std::string& line = block.lines[k];
+    if (line.empty() || y >= clip.y + clip.h || y + block.lineHeight <= clip.y) continue;
+    const float w = block.widths[k];
+    float x = (box.l + box.r) * 0.5f - w * 0.5f;
+    if (text.alignment == Text::Alignment::Left) x = box.l;
+    if (text.alignment == Text::Alignment::Right) x = box.r - w;
     const Vec2 at{std::round(x), std::round(y)};
-    if (!lines[k].empty()) {
-      if (outline)
-        for (Vec2 off : {Vec2{-1, -1}, Vec2{1, -1}, Vec2{-1, 1}, Vec2{1, 1}})
-          font->Draw(lines[k], at + off * static_cast<float>(d), px, outlineColor);
-      font->Draw(lines[k], at, px, text.color);
-    }
-    y += s.y;
+    if (outline)
+      for (Vec2 off : {Vec2{-1, -1}, Vec2{1, -1}, Vec2{-1, 1}, Vec2{1, 1}})
+        font->Draw(line, at + off * static_cast<float>(d), size, outlineColor);
+    font->Draw(line, at, size, text.color);
   }
   ++stats_.texts;
 }

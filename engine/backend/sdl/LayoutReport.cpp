@@ -10,27 +10,34 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/Graphic.h"
 #include "engine/render/PointerHandler.h"
-#include "engine/render/RectTransform.h"
+#include "engine/render/RectMask2D.h"
+#include "engine/render/ScreenRect.h"
 
 namespace engine::sdl {
 namespace {
 
 void Collect(SdlRuntime& rt, GameObject* o, std::map<std::string, LayoutReport::Shown>& now) {
   if (!o->ActiveInHierarchy() || o->IsDestroyed()) return;
-  const auto* rect = o->GetComponent<RectTransform>();
   const char* kind = nullptr;
-  for (const auto& c : o->Components())
-    if (!c->IsDestroyed() && c->IsActiveAndEnabled() && dynamic_cast<const PointerHandler*>(c.get()))
-      kind = "button";  // anything that takes a press, the game's own buttons too
+  bool mask = false;
+  for (const auto& c : o->Components()) {
+    if (c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
+    // Anything that takes a press, the game's own buttons too; a scroll view only drags.
+    if (const auto* h = dynamic_cast<const PointerHandler*>(c.get()); h && !h->HandlesDrag()) kind = "button";
+    if (dynamic_cast<const RectMask2D*>(c.get())) mask = true;
+  }
   if (const auto* t = o->GetComponent<Text>(); !kind && t && t->IsActiveAndEnabled()) kind = "text";
-  if (kind && rect) {
-    const RectTransform::Rect r = rect->LocalRect();
-    const Vec2 a = rt.WorldToWindow(o->TransformPoint({r.x, r.y, 0}));
-    const Vec2 b = rt.WorldToWindow(o->TransformPoint({r.x + r.w, r.y + r.h, 0}));
-    const long x0 = std::lround(std::min(a.x, b.x)), y0 = std::lround(std::min(a.y, b.y));
-    const long x1 = std::lround(std::max(a.x, b.x)), y1 = std::lround(std::max(a.y, b.y));
+  const std::optional<ScreenBox> box = kind || mask ? ScreenRect(*o) : std::nullopt;
+  // What is scrolled out of its mask or off the screen is not reported (it goes); nothing under
+  // a mask that shows nothing shows either.
+  if (kind && box) {
+    const Vec2 a = rt.ReferenceToWindow({box->x, box->y});
+    const Vec2 b = rt.ReferenceToWindow({box->x + box->w, box->y + box->h});
+    const long x0 = std::lround(a.x), y0 = std::lround(a.y);
+    const long x1 = std::lround(b.x), y1 = std::lround(b.y);
     now[o->Path()] = {kind, x0, y0, x1 - x0, y1 - y0};
   }
+  if (mask && !box) return;
   for (GameObject* child : o->Children()) Collect(rt, child, now);
 }
 

@@ -18,7 +18,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Camera.h"
+#include "engine/input/KeyInput.h"
 #include "engine/input/PointerInput.h"
+#include "engine/platform/LocalNotifications.h"
+#include "engine/platform/Preferences.h"
 #include "engine/render/UIEventSystem.h"
 
 namespace engine::sdl {
@@ -64,6 +67,9 @@ SdlRuntime::SdlRuntime(const Options& options) : options_(options) {
   world_.Service<Screen>().SetSize(options_.referenceWidth, options_.referenceHeight);
   world_.Service<PointerInput>();   // hooks pointer events into the frame
   world_.Service<UIEventSystem>();  // then routes them to buttons and panels, as headless does
+  world_.Service<KeyInput>();
+  world_.Service<LocalNotifications>();
+  Preferences::Attach(world_);
   fit_ = ViewFit::Fit(options_.referenceWidth, options_.referenceHeight, options_.referenceWidth,
                       options_.referenceHeight);
 }
@@ -209,8 +215,11 @@ Vec2 SdlRuntime::WindowToReference(Vec2 window) const {
 
 Vec2 SdlRuntime::WorldToWindow(Vec3 world) {
   Camera* cam = Camera::Main(world_);
-  const Vec2 ref = cam ? cam->WorldToScreenPoint(world) : Vec2{world.x, world.y};
-  const Vec2 d = fit_.ToDrawable(ref);
+  return ReferenceToWindow(cam ? cam->WorldToScreenPoint(world) : Vec2{world.x, world.y});
+}
+
+Vec2 SdlRuntime::ReferenceToWindow(Vec2 reference) const {
+  const Vec2 d = fit_.ToDrawable(reference);
   const float sx = windowWidth_ > 0 ? static_cast<float>(drawableWidth_) / windowWidth_ : 1.0f;
   const float sy = windowHeight_ > 0 ? static_cast<float>(drawableHeight_) / windowHeight_ : 1.0f;
   return {d.x / sx, d.y / sy};
@@ -220,7 +229,9 @@ void SdlRuntime::OnKey(const KeyEvent& e) {
   for (auto& l : keyListeners_)
     if (l(e)) return;
   if (!e.down) return;
-  if (e.key == Key::Escape && options_.escapeQuits) quit_ = true;
+  // Escape is the back key: the screens decide what it means (close a popup, pause, leave the
+  // map, ask before quitting). Only the window's close button leaves at once.
+  if (e.key == Key::Escape && !e.repeat) world_.Service<KeyInput>().PressBack();
   if (e.key == Key::F3 && !e.repeat) debugOverlay_ = !debugOverlay_;
 }
 
@@ -247,6 +258,15 @@ void SdlRuntime::HandleEvent(const SDL_Event& ev) {
       pointer.Inject({PointerEvent::Kind::Move,
                       WindowToReference({static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)})});
       break;
+    case SDL_MOUSEWHEEL: {
+      if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
+      const float flip = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      pointer.Inject(
+          {PointerEvent::Kind::Wheel,
+           WindowToReference({static_cast<float>(ev.wheel.mouseX), static_cast<float>(ev.wheel.mouseY)}),
+           Vec2{ev.wheel.preciseX, ev.wheel.preciseY} * flip});
+      break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
@@ -272,10 +292,14 @@ void SdlRuntime::HandleEvent(const SDL_Event& ev) {
   }
 }
 
+bool SdlRuntime::QuitRequested() {
+  return quit_ || world_.Service<KeyInput>().QuitRequested();
+}
+
 bool SdlRuntime::PumpEvents() {
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) HandleEvent(ev);
-  return !quit_;
+  return !QuitRequested();
 }
 
 void SdlRuntime::Frame(float dt, double realDt) {
@@ -363,6 +387,14 @@ void SdlRuntime::Run() {
       if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
     }
   }
+  Shutdown();
+}
+
+void SdlRuntime::Shutdown() {
+  // Every frame ends with a save of what it changed; this keeps what changed outside a frame (a
+  // key listener, the program before the loop). The player's profile files are written at once by
+  // each change, so nothing of theirs waits here.
+  Preferences::Save();
 }
 
 Image SdlRuntime::Capture() {

@@ -47,7 +47,6 @@ class SdlRuntime {
     bool vsync = true;
     int maxFps = 60;  // Run() never goes faster; 0 for no cap
     uint64_t seed = 1;
-    bool escapeQuits = true;
     // Rasterise every sprite the frame it is first drawn, however long that takes: pictures that
     // must not depend on the machine's speed (tests, screenshots). Play keeps a per-frame budget.
     bool rasterEverything = false;
@@ -80,27 +79,31 @@ class SdlRuntime {
     Insert(layerRank, std::move(layer));
     return ref;
   }
-  // Key presses before the runtime's own handling (Escape, F3); a listener returning true consumes one.
+  // Key presses before the runtime's own handling (Escape is the back key, F3 the frame-time
+  // overlay); a listener returning true consumes one.
   void AddKeyListener(std::function<bool(const KeyEvent&)> listener) {
     keyListeners_.push_back(std::move(listener));
   }
   // Called after the events of a frame are read and before the world steps.
   void AddFrameListener(std::function<void()> listener) { frameListeners_.push_back(std::move(listener)); }
 
-  // Reads the window's events; false once the window is closed (or Escape pressed).
+  // Reads the window's events; false once the window is closed or the game asked to quit
+  // (KeyInput::RequestQuit).
   bool PumpEvents();
   void HandleEvent(const SDL_Event& event);
-  bool QuitRequested() const { return quit_; }
+  bool QuitRequested();
   void RequestQuit() { quit_ = true; }
 
   // One frame: events already read, frame listeners, a world step of `dt`, drawing, presenting.
   void Frame(float dt, double realDt = -1);
   // Draws the world as it is now and presents it, without stepping.
   void Draw();
-  // Real-time loop until the window closes: the step is the time since the previous frame
-  // (at most 0.1 s, so a stall does not fast-forward the game), presented with vsync when the
-  // renderer has it and never faster than maxFps.
+  // Real-time loop until the window closes or the game quits: the step is the time since the
+  // previous frame (at most 0.1 s, so a stall does not fast-forward the game), presented with vsync
+  // when the renderer has it and never faster than maxFps. Ends with Shutdown.
   void Run();
+  // Writes what the player's files still lack; a program that steps frames itself calls it last.
+  void Shutdown();
   const FrameTimes& LastFrameTimes() const { return times_; }
 
   // The view as last drawn, in drawable pixels (no bars).
@@ -114,6 +117,8 @@ class SdlRuntime {
   Vec2 WindowToReference(Vec2 window) const;
   // Cell size helpers for overlays and tests: a world point in window coordinates.
   Vec2 WorldToWindow(Vec3 world);
+  // Reference-screen pixels -> window coordinates.
+  Vec2 ReferenceToWindow(Vec2 reference) const;
 
   bool ShowingDebugOverlay() const { return debugOverlay_; }
   void SetDebugOverlay(bool on) { debugOverlay_ = on; }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "engine/core/Log.h"
 
@@ -65,10 +66,99 @@ TTF_Font* TextRenderer::Font(int px) {
 }
 
 Vec2 TextRenderer::Measure(std::string_view utf8, int pixelHeight) {
+  if (utf8.empty()) return {};
+  std::string key = std::to_string(pixelHeight) + '\n' + std::string(utf8);
+  if (auto it = measured_.find(key); it != measured_.end()) return it->second;
   TTF_Font* f = Font(pixelHeight);
   int w = 0, h = 0;
-  if (!f || utf8.empty() || TTF_SizeUTF8(f, std::string(utf8).c_str(), &w, &h) != 0) return {};
-  return {static_cast<float>(w), static_cast<float>(h)};
+  if (!f || TTF_SizeUTF8(f, key.c_str() + key.find('\n') + 1, &w, &h) != 0) return {};
+  if (measured_.size() > 8192) measured_.clear();  // texts that come and go (a counting score)
+  const Vec2 size{static_cast<float>(w), static_cast<float>(h)};
+  measured_.emplace(std::move(key), size);
+  return size;
+}
+
+namespace {
+
+// Length of the UTF-8 sequence starting with `lead`.
+std::size_t CharLength(unsigned char lead) {
+  if (lead >= 0xF0) return 4;
+  if (lead >= 0xE0) return 3;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
+
+}  // namespace
+
+TextBlock TextRenderer::LayoutAt(std::string_view utf8, int px, const TextLayoutRequest& req) {
+  TextBlock b;
+  b.pixelHeight = px;
+  b.lineHeight = Measure(" ", px).y;
+  b.advance = b.lineHeight * req.lineSpacing;
+  const auto width = [&](std::string_view s) { return s.empty() ? 0.0f : Measure(s, px).x; };
+  const auto push = [&](std::string line) {
+    b.widths.push_back(width(line));
+    b.lines.push_back(std::move(line));
+  };
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t nl = utf8.find('\n', from);
+    const std::string_view para =
+        utf8.substr(from, nl == std::string_view::npos ? std::string_view::npos : nl - from);
+    if (req.maxWidth <= 0) {
+      push(std::string(para));
+    } else {
+      // Greedy: as many words on a line as fit; a word wider than the line alone is cut between
+      // its characters.
+      std::string line;
+      const std::size_t before = b.lines.size();
+      std::size_t at = 0;
+      while (at < para.size()) {
+        std::size_t end = para.find(' ', at);
+        if (end == std::string_view::npos) end = para.size();
+        std::string_view word = para.substr(at, end - at);
+        at = end + 1;
+        if (word.empty()) continue;  // runs of spaces
+        std::string joined = line.empty() ? std::string(word) : line + ' ' + std::string(word);
+        if (width(joined) <= req.maxWidth) {
+          line = std::move(joined);
+          continue;
+        }
+        if (!line.empty()) push(std::exchange(line, {}));
+        while (!word.empty() && width(word) > req.maxWidth) {
+          std::size_t cut = 0;
+          while (cut < word.size()) {
+            const std::size_t next =
+                std::min(cut + CharLength(static_cast<unsigned char>(word[cut])), word.size());
+            if (cut > 0 && width(word.substr(0, next)) > req.maxWidth) break;
+            cut = next;
+          }
+          push(std::string(word.substr(0, cut)));
+          word.remove_prefix(cut);
+        }
+        line = std::string(word);
+      }
+      if (!line.empty() || b.lines.size() == before) push(std::move(line));
+    }
+    if (nl == std::string_view::npos) break;
+    from = nl + 1;
+  }
+  float w = 0;
+  for (float lw : b.widths) w = std::max(w, lw);
+  const float n = static_cast<float>(b.lines.size());
+  b.size = {w, b.lines.empty() ? 0 : b.lineHeight + (n - 1) * b.advance};
+  return b;
+}
+
+TextBlock TextRenderer::Layout(std::string_view utf8, const TextLayoutRequest& req) {
+  TextBlock b = LayoutAt(utf8, req.pixelHeight, req);
+  if (req.fitHeight <= 0) return b;
+  const auto fits = [&](const TextBlock& t) {
+    return t.size.y <= req.fitHeight && (req.fitWidth <= 0 || t.size.x <= req.fitWidth);
+  };
+  for (int px = req.pixelHeight - 1; !fits(b) && px >= std::max(1, req.minPixelHeight); --px)
+    b = LayoutAt(utf8, px, req);
+  return b;
 }
 
 Vec2 TextRenderer::Draw(std::string_view utf8, Vec2 topLeft, int pixelHeight, Color color) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -20,6 +21,25 @@ namespace engine::sdl {
 // fontconfig finds no font file at all. Fontconfig falls back to a similar family when the one
 // asked for is missing, as a desktop would.
 std::optional<std::filesystem::path> FindFontFile(const std::string& family);
+
+// A block of text laid out for drawing: its lines, each one's width, and the size it settled on.
+struct TextBlock {
+  int pixelHeight = 0;
+  std::vector<std::string> lines;
+  std::vector<float> widths;
+  float lineHeight = 0;  // one line's height in pixels
+  float advance = 0;     // from one line's top to the next
+  Vec2 size;             // the whole block
+};
+
+struct TextLayoutRequest {
+  int pixelHeight = 32;
+  float maxWidth = 0;      // > 0: lines broken at spaces to stay within it
+  float lineSpacing = 1;   // times the line height from one line to the next
+  float fitHeight = 0;     // > 0: the size shrinks until the block fits this height
+  float fitWidth = 0;      // and, > 0, this width
+  int minPixelHeight = 4;  // how far it may shrink
+};
 
 // Text in one font at any pixel size, drawn with SDL2_ttf (anti-aliased, UTF-8). Rendered lines are
 // kept as textures while they are in use, so a label that does not change costs one copy a frame.
@@ -35,8 +55,11 @@ class TextRenderer {
                                                  const std::string& family = "DejaVu Sans");
 
   const std::filesystem::path& FontFile() const { return file_; }
-  // Size in pixels of one line of text at `pixelHeight`; zero when it cannot be measured.
+  // Size in pixels of one line of text at `pixelHeight`; zero when it cannot be measured. Kept, so
+  // the labels of a frame are measured once, not every frame.
   Vec2 Measure(std::string_view utf8, int pixelHeight);
+  // Lines of `utf8` as the request lays them out ("\n" always breaks a line).
+  TextBlock Layout(std::string_view utf8, const TextLayoutRequest& request);
   // Draws one line with its top-left corner at `topLeft` (pixels of the current target); returns
   // the size drawn.
   Vec2 Draw(std::string_view utf8, Vec2 topLeft, int pixelHeight, Color color);
@@ -50,11 +73,13 @@ class TextRenderer {
   };
   TTF_Font* Font(int pixelHeight);
   void Trim();
+  TextBlock LayoutAt(std::string_view utf8, int pixelHeight, const TextLayoutRequest& request);
 
   SDL_Renderer* renderer_;
   std::filesystem::path file_;
   std::map<int, TTF_Font*> fonts_;
   std::unordered_map<std::string, Line> lines_;
+  std::unordered_map<std::string, Vec2> measured_;
   uint64_t frame_ = 1;
 };
 

@@ -6,8 +6,13 @@
 #include "engine/backend/sdl/ViewFit.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/input/KeyInput.h"
 #include "engine/input/PointerInput.h"
+#include "engine/platform/DataDirectory.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/platform/Preferences.h"
 #include "tests/engine/sdl/SdlTestScene.h"
+#include "tests/support/TestSupport.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -119,19 +124,49 @@ TEST_F(Window, ResizingRefitsTheViewAndKeepsTheCameraHeight) {
   EXPECT_TRUE(Near(sdltest::ColourOf(img.At(img.width / 2, y)), {255, 0, 0}));
 }
 
-TEST_F(Window, EscapeLeaves) {
+TEST_F(Window, EscapeIsTheBackKeyAndTheGameDecidesWhenToQuit) {
+  auto& keys = World().Service<engine::KeyInput>();
   EXPECT_TRUE(rt_->PumpEvents());
   rt_->HandleEvent(KeyDown(SDLK_ESCAPE));
-  EXPECT_TRUE(rt_->QuitRequested());
+  SDL_Event held = KeyDown(SDLK_ESCAPE);
+  held.key.repeat = 1;
+  rt_->HandleEvent(held);  // a key held down is one press
+  EXPECT_TRUE(rt_->PumpEvents()) << "Escape alone does not leave";
+  rt_->Frame(1 / 60.0f);
+  EXPECT_TRUE(keys.BackPressed()) << "the screens see it during the next frame";
+  rt_->Frame(1 / 60.0f);
+  EXPECT_FALSE(keys.BackPressed()) << "and only then";
+  keys.RequestQuit();  // a screen asked and the player confirmed
   EXPECT_FALSE(rt_->PumpEvents());
 }
 
-TEST_F(Window, ClosingTheWindowLeaves) {
-  SDL_Event e{};
-  e.type = SDL_WINDOWEVENT;
-  e.window.event = SDL_WINDOWEVENT_CLOSE;
-  rt_->HandleEvent(e);
+TEST_F(Window, ClosingTheWindowSavesAndLeaves) {
+  testsupport::TempDir data;
+  engine::DataDirectory::SetOverride(data.Path());
+  // One change made in a frame, one by a key listener after the last frame: the close keeps both.
+  int frames = 0;
+  World().AddPhaseHook(engine::FramePhase::Input, [&] {
+    if (++frames == 2) engine::Preferences::SetInt("in a frame", 1);
+  });
+  rt_->AddKeyListener([](const engine::sdl::KeyEvent& e) {
+    if (e.key == engine::sdl::Key::F3) engine::Preferences::SetString("after the last frame", "kept");
+    return false;
+  });
+  rt_->AddFrameListener([&] {
+    if (frames != 3) return;
+    SDL_Event key = KeyDown(SDLK_F3), close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&key);
+    SDL_PushEvent(&close);
+  });
+  rt_->Run();
   EXPECT_TRUE(rt_->QuitRequested());
+  engine::PreferenceStore stored(data.Path());
+  EXPECT_EQ(stored.GetInt("in a frame"), 1);
+  EXPECT_EQ(stored.GetString("after the last frame"), "kept");
+  EXPECT_EQ(frames, 4) << "no frame after the close";
+  engine::DataDirectory::SetOverride({});
 }
 
 TEST_F(Window, TouchDrivesThePointerAndExtraFingersAreIgnored) {
@@ -263,12 +298,17 @@ TEST_F(Window, ArrowKeysAndEnterDragTheHighlightedCellLikeAMouse) {
   EXPECT_FALSE(Near(At(img, -1.48f, 1), kBackground)) << "the highlight frames the cell";
   EXPECT_TRUE(Near(At(img, -1, 1), kBackground)) << "and leaves its middle alone";
 
-  // Escape disarms an armed cell instead of leaving.
+  // Escape disarms an armed cell and is not a back press then; with nothing armed it is one.
+  auto& keys = World().Service<engine::KeyInput>();
   rt_->HandleEvent(KeyDown(SDLK_RETURN));
   EXPECT_TRUE(cursor.Armed());
   rt_->HandleEvent(KeyDown(SDLK_ESCAPE));
   EXPECT_FALSE(cursor.Armed());
-  EXPECT_FALSE(rt_->QuitRequested());
+  rt_->Frame(1 / 60.0f);
+  EXPECT_FALSE(keys.BackPressed());
+  rt_->HandleEvent(KeyDown(SDLK_ESCAPE));
+  rt_->Frame(1 / 60.0f);
+  EXPECT_TRUE(keys.BackPressed());
 
   rt_->HandleEvent(KeyDown(SDLK_RETURN));
   rt_->HandleEvent(KeyDown(SDLK_DOWN));  // swap (0, 0) with (1, 0)

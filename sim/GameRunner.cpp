@@ -1,0 +1,392 @@
+#include "sim/GameRunner.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "board/Board.h"
+#include "board/Booster.h"
+#include "board/LevelLoader.h"
+#include "data/GameData.h"
+#include "engine/backend/headless/HeadlessRuntime.h"
+#include "engine/core/GameEvents.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/JsonText.h"
+#include "engine/core/World.h"
+#include "engine/platform/DeviceClock.h"
+#include "engine/render/Button.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/PointerHandler.h"
+#include "engine/render/RectTransform.h"
+#include "engine/render/UIEventSystem.h"
+#include "scenes/flow/Transition.h"
+#include "setup/GameSetup.h"
+#include "sim/ScenarioRunner.h"
+#include "sim/TraceWriter.h"
+
+using nlohmann::json;
+
+std::optional<std::vector<GameAction>> ParseGameActions(const std::string& text, std::string& error) {
+  std::string syntax;
+  auto parsed = engine::ParseJsonText(text, syntax);
+  if (!parsed) {
+    error = "actions: " + syntax;
+    return std::nullopt;
+  }
+  const json doc = std::move(*parsed);
+  if (!doc.is_array()) {
+    error = "actions: expected a JSON array";
+    return std::nullopt;
+  }
+  std::vector<GameAction> out;
+  for (std::size_t k = 0; k < doc.size(); ++k) {
+    const json& a = doc[k];
+    const std::string at = "actions[" + std::to_string(k) + "]: ";
+    GameAction act;
+    auto only = [&](const char* key) { return a.is_object() && a.size() == 1 && a.contains(key); };
+    if (only("button") || only("until")) {
+      const char* key = only("button") ? "button" : "until";
+      if (!a[key].is_string() || a[key].get<std::string>().empty()) {
+        error = at + "\"" + key + "\" takes a " + (only("button") ? "button's path or name" : "scene name");
+        return std::nullopt;
+      }
+      act.kind = only("button") ? GameAction::Kind::Button : GameAction::Kind::Until;
+      act.text = a[key].get<std::string>();
+    } else if (only("level")) {
+      if (!a["level"].is_number_integer() || a["level"].get<long long>() < 1 ||
+          a["level"].get<long long>() > 3000) {
+        error = at + "\"level\" takes a level number from 1 to 3000";
+        return std::nullopt;
+      }
+      act.kind = GameAction::Kind::Level;
+      act.level = a["level"].get<int>();
+    } else if (only("clock")) {
+      if (!a["clock"].is_number() || !(a["clock"].get<double>() >= 0) || a["clock"].get<double>() > 1e9) {
+        error = at + "\"clock\" takes the seconds to move the device clock forward";
+        return std::nullopt;
+      }
+      act.kind = GameAction::Kind::Clock;
+      act.seconds = a["clock"].get<double>();
+    } else {
+      // Everything else is the board's: its own reader says what is wrong with it.
+      std::string boardError;
+      auto board = ParseScenarioActions(json::array({a}).dump(), boardError);
+      if (!board) {
+        const auto colon = boardError.find("]: ");
+        error = at + (colon == std::string::npos ? boardError : boardError.substr(colon + 3));
+        return std::nullopt;
+      }
+      act.board = board->front();
+      act.kind =
+          act.board.kind == ScenarioAction::Kind::Wait ? GameAction::Kind::Wait : GameAction::Kind::Board;
+      act.seconds = act.board.seconds;
+    }
+    out.push_back(std::move(act));
+  }
+  return out;
+}
+
+namespace {
+
+// The board's events as `play` writes them, but its popups are reported by the popup framework for
+// every popup of every scene, so the board's own popup line would say the same thing twice.
+class GameTrace : public TraceWriter {
+ public:
+  using TraceWriter::TraceWriter;
+  void OnPopup(const std::string&) override {}
+};
+
+class GameSession {
+ public:
+  GameSession(const GameRunOptions& options, std::ostream& out)
+      : runtime_(RuntimeOptions(options)), trace_(out, runtime_.GetWorld(), true), options_(options) {}
+
+  ~GameSession() {
+    if (Board* b = board_.Get()) b->observer = nullptr;
+  }
+
+  bool Start(std::string& error) {
+    engine::World& world = runtime_.GetWorld();
+    world.Service<engine::Screen>().SetSafeArea(options_.safeArea);
+    world.Service<engine::GameEvents>().AddListener(
+        [this](std::string_view type, const json& fields) { OnEvent(type, fields); });
+    world.Scenes().AddLoadedListener([this](const std::string&) { AttachBoard(); });
+    engine::DeviceClock::Freeze();
+    GameSetup setup;
+    setup.configJson = options_.configJson;
+    if (!OpenGame(world, setup, error)) return false;
+    Frame();
+    return true;
+  }
+
+  GameRunResult Run() {
+    for (const GameAction& a : options_.actions) {
+      if (!Apply(a)) break;
+    }
+    if (result_.exitStatus == 0) Settle();
+    WriteFinal();
+    result_.gameSeconds = runtime_.Now();
+    result_.scene = Shown();
+    return result_;
+  }
+
+ private:
+  static engine::HeadlessRuntime::Options RuntimeOptions(const GameRunOptions& o) {
+    engine::HeadlessRuntime::Options ro;
+    ro.seed = o.seed;
+    ro.skipIdleFrames = true;
+    ro.screenWidth = o.screen.width;
+    ro.screenHeight = o.screen.height;
+    return ro;
+  }
+
+  void OnEvent(std::string_view type, const json& fields) {
+    auto e = trace_.Event(std::string(type).c_str());
+    for (auto& [key, value] : fields.items()) e[key] = value;
+    trace_.Write(std::move(e));
+    if (type == "scene") {
+      shown_ = fields.value("name", std::string());
+      listButtons_ = true;
+    } else if (type == "popup") {
+      listButtons_ = true;
+    }
+  }
+
+  void AttachBoard() {
+    Board* board = runtime_.GetWorld().FindComponent<Board>();
+    board_ = engine::Ref<Board>(board);
+    if (!board) return;
+    board->observer = &trace_;
+    trace_.SetColumns(LevelLoader::instance ? LevelLoader::instance->column : 0);
+  }
+
+  std::string Shown() {
+    const std::string& active = runtime_.GetWorld().Scenes().ActiveScene();
+    return shown_.empty() ? active : shown_;
+  }
+
+  // One frame, then the list of buttons a script may press when a scene has faded in or a popup
+  // opened in it (written after the frame, once the popup's buttons exist).
+  void Frame() {
+    runtime_.Frame();
+    AfterFrame();
+  }
+  void AfterFrame() {
+    // The device clock runs with game time, however fast the run goes.
+    engine::DeviceClock::Advance(runtime_.Now() - clockAt_);
+    clockAt_ = runtime_.Now();
+    if (!listButtons_) return;
+    listButtons_ = false;
+    auto e = trace_.Event("buttons");
+    e["paths"] = PressableButtons();
+    trace_.Write(std::move(e));
+  }
+  bool RunUntil(const std::function<bool()>& done, const char* what) {
+    const double left = options_.maxGameSeconds - runtime_.Now();
+    const bool reached = runtime_.RunUntil(
+        [&] {
+          AfterFrame();
+          return done();
+        },
+        std::max(0.0, left));
+    if (!reached) Stuck(what);
+    return reached;
+  }
+  void RunFor(double seconds) {
+    const double until = runtime_.Now() + seconds;
+    runtime_.RunUntil(
+        [&] {
+          AfterFrame();
+          return runtime_.Now() >= until - 1e-9;
+        },
+        seconds + 1);
+  }
+
+  void Stuck(const std::string& what) {
+    result_.exitStatus = 1;
+    result_.error = "stuck: " + what + " after " + std::to_string(runtime_.Now()) + " s of game time";
+  }
+  bool Refuse(const std::string& line) {
+    result_.exitStatus = 2;
+    result_.error = line;
+    return false;
+  }
+
+  // Where a finger lands on an interface object: the centre of its rectangle, in screen pixels.
+  std::optional<engine::Vec2> CentreOf(const engine::GameObject& o) {
+    const auto* rect = o.GetComponent<engine::RectTransform>();
+    if (!rect) return std::nullopt;
+    const auto box = rect->LocalRect();
+    return runtime_.WorldToScreen(o.TransformPoint({box.x + box.w / 2, box.y + box.h / 2, 0}));
+  }
+
+  static engine::PointerHandler* HandlerOf(engine::GameObject* o) {
+    for (; o; o = o->Parent())
+      for (const auto& c : o->Components())
+        if (!c->IsDestroyed() && c->IsActiveAndEnabled())
+          if (auto* h = dynamic_cast<engine::PointerHandler*>(c.get())) return h;
+    return nullptr;
+  }
+
+  // A finger on it would press it: active, interactable, on the screen and not covered.
+  bool IsPressable(engine::GameObject& o) {
+    if (!o.ActiveInHierarchy() || o.IsDestroyed()) return false;
+    engine::PointerHandler* own = nullptr;
+    for (const auto& c : o.Components())
+      if (!c->IsDestroyed() && c->IsActiveAndEnabled())
+        if (auto* h = dynamic_cast<engine::PointerHandler*>(c.get())) own = h;
+    if (!own) return false;
+    if (const auto* b = o.GetComponent<engine::Button>(); b && !b->interactable) return false;
+    const auto at = CentreOf(o);
+    const auto& opts = runtime_.GetOptions();
+    if (!at || at->x < 0 || at->y < 0 || at->x >= opts.screenWidth || at->y >= opts.screenHeight)
+      return false;
+    engine::GameObject* hit = runtime_.GetWorld().Service<engine::UIEventSystem>().Raycast(*at);
+    return hit && HandlerOf(hit) == own;
+  }
+
+  void CollectPressable(engine::GameObject* o, json& out) {
+    if (!o->ActiveInHierarchy() || o->IsDestroyed()) return;
+    if (IsPressable(*o)) out.push_back(o->Path());
+    for (engine::GameObject* child : o->Children()) CollectPressable(child, out);
+  }
+  json PressableButtons() {
+    json out = json::array();
+    for (engine::Canvas* canvas : engine::Canvas::All(runtime_.GetWorld()))
+      if (!canvas->Object().IsDestroyed()) CollectPressable(&canvas->Object(), out);
+    return out;
+  }
+
+  // The object a script names: its full path, the end of its path ("LevelPopup(Clone)/PlayButton"),
+  // or its name. The first that can be pressed wins; `found` tells whether any matched at all.
+  void Match(engine::GameObject* o, const std::string& wanted, engine::GameObject*& best, bool& found) {
+    if (o->IsDestroyed()) return;
+    const std::string path = o->Path();
+    const bool match = path == wanted || o->Name() == wanted ||
+                       (path.size() > wanted.size() &&
+                        path.compare(path.size() - wanted.size(), wanted.size(), wanted) == 0 &&
+                        path[path.size() - wanted.size() - 1] == '/');
+    if (match) {
+      found = true;
+      if (!best && IsPressable(*o)) best = o;
+    }
+    for (engine::GameObject* child : o->Children()) Match(child, wanted, best, found);
+  }
+
+  void Tap(engine::Vec2 at) {
+    runtime_.PointerDown(at);
+    Frame();
+    runtime_.PointerUp(at);
+    Frame();
+  }
+
+  bool PressButton(const std::string& wanted) {
+    engine::GameObject* best = nullptr;
+    bool found = false;
+    for (engine::GameObject* root : runtime_.GetWorld().Roots()) Match(root, wanted, best, found);
+    if (!best)
+      return Refuse(found ? "the button " + wanted + " is not active or cannot be pressed now"
+                          : "no button " + wanted + " in the scene " + Shown());
+    Tap(*CentreOf(*best));
+    return true;
+  }
+
+  bool TapLevel(int level);
+
+  bool Apply(const GameAction& a) {
+    switch (a.kind) {
+      case GameAction::Kind::Button:
+        return PressButton(a.text);
+      case GameAction::Kind::Level:
+        return TapLevel(a.level);
+      case GameAction::Kind::Wait:
+        if (a.seconds > options_.maxGameSeconds - runtime_.Now()) {
+          RunFor(std::max(0.0, options_.maxGameSeconds - runtime_.Now()));
+          Stuck("a wait of " + std::to_string(a.seconds) + " s runs past --max-seconds;");
+          return false;
+        }
+        RunFor(a.seconds);
+        return true;
+      case GameAction::Kind::Until: {
+        const std::string scene = a.text;
+        return RunUntil([&] { return shown_ == scene && !Transition::Running(); },
+                        ("waiting for the scene " + scene).c_str());
+      }
+      case GameAction::Kind::Clock:
+        engine::DeviceClock::Advance(a.seconds);
+        Frame();
+        return true;
+      case GameAction::Kind::Board: {
+        if (!board_.Get())
+          return Refuse("a board action, but no level is being played (scene " + Shown() + ")");
+        if (!RunUntil(
+                [&] {
+                  Board* b = board_.Get();
+                  return !b || BoardReadyFor(*b, a.board);
+                },
+                "waiting for the board to take input"))
+          return false;
+        Board* b = board_.Get();
+        if (!b || BoardLevelEnded(*b)) return Refuse("a board action after the level has ended");
+        if (!ApplyBoardAction(runtime_, *b, a.board))
+          return Refuse("action on a cell outside the board: [" + std::to_string(a.board.i) + ", " +
+                        std::to_string(a.board.j) + "]");
+        AfterFrame();
+        return true;
+      }
+    }
+    return true;
+  }
+
+  // The last action's consequences come to rest: the board's move ends, a fade finishes.
+  void Settle() {
+    RunUntil(
+        [&] {
+          Board* b = board_.Get();
+          return !Transition::Running() && (!b || BoardReady(*b) || b->state == GAME_STATE::OPENING_POPUP);
+        },
+        "the last action did not come to rest");
+    if (result_.exitStatus == 0) RunFor(1.0);
+  }
+
+  void WriteFinal() {
+    auto fin = trace_.Event("final");
+    fin["levelActive"] = GameData::GetLevelActive();
+    fin["coins"] = GameData::GetPlayerCoin();
+    int stars = 0;
+    for (int level = 1; level <= 3000; ++level) stars += GameData::GetLevelStar(level);
+    fin["totalStars"] = stars;
+    // Keyed as a configuration file's "boosters" are, so a final line can start the next run.
+    fin["boosters"] = {{"SINGLE_BREAKER", GameData::GetSingleBreaker()},
+                       {"COLUMN_BREAKER", GameData::GetColumnBreaker()},
+                       {"ROW_BREAKER", GameData::GetRowBreaker()},
+                       {"RAINBOW_BREAKER", GameData::GetRainbowBreaker()},
+                       {"OVEN_BREAKER", GameData::GetOvenBreaker()},
+                       {"BEGIN_FIVE_MOVES", GameData::GetBeginFiveMoves()},
+                       {"BEGIN_RAINBOW_BREAKER", GameData::GetBeginRainbow()},
+                       {"BEGIN_BOMB_BREAKER", GameData::GetBeginBombBreaker()}};
+    fin["scene"] = Shown();
+    trace_.Write(std::move(fin));
+  }
+
+  engine::HeadlessRuntime runtime_;
+  GameTrace trace_;
+  const GameRunOptions& options_;
+  engine::Ref<Board> board_;
+  std::string shown_;
+  bool listButtons_ = false;
+  double clockAt_ = 0;
+  GameRunResult result_;
+};
+
+bool GameSession::TapLevel(int level) {
+  return Refuse("no map with level " + std::to_string(level) + "'s button is shown (scene " + Shown() + ")");
+}
+
+}  // namespace
+
+GameRunResult RunGame(const GameRunOptions& options, std::ostream& out) {
+  GameSession session(options, out);
+  std::string error;
+  if (!session.Start(error)) return {2, error, 0, ""};
+  return session.Run();
+}

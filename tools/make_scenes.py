@@ -1,0 +1,148 @@
+#!/usr/bin/env python3
+"""Writes the scenes around the board and the objects they share:
+resources/Scenes/0.SplashScene.json, 1.HomeScene.json, 4.Info.json, the loading picture of the
+fade (Prefabs/MapScene/Loading Image), the guide picture's canvas (Prefabs/Services/CanvasGui) and
+the quit question of the home screen (Prefabs/HomeScene/QuitPopup).
+
+Layout is in canvas units of the 720 x 1280 reference screen, y up, as in tools/make_play_scene.py,
+whose helpers it uses. Run: python3 tools/make_scenes.py
+"""
+import os
+import sys
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_play_scene import BROWN, CREAM, WHITE, image, node, popup_animator, text, write  # noqa: E402
+
+STRETCH = {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
+
+
+def stretched(o):
+    """The object covers its parent whole."""
+    o["components"][0].update(STRETCH)
+    return o
+
+
+def canvas(name, order, children, extra=()):
+    return {"name": name,
+            "components": [{"type": "CanvasScaler", "referenceResolution": [720, 1280], "matchWidthOrHeight": 0.5},
+                           {"type": "Canvas", "sortingOrder": order}] + list(extra),
+            "children": list(children)}
+
+
+def camera(color="#000000"):
+    return {"name": "Main Camera", "position": [0, 0, -10],
+            "components": [{"type": "Camera", "orthographicSize": 6.4, "isMain": True, "backgroundColor": color}]}
+
+
+def button(name, size, pos, sprite, label=None, label_size=48, anchor=(0.5, 0.5), extra=()):
+    # The label keeps clear of the button's rounded rim.
+    inner = (size[0] - 40, size[1] - 30)
+    children = [node("Label", inner, (0, 6), components=[text(label, label_size)])] if label else []
+    return node(name, size, pos, anchor=anchor,
+                components=[image(sprite), {"type": "AnimatedButton"}] + list(extra), children=children)
+
+
+def loading_image():
+    """The loading picture over the fade: the cookie turning and the animated "Loading" label."""
+    write("Prefabs/MapScene/Loading Image", node("Loading Image", (300, 320), (0, -40), components=[], children=[
+        node("Cookie", (200, 200), (0, 40), components=[image("Sprites/UI/loading_cookie", raycastTarget=False),
+                                                        {"type": "LoadingSpin", "degreesPerSecond": -240}]),
+        node("Label", (300, 60), (0, -110), components=[text("Loading", 40, CREAM, outline=BROWN),
+                                                       {"type": "LoadingTextAnimation"}])]))
+
+
+def guide_canvas():
+    """The guide picture's canvas, a service of the whole run: hidden until a level loads."""
+    guides = [f"Sprites/Guide/guide_{k}" for k in range(1, 9)]
+    write("Prefabs/Services/CanvasGui", {
+        "name": "CanvasGui",
+        "components": [{"type": "CanvasScaler", "referenceResolution": [720, 1280], "matchWidthOrHeight": 0.5},
+                       {"type": "Canvas", "sortingOrder": 1003},
+                       {"type": "CanvasGuiController", "pImgGuide": "Guide", "spriteArrGuide": guides}],
+        "children": [node("Guide", (600, 600), (0, 120), components=[image(guides[0], raycastTarget=False)])]})
+
+
+def quit_popup():
+    """The home screen's question before the game ends. Its No is the close button, so the back key
+    answers No."""
+    write("Prefabs/HomeScene/QuitPopup", {
+        "name": "QuitPopup",
+        "components": [node("", (600, 440))["components"][0], {"type": "Popup"}, popup_animator(),
+                       {"type": "QuitPopup", "yes": "Frame/Yes", "no": "Frame/CloseButton"}],
+        "children": [node("Frame", (600, 440), components=[image("Sprites/UI/popup_frame_small")], children=[
+            node("Title", (520, 90), (0, 80), components=[text("Quit TELLIMOOR?", 48, CREAM, outline=BROWN)]),
+            button("Yes", (220, 100), (-130, -110), "Sprites/UI/button_red", "YES", 44),
+            button("CloseButton", (220, 100), (130, -110), "Sprites/UI/button_green", "NO", 44)])]})
+
+
+def splash_scene():
+    write("Scenes/0.SplashScene", {"objects": [
+        camera(),
+        canvas("SplashCanvas", 0, [
+            stretched(node("Background", (720, 1280), components=[image("Sprites/Splash/background", raycastTarget=False)])),
+            node("Logo", (400, 400), (0, 40), components=[image("Sprites/Splash/studio_logo", raycastTarget=False)]),
+            stretched(node("Fade", (720, 1280), components=[image("", "#000000", raycastTarget=False)])),
+        ], extra=[{"type": "SplashSceneScript", "imgFade": "Fade"},
+                  {"type": "SceneTransition", "scene": "1.HomeScene", "duration": 1.0, "color": "#000000"}]),
+    ]})
+
+
+def home_scene():
+    home = canvas("HomeCanvas", 0, [
+        # Everything the player taps lies above it: a tap here is a tap beside the hidden area.
+        stretched(node("Outside", (720, 1280), components=[image("", [0, 0, 0, 0]), {"type": "Button"}])),
+        stretched(node("Background", (720, 1280),
+                       components=[image("Sprites/Home/background", raycastTarget=False)])),
+        node("Title", (640, 300), (0, -250), anchor=(0.5, 1),
+             components=[image("Sprites/Home/title"), {"type": "Button"}]),
+        button("StartButton", (360, 130), (0, -180), "Sprites/Home/button_start", "PLAY", 60),
+        button("MoreGames", (300, 110), (0, -360), "Sprites/UI/button_blue", "MORE GAMES", 34),
+    ], extra=[{"type": "HomeSceneScript", "objMoreBtn": "MoreGames", "startButton": "StartButton",
+               "hiddenArea": "Title", "outsideArea": "Outside"},
+              {"type": "SceneTransition", "scene": "2.MapScene", "duration": 1.0, "color": "#000000"},
+              {"type": "ResourceManager", "ReplacementTextures": [
+                  {"TextAssetPath": "Textures/home_background", "TextureRef": "Sprites/Home/background"}]}])
+    home["children"][4]["active"] = False  # shown by the home script
+    write("Scenes/1.HomeScene", {"objects": [
+        camera("#2a1408"),
+        home,
+        canvas("CanvasUIPopup", 20, []),
+        {"name": "QuitOpener", "components": [{"type": "PopupOpener", "popupPrefab": "Prefabs/HomeScene/QuitPopup"}]},
+        {"name": "BackKey", "components": [{"type": "BackKeyRouter", "action": "popup", "opener": "QuitOpener"}]},
+    ]})
+
+
+def info_scene():
+    keys = []
+    for k, label in enumerate(["1", "2", "3", "4", "5", "6", "7", "8", "9", "", "0", "DEL"]):
+        if not label:
+            continue
+        name = "Delete" if label == "DEL" else "Key" + label
+        x, y = (k % 3 - 1) * 170, -(k // 3) * 120
+        keys.append(button(name, (150, 100), (x, y), "Sprites/UI/button_orange", label, 44 if len(label) == 1 else 32))
+    panel = canvas("DeveloperCanvas", 0, [
+        stretched(node("Background", (720, 1280), components=[image("", "#24303c")])),
+        node("Heading", (640, 80), (0, -90), anchor=(0.5, 1), components=[text("DEVELOPER", 52, CREAM, outline=BROWN)]),
+        node("Field", (440, 100), (0, 380), components=[image("", "#f4ecd8", raycastTarget=False)], children=[
+            node("Number", (420, 90), components=[text("", 56, BROWN, outline=None)])]),
+        node("Status", (640, 60), (0, 300), components=[text("", 30, CREAM, outline=None)]),
+        node("Keypad", (520, 480), (0, 160), children=keys),
+        button("SetLevel", (300, 110), (-160, -360), "Sprites/UI/button_green", "SET LEVEL", 34),
+        button("AddCoins", (300, 110), (160, -360), "Sprites/UI/button_blue", "ADD COINS", 34),
+        button("Home", (300, 110), (0, -500), "Sprites/UI/button_red", "HOME", 40),
+    ], extra=[{"type": "DeveloperPanel", "field": "Field/Number", "status": "Status", "keypad": "Keypad",
+               "delete": "Keypad/Delete", "setLevel": "SetLevel", "addCoins": "AddCoins", "home": "Home"}])
+    write("Scenes/4.Info", {"objects": [
+        camera("#24303c"), panel,
+        {"name": "BackKey", "components": [{"type": "BackKeyRouter", "action": "scene", "scene": "1.HomeScene"}]},
+    ]})
+
+
+if __name__ == "__main__":
+    loading_image()
+    guide_canvas()
+    quit_popup()
+    splash_scene()
+    home_scene()
+    info_scene()
