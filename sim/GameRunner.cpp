@@ -11,10 +11,12 @@
 #include "engine/core/GameEvents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonText.h"
+#include "engine/core/Singleton.h"
 #include "engine/core/World.h"
 #include "engine/platform/DeviceClock.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/ScreenRect.h"
+#include "scenes/MapScene.h"
 #include "scenes/flow/Transition.h"
 #include "setup/GameSetup.h"
 #include "sim/ScenarioRunner.h"
@@ -351,7 +353,21 @@ class GameSession {
 };
 
 bool GameSession::TapLevel(int level) {
-  return Refuse("no map with level " + std::to_string(level) + "'s button is shown (scene " + Shown() + ")");
+  MapScene* map = engine::Find<MapScene>();
+  engine::GameObject* button = map ? map->LevelButton(level) : nullptr;
+  if (!button)
+    return Refuse("no map with level " + std::to_string(level) + "'s button is shown (scene " + Shown() +
+                  ")");
+  if (!IsPressable(*button)) {
+    // A player scrolls to the level first: centre it, as the map does for the level last chosen.
+    map->SetContentY(map->CentredContentY(level));
+    Frame();
+  }
+  if (!IsPressable(*button))
+    return Refuse("level " + std::to_string(level) + "'s button cannot be pressed now (scene " + Shown() +
+                  ")");
+  Tap(*CentreOf(*button));
+  return true;
 }
 
 }  // namespace
