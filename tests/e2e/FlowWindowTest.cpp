@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -39,6 +40,73 @@ TEST(FlowWindow, AFreshStartShowsTheSplashThenHomeAndPlayFadesToTheMap) {
                               "Scenes/2.MapScene_World1.json")) {
     EXPECT_TRUE(game.WaitLine(R"(event scene \{"name":"2.MapScene_World1"\})", 20, before)) << game.Log();
   }
+}
+
+// A new player's way through the game in the window: home, the map, level 1's popup, Play, a
+// move, the pause popup, and back to the map. Level 1 is laid out by hand: moving the cookie at
+// (6,2) up lines up three at (5,2), (5,3) and (5,4).
+TEST(FlowWindow, FromHomeToALevelAndBackToTheMap) {
+  e2e::GameSession game;
+  if (auto why = game.Unavailable(); !why.empty()) GTEST_SKIP() << why;
+  ASSERT_TRUE(game.Start({}));
+  ASSERT_TRUE(game.WaitLine(R"(event scene \{"name":"1.HomeScene"\})", 60)) << game.Log();
+  e2e::Keep(game.Screenshot("home.png"), "flow-home.png");
+  auto start = game.Ui("HomeCanvas/StartButton");
+  ASSERT_TRUE(start);
+  ASSERT_TRUE(game.Tap(*start));
+  ASSERT_TRUE(game.WaitLine(R"(event scene \{"name":"2.MapScene_World1"\})", 30)) << game.Log();
+  e2e::Keep(game.Screenshot("map.png"), "flow-map.png");
+
+  auto level1 = game.Ui("MapScene/ScrollView/Content/levels/Level1/Number");
+  ASSERT_TRUE(level1) << game.Log();
+  EXPECT_EQ(game.ReadUntil(*level1, "1", 10, true), "1") << "the first level's button shows its number";
+  ASSERT_TRUE(game.Tap(*level1));
+  ASSERT_TRUE(game.WaitLine(R"(event popup \{"name":"LevelPopup"\})", 20)) << game.Log();
+  auto number = game.Ui("CanvasUIPopup/LevelPopup(Clone)/Ribbon/Number");
+  ASSERT_TRUE(number) << game.Log();
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));  // the popup's opening animation
+  EXPECT_EQ(game.ReadUntil(*number, "0001", 10, true), "0001") << "the popup is level 1's";
+  e2e::Keep(game.Screenshot("level-popup.png"), "flow-level-popup.png");
+  auto play = game.Ui("CanvasUIPopup/LevelPopup(Clone)/Play");
+  ASSERT_TRUE(play);
+  ASSERT_TRUE(game.Tap(*play));
+  ASSERT_TRUE(game.WaitLine(R"(event scene \{"name":"3.PlayScene"\})", 30)) << game.Log();
+
+  auto geometry =
+      game.WaitLine(R"(board 8x9: cell \(0,0\) at window \(([-\d.]+), ([-\d.]+)\), cell pitch ([\d.]+) px)");
+  ASSERT_TRUE(geometry) << game.Log();
+  const float x0 = std::stof((*geometry)[1]), y0 = std::stof((*geometry)[2]),
+              pitch = std::stof((*geometry)[3]);
+  ASSERT_TRUE(game.WaitLine("board state WAITING_USER_SWAP", 60)) << game.Log();
+  auto counter = game.Ui("CanvasUITop/TopBar/MovesPlate/Moves");
+  ASSERT_TRUE(counter);
+  const std::string before = game.ReadUntil(*counter, "20", 10, true);
+  const int x = static_cast<int>(x0 + 2 * pitch);
+  const std::size_t beforeSwap = game.LogSize();
+  ASSERT_TRUE(game.Drag(x, static_cast<int>(y0 + 6 * pitch), x, static_cast<int>(y0 + 5 * pitch)));
+  ASSERT_TRUE(game.WaitLine(R"(swap \(6,2\)->\(5,2\) valid)", 20, beforeSwap)) << game.Log();
+  EXPECT_EQ(game.ReadUntil(*counter, std::to_string(std::stoi(before) - 1), 10, true),
+            std::to_string(std::stoi(before) - 1));
+  // The move comes to rest before the game is paused.
+  ASSERT_TRUE(
+      game.WaitLine(R"(swap \(6,2\)->\(5,2\) valid[\s\S]*board state WAITING_USER_SWAP)", 60, beforeSwap))
+      << game.Log();
+  e2e::Keep(game.Screenshot("play.png"), "flow-play.png");
+
+  auto pause = game.Ui("CanvasUITop/PauseButton");
+  ASSERT_TRUE(pause) << game.Log();
+  ASSERT_TRUE(game.Tap(*pause));
+  ASSERT_TRUE(game.WaitLine(R"(event popup \{"name":"SettingsPopup"\})", 20)) << game.Log();
+  auto title = game.Ui("CanvasUIPopup/SettingsPopup(Clone)/Ribbon/Title");
+  ASSERT_TRUE(title);
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  EXPECT_EQ(game.ReadUntil(*title, "PAUSED", 10), "PAUSED");
+  e2e::Keep(game.Screenshot("pause.png"), "flow-pause.png");
+  auto toMap = game.Ui("CanvasUIPopup/SettingsPopup(Clone)/Map");
+  ASSERT_TRUE(toMap);
+  const std::size_t before_map = game.LogSize();
+  ASSERT_TRUE(game.Tap(*toMap));
+  ASSERT_TRUE(game.WaitLine(R"(event scene \{"name":"2.MapScene_World1"\})", 30, before_map)) << game.Log();
 }
 
 }  // namespace
