@@ -50,7 +50,9 @@ TEST(SimRun, StartsOnTheSplashAndListsWhatCanBePressedOnEachScene) {
   EXPECT_NEAR(Only(events, "transition").front()["t"].get<double>(), 4.0, 0.1);
   const auto buttons = Only(events, "buttons");
   ASSERT_FALSE(buttons.empty());
-  const json& home = buttons.back()["paths"];
+  // The home screen's list (the splash's comes before it, the map's after).
+  ASSERT_GE(buttons.size(), 2u);
+  const json& home = buttons[1]["paths"];
   EXPECT_NE(std::find(home.begin(), home.end(), "HomeCanvas/StartButton"), home.end()) << home.dump();
   EXPECT_EQ(Only(events, "transition").back()["to"], "2.MapScene");
   const json final = events.back();
