@@ -48,7 +48,10 @@ void UILevel::Start() {
   else if (engine::GameObject* map = GetWorld().Find("MapScene"))
     scriptComponent = map->GetComponent<MapScene>();
   level = MapWorlds::LevelOfButton(Object().SiblingIndex(), MapWorlds::ShownWorld());
-  if (auto* text = engine::ComponentOf<engine::Text>(number)) text->text = std::to_string(level);
+  if (auto* text = engine::ComponentOf<engine::Text>(number)) {
+    text->text = std::to_string(level);
+    if (level >= 1000) text->fontSize = text->fontSize * 5 / 6;  // four digits still fit the cookie
+  }
 
   const MapScene* map = scriptComponent.Get();
   auto levelSprite = [map](int k) -> std::string {
@@ -58,8 +61,9 @@ void UILevel::Start() {
   if (level == active) {
     status = MAP_LEVEL_STATUS::CURRENT;
     SetSprite(background, levelSprite(1));
+    // The glow goes behind the number and the stars.
     if (const engine::Prefab* effect = Particle.empty() ? nullptr : engine::Prefab::Get(Particle))
-      effect->Instantiate(GetWorld(), &Object());
+      effect->Instantiate(GetWorld(), &Object())->SetAsFirstSibling();
     // The last level has no level after it to become current, so it shows what was earned.
     if (level == ConfigGameManager::MAX_LEVEL) ShowStars(GameData::GetLevelStar(level));
   } else if (level > active) {

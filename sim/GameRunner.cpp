@@ -101,12 +101,15 @@ class GameSession {
 
   ~GameSession() {
     if (Board* b = board_.Get()) b->observer = nullptr;
+    // The trace goes before the world: what the world's end reports (a fade cut short) is not
+    // written to it.
+    runtime_.GetWorld().Service<engine::GameEvents>().RemoveListener(listener_);
   }
 
   bool Start(std::string& error) {
     engine::World& world = runtime_.GetWorld();
     world.Service<engine::Screen>().SetSafeArea(options_.safeArea);
-    world.Service<engine::GameEvents>().AddListener(
+    listener_ = world.Service<engine::GameEvents>().AddListener(
         [this](std::string_view type, const json& fields) { OnEvent(type, fields); });
     world.Scenes().AddLoadedListener([this](const std::string&) { AttachBoard(); });
     engine::DeviceClock::Freeze();
@@ -348,6 +351,7 @@ class GameSession {
   engine::Ref<Board> board_;
   std::string shown_;
   bool listButtons_ = false;
+  int listener_ = 0;
   double clockAt_ = 0;
   GameRunResult result_;
 };

@@ -183,13 +183,14 @@ def level_popup():
         slots.append(node(f"Slot{k}", (110, 120), (-180 + 120 * (k - 1), 0), active=False, children=[
             node("Icon", (76, 76), (0, 14), components=[image()]),
             node("Amount", (110, 40), (0, -42), components=[text("0", 30, BROWN, outline="")])]))
-    play = node("Play", (300, 110), (0, -278), components=[image("Sprites/UI/button_play"), {"type": "AnimatedButton"},
+    play = node("Play", (300, 110), (0, -292), components=[image("Sprites/UI/button_play"), {"type": "AnimatedButton"},
                                                           {"type": "SceneTransition", "scene": "3.PlayScene",
                                                            "duration": 1.0, "color": [0, 0, 0, 1]}])
     popup = frame_popup("LevelPopup", "LEVEL", children=stars + [
-        node("Cake", (170, 170), (0, 20), components=[image("Cakes/cake_1_4")]),
-        node("TargetText", (500, 44), (0, -88), components=[text("", 30, BROWN, outline="")]),
-        node("Targets", (500, 130), (0, -178), components=[image("Sprites/UI/popup_inner_panel")], children=slots),
+        node("Cake", (150, 150), (0, 36), components=[image("Cakes/cake_1_4")]),
+        node("TargetText", (500, 64), (0, -80), components=[dict(text("", 30, BROWN, outline=""), wrap=True, bestFit=True,
+                                                                  minFontSize=20)]),
+        node("Targets", (500, 120), (0, -176), components=[image("Sprites/UI/popup_inner_panel")], children=slots),
         play,
         node("Close", (90, 90), (255, 315), components=[image("Sprites/UI/button_close"), {"type": "AnimatedButton"}])])
     # The number beside the ribbon's word.

@@ -5,6 +5,7 @@
 
 #include "engine/backend/sdl/Image.h"
 #include "engine/backend/sdl/SdlRuntime.h"
+#include "scenes/UILevel.h"
 #include "tests/scenes/MapTestSupport.h"
 
 // Each world's map drawn in a window on the dummy video driver, as the player sees it on arrival:
@@ -42,6 +43,14 @@ TEST_P(WorldShot, DrawsTheBackgroundPathAndTheCurrentLevel) {
   // background a button's width to either side.
   const auto centre = shot.At(360, 640), aside = shot.At(360 + 200, 640);
   EXPECT_NE(centre, aside);
+
+  // The chosen level's popup over the map.
+  MapScene::instance->LevelButton(active - 1)->GetComponent<UILevel>()->LevelClick();
+  for (int k = 0; k < 30; ++k) rt->Frame(1.0f / 30);
+  ASSERT_NE(w.Find("LevelPopup(Clone)"), nullptr);
+  if (const char* folder = std::getenv("TELLIMOOR_SHOTS"))
+    rt->SaveScreenshot(std::filesystem::path(folder) /
+                       ("map_world" + std::to_string(world) + "_level_popup.png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Worlds, WorldShot, ::testing::Range(1, 7));
