@@ -84,6 +84,8 @@ void BM_MapLoad(benchmark::State& state) {
   }
   rt->Frame(kStep);
   const std::string world = "2.MapScene_World" + std::to_string(state.range(0));
+  double cold = 0, warm = 0;
+  int loads = 0;
   for (auto _ : state) {
     const double t0 = CpuNow();
     if (!rt->GetWorld().Scenes().LoadNow(world)) {
@@ -91,13 +93,20 @@ void BM_MapLoad(benchmark::State& state) {
       return;
     }
     rt->Frame(kStep);
-    state.SetIterationTime(CpuNow() - t0);
+    const double took = CpuNow() - t0;
+    state.SetIterationTime(took);
+    // The first load rasterises the map's pictures; later ones find them in the texture cache.
+    if (loads++ == 0)
+      cold = took;
+    else
+      warm += took;
     state.PauseTiming();
     rt->GetWorld().Scenes().LoadNow("1.HomeScene");
     rt->Frame(kStep);
     state.ResumeTiming();
   }
-  state.counters["objects"] = static_cast<double>(rt->GetWorld().ObjectCount());
+  state.counters["first_load_ms"] = cold * 1000;
+  state.counters["later_load_ms"] = loads > 1 ? warm / (loads - 1) * 1000 : 0;
 }
 BENCHMARK(BM_MapLoad)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
