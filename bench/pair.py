@@ -68,7 +68,8 @@ def build_pair_bench(build: Path) -> Path:
         subprocess.run(cmd, check=True, cwd=build)
         objects.append(str(o))
     libs = [x for x in shlex.split(link["LINK_LIBRARIES"]) if "benchmark_main" not in x]
-    cmd = ["g++", "-O3", "-pthread"] + objects + libs + ["/usr/lib/x86_64-linux-gnu/libbenchmark_main.a", "-o", str(exe)]
+    lto = ["-flto=auto"] if "-flto" in obj["FLAGS"] else []
+    cmd = ["g++", "-O3", "-pthread"] + lto + objects + libs + ["/usr/lib/x86_64-linux-gnu/libbenchmark_main.a", "-o", str(exe)]
     subprocess.run(cmd, check=True, cwd=build)
     return exe
 
@@ -105,7 +106,7 @@ def idle_cpu(build: Path, core: int, display: int, seconds: float):
                               "--data-dir", os.path.join(scratch, "data")], env=env,
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
-            time.sleep(4)  # the opening popup and the first frames
+            time.sleep(12)  # the opening popup, the first hint and the first frames
             def cpu():
                 f = open(f"/proc/{p.pid}/stat").read().rsplit(")", 1)[1].split()
                 return (int(f[11]) + int(f[12])) / os.sysconf("SC_CLK_TCK")
