@@ -524,7 +524,9 @@ TEST_P(UnchangedSaveTest, WritesOnlyWhatChanged) {
   EXPECT_EQ(InodeOf(BackupPathOf(UserDataFile())) != backup, c.written) << c.name;
   const std::string now = *DataEncryptor::Decrypt(ReadAll(UserDataFile()));
   EXPECT_NE(now.find(c.sameContent ? "<Coin value=\"150\" />" : "<Coin value=\"175\" />"), std::string::npos);
-  if (!c.written) EXPECT_EQ(ReadAll(BackupPathOf(UserDataFile())), backupBytes);
+  if (!c.written) {
+    EXPECT_EQ(ReadAll(BackupPathOf(UserDataFile())), backupBytes);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -96,15 +96,12 @@ TEST(FlowWindow, FromHomeToALevelAndBackToTheMap) {
   const float x0 = std::stof((*geometry)[1]), y0 = std::stof((*geometry)[2]),
               pitch = std::stof((*geometry)[3]);
   ASSERT_TRUE(game.WaitLine("board state WAITING_USER_SWAP", 60)) << game.Log();
-  auto counter = game.Ui("CanvasUITop/TopBar/MovesPlate/Moves");
-  ASSERT_TRUE(counter);
-  const std::string before = game.ReadUntil(*counter, "20", 10, true);
   const int x = static_cast<int>(x0 + 2 * pitch);
   const std::size_t beforeSwap = game.LogSize();
   ASSERT_TRUE(game.Drag(x, static_cast<int>(y0 + 6 * pitch), x, static_cast<int>(y0 + 5 * pitch)));
   ASSERT_TRUE(game.WaitLine(R"(swap \(6,2\)->\(5,2\) valid)", 20, beforeSwap)) << game.Log();
-  EXPECT_EQ(game.ReadUntil(*counter, std::to_string(std::stoi(before) - 1), 10, true),
-            std::to_string(std::stoi(before) - 1));
+  // The move is counted (the counter on screen is the play window test's to read).
+  EXPECT_TRUE(game.WaitLine(R"(moves left 19)", 20, beforeSwap)) << game.Log();
   e2e::Keep(game.Screenshot("play.png"), "flow-play.png");
 
   // The pause button answers once the move has come to rest: press until the popup shows.
