@@ -274,15 +274,26 @@ void CanvasLayer::DrawImage(FrameContext& frame, const Affine& m, const GameObje
     return;
   }
 
+  const bool radial = filled && image.fillMethod == Image::FillMethod::Radial360 && amount < 1;
+  const bool plainCopy = q.upright && !radial;
+  SDL_Rect dst = q.Pixels();
   const TextureCache::Entry* e = nullptr;
   if (!image.sprite.empty()) {
-    e = frame.textures->Get(image.sprite, q.Width(), q.Height());
+    // An upright picture is rasterised at the whole pixels it covers, so its copy is a plain one:
+    // a copy squeezed by a pixel goes through the scaling blit, several times slower without a GPU.
+    e = plainCopy ? frame.textures->Get(image.sprite, static_cast<float>(dst.w), static_cast<float>(dst.h))
+                  : frame.textures->Get(image.sprite, q.Width(), q.Height());
     if (!e) return;  // missing (logged once) or waiting for its first raster
   }
   ++stats_.images;
-  const bool radial = filled && image.fillMethod == Image::FillMethod::Radial360 && amount < 1;
-  if (q.upright && !radial) {
-    SDL_Rect dst = q.Pixels();
+  if (plainCopy) {
+    // A picture whose aspect is not quite its box's comes out a pixel larger one way: copied at
+    // its own size.
+    if (e && e->width - dst.w >= 0 && e->width - dst.w <= 1 && e->height - dst.h >= 0 &&
+        e->height - dst.h <= 1) {
+      dst.w = e->width;
+      dst.h = e->height;
+    }
     SDL_Rect src{0, 0, e ? e->width : 0, e ? e->height : 0};
     if (filled && amount < 1) {
       if (image.fillMethod == Image::FillMethod::Vertical) {

@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kMaxRaster = 4096;
 constexpr uint32_t kOpaqueAlpha = 0xF8;
+constexpr uint32_t kOpaqueRingAlpha = 0x40;
 
 // The value of attribute `name` inside the opening tag `tag`, or empty.
 std::string_view Attribute(std::string_view tag, std::string_view name) {
@@ -223,9 +224,12 @@ const TextureCache::Entry* TextureCache::Get(const std::string& sprite, float wi
   for (int y = 0; y < argb->h; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(argb->pixels) + y * argb->pitch);
     for (int x = 0; x < argb->w; ++x) {
-      // Nearly opaque counts: the rasteriser leaves 254 along an edge that a float's last bit
-      // falls short of, and drawing such a pixel without blending changes it by a hair.
-      if ((row[x] >> 24) < kOpaqueAlpha) opaque = false;
+      // Nearly opaque counts, and so does a picture whose outermost ring only is partly covered:
+      // a picture drawn at a size its own does not divide evenly ends in a partial row or column,
+      // which drawn without blending shows its own colour a shade more solid. A picture with a
+      // transparent surround (a rounded panel, an icon) has clear pixels there and stays blended.
+      const bool ring = x == 0 || y == 0 || x == argb->w - 1 || y == argb->h - 1;
+      if ((row[x] >> 24) < (ring ? kOpaqueRingAlpha : kOpaqueAlpha)) opaque = false;
       if (variant == Variant::Silhouette) row[x] |= 0x00FFFFFFu;
     }
   }
