@@ -414,8 +414,6 @@ void CanvasLayer::DrawText(FrameContext& frame, const Affine& m, const GameObjec
   const int size = block.pixelHeight;
   const bool outline = text.outlineColor.a > 0;
   const int d = std::max(1, static_cast<int>(std::lround(size / 16.0f)));
-  Color outlineColor = text.outlineColor;
-  outlineColor.a *= text.color.a;
   float y = (box.t + box.b) * 0.5f - block.size.y * 0.5f;
   for (std::size_t k = 0; k < block.lines.size(); ++k, y += block.advance) {
     const std::string& line = block.lines[k];
@@ -426,9 +424,9 @@ void CanvasLayer::DrawText(FrameContext& frame, const Affine& m, const GameObjec
     if (text.alignment == Text::Alignment::Right) x = box.r - w;
     const Vec2 at{std::round(x), std::round(y)};
     if (outline)
-      for (Vec2 off : {Vec2{-1, -1}, Vec2{1, -1}, Vec2{-1, 1}, Vec2{1, 1}})
-        font->Draw(line, at + off * static_cast<float>(d), size, outlineColor);
-    font->Draw(line, at, size, text.color);
+      font->DrawOutlined(line, at, size, text.color, text.outlineColor, d);
+    else
+      font->Draw(line, at, size, text.color);
   }
   ++stats_.texts;
 }

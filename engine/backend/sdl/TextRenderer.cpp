@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <utility>
 
@@ -187,6 +188,60 @@ Vec2 TextRenderer::Draw(std::string_view utf8, Vec2 topLeft, int pixelHeight, Co
   const SDL_FRect dst{topLeft.x, topLeft.y, static_cast<float>(line.width), static_cast<float>(line.height)};
   SDL_RenderCopyF(renderer_, line.texture, nullptr, &dst);
   return {static_cast<float>(line.width), static_cast<float>(line.height)};
+}
+
+Vec2 TextRenderer::DrawOutlined(std::string_view utf8, Vec2 topLeft, int pixelHeight, Color color,
+                                Color outline, int offset) {
+  if (utf8.empty()) return {};
+  const auto channel = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); };
+  const SDL_Color fill{channel(color.r), channel(color.g), channel(color.b), 255};
+  const SDL_Color edge{channel(outline.r), channel(outline.g), channel(outline.b), channel(outline.a)};
+  char tag[64];
+  std::snprintf(tag, sizeof tag, "%d o%d %02x%02x%02x %02x%02x%02x%02x\n", pixelHeight, offset, fill.r,
+                fill.g, fill.b, edge.r, edge.g, edge.b, edge.a);
+  std::string key = tag + std::string(utf8);
+  auto it = lines_.find(key);
+  if (it == lines_.end()) {
+    TTF_Font* f = Font(pixelHeight);
+    if (!f) return {};
+    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(f, std::string(utf8).c_str(), SDL_Color{255, 255, 255, 255});
+    if (!glyphs) return {};
+    SDL_Surface* label = SDL_CreateRGBSurfaceWithFormat(0, glyphs->w + 2 * offset, glyphs->h + 2 * offset, 32,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+    if (!label) {
+      SDL_FreeSurface(glyphs);
+      return {};
+    }
+    SDL_FillRect(label, nullptr, SDL_MapRGBA(label->format, edge.r, edge.g, edge.b, 0));
+    SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
+    // The four offset copies in the outline's colour, then the letters over them.
+    SDL_SetSurfaceColorMod(glyphs, edge.r, edge.g, edge.b);
+    SDL_SetSurfaceAlphaMod(glyphs, edge.a);
+    for (int dx : {0, 2})
+      for (int dy : {0, 2}) {
+        SDL_Rect at{dx * offset, dy * offset, glyphs->w, glyphs->h};
+        SDL_BlitSurface(glyphs, nullptr, label, &at);
+      }
+    SDL_SetSurfaceColorMod(glyphs, fill.r, fill.g, fill.b);
+    SDL_SetSurfaceAlphaMod(glyphs, 255);
+    SDL_Rect centre{offset, offset, glyphs->w, glyphs->h};
+    SDL_BlitSurface(glyphs, nullptr, label, &centre);
+    SDL_FreeSurface(glyphs);
+    Line line{SDL_CreateTextureFromSurface(renderer_, label), label->w, label->h, frame_};
+    SDL_FreeSurface(label);
+    if (!line.texture) return {};
+    SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
+    it = lines_.emplace(std::move(key), line).first;
+    Trim();
+  }
+  Line& line = it->second;
+  line.lastFrame = frame_;
+  SDL_SetTextureColorMod(line.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(line.texture, channel(color.a));
+  const SDL_FRect dst{topLeft.x - static_cast<float>(offset), topLeft.y - static_cast<float>(offset),
+                      static_cast<float>(line.width), static_cast<float>(line.height)};
+  SDL_RenderCopyF(renderer_, line.texture, nullptr, &dst);
+  return {static_cast<float>(line.width - 2 * offset), static_cast<float>(line.height - 2 * offset)};
 }
 
 void TextRenderer::Trim() {

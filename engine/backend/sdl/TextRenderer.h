@@ -63,6 +63,11 @@ class TextRenderer {
   // Draws one line with its top-left corner at `topLeft` (pixels of the current target); returns
   // the size drawn.
   Vec2 Draw(std::string_view utf8, Vec2 topLeft, int pixelHeight, Color color);
+  // The same with an outline `offset` pixels wide around the letters, composed once into one
+  // picture: a label is then a single copy a frame instead of five tinted ones, which is most of a
+  // map's text cost without a GPU. `color`'s alpha fades the whole label.
+  Vec2 DrawOutlined(std::string_view utf8, Vec2 topLeft, int pixelHeight, Color color, Color outline,
+                    int offset);
   void BeginFrame() { ++frame_; }
 
  private:
