@@ -187,7 +187,7 @@ def level_popup():
         slots.append(node(f"Slot{k}", (110, 120), (-180 + 120 * (k - 1), 0), active=False, children=[
             node("Icon", (76, 76), (0, 14), components=[image()]),
             node("Amount", (110, 40), (0, -42), components=[text("0", 30, BROWN, outline="")])]))
-    play = node("Play", (300, 110), (0, -292), components=[image("Sprites/UI/button_play"), {"type": "AnimatedButton"},
+    play = node("PlayButton", (300, 110), (0, -292), components=[image("Sprites/UI/button_play"), {"type": "AnimatedButton"},
                                                           {"type": "SceneTransition", "scene": "3.PlayScene",
                                                            "duration": 1.0, "color": [0, 0, 0, 1]}])
     popup = frame_popup("LevelPopup", "LEVEL", children=stars + [
@@ -203,7 +203,7 @@ def level_popup():
     popup["children"][1]["children"][0]["components"][0]["sizeDelta"] = [200, 60]
     popup["children"][1]["children"].append(node("Number", (180, 60), (90, 8), components=[text("0001", 40)]))
     settings = {"type": "UILevelPopup", "levelText": "Ribbon/Number", "star1": "Star1/Earned", "star2": "Star2/Earned",
-                "star3": "Star3/Earned", "cake": "Cake", "targetText": "TargetText", "playButton": "Play",
+                "star3": "Star3/Earned", "cake": "Cake", "targetText": "TargetText", "playButton": "PlayButton",
                 "closeButton": "Close"}
     for k in range(1, 5):
         settings[f"targetSlot{k}"] = f"Targets/Slot{k}"

@@ -53,7 +53,7 @@ bool Holds(const json& paths, const char* path) {
 TEST(SimRun, FromTheSplashToTheFirstMoveOfLevelOne) {
   testsupport::TempDir dir;
   const SimRun run = RunScript(dir, R"([{"until": "1.HomeScene"}, {"button": "StartButton"},
-      {"until": "2.MapScene_World1"}, {"level": 1}, {"button": "LevelPopup(Clone)/Play"},
+      {"until": "2.MapScene_World1"}, {"level": 1}, {"button": "LevelPopup(Clone)/PlayButton"},
       {"until": "3.PlayScene"}, {"swap": [5, 3, "BOTTOM"]}])");
   ASSERT_EQ(run.status, 0) << run.err;
   const auto events = Events(run.out);
@@ -67,7 +67,7 @@ TEST(SimRun, FromTheSplashToTheFirstMoveOfLevelOne) {
   const json map = ButtonsAfter(events, "scene", "2.MapScene_World1");
   EXPECT_TRUE(Holds(map, "MapScene/ScrollView/Content/levels/Level1")) << map.dump();
   const json popup = ButtonsAfter(events, "popup", "LevelPopup");
-  EXPECT_TRUE(Holds(popup, "CanvasUIPopup/LevelPopup(Clone)/Play")) << popup.dump();
+  EXPECT_TRUE(Holds(popup, "CanvasUIPopup/LevelPopup(Clone)/PlayButton")) << popup.dump();
   EXPECT_FALSE(Holds(popup, "MapScene/ScrollView/Content/levels/Level1")) << "the popup covers the map";
   EXPECT_FALSE(Only(events, "swap").empty()) << "the board took the move";
   const json final = events.back();

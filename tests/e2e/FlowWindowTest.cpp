@@ -85,7 +85,7 @@ TEST(FlowWindow, FromHomeToALevelAndBackToTheMap) {
   ASSERT_TRUE(asks) << game.Log();
   EXPECT_EQ(game.ReadUntil(*asks, "15", 10, true), "15") << "the popup is level 1's";
   e2e::Keep(game.Screenshot("level-popup.png"), "flow-level-popup.png");
-  auto play = game.Ui("CanvasUIPopup/LevelPopup(Clone)/Play");
+  auto play = game.Ui("CanvasUIPopup/LevelPopup(Clone)/PlayButton");
   ASSERT_TRUE(play);
   ASSERT_TRUE(game.Tap(*play));
   ASSERT_TRUE(game.WaitLine(R"(event scene \{"name":"3.PlayScene"\})", 30)) << game.Log();

@@ -222,7 +222,7 @@ TEST_F(MapScreen, ALevelClickLoadsTheLevelAndOpensItsPopupALockedOneDoesNothing)
 
   // Play fades into the play scene.
   Tap(Map()->LevelButton(3));
-  Press(w.Find("LevelPopup(Clone)")->FindChild("Play"));
+  Press(w.Find("LevelPopup(Clone)")->FindChild("PlayButton"));
   EXPECT_TRUE(Arrive("3.PlayScene"));
   EXPECT_NE(w.FindComponent<Board>(), nullptr);
 }
