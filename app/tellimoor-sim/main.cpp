@@ -11,6 +11,7 @@
 #include "engine/core/Screen.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/DeviceInfo.h"
+#include "setup/PlaySetup.h"
 #include "sim/Bot.h"
 #include "sim/GameRunner.h"
 #include "sim/ScenarioRunner.h"
@@ -201,9 +202,11 @@ int Run(int argc, char** argv) {
   int botLevel = 1, runs = 10;
   uint64_t botSeed = 1;
   std::string policy = "greedy", botLevelFile;
-  bot->add_option("--level", botLevel, "level number (0: the level without a stored result)")
-      ->required()
-      ->check(CLI::Range(0, 3000));
+  auto* botLevelOption =
+      bot->add_option("--level", botLevel,
+                      "level number (0: the level without a stored result; with --level-file, "
+                      "default the number its name carries, else 1)")
+          ->check(CLI::Range(0, 3000));
   bot->add_option("--runs", runs, "games to play")->check(CLI::Range(1, 100000));
   bot->add_option("--seed", botSeed, "seed of the first game (the others follow)");
   bot->add_option("--policy", policy, "random or greedy")->check(CLI::IsMember({"random", "greedy"}));
@@ -258,8 +261,11 @@ int Run(int argc, char** argv) {
   if (*run) return RunWholeGame(runSeed, runActions, runConfig, offline, runMaxSeconds, screen, log, logFile);
 
   if (*bot) {
+    if (botLevelFile.empty() && botLevelOption->count() == 0)
+      return Fail("bot: --level or --level-file is required");
     BotOptions b;
-    b.number = botLevel;
+    // A level file is played as the level its name carries ("12.json"), as `play` plays it.
+    b.number = botLevelOption->count() > 0 ? botLevel : LevelNumberFromFileName(botLevelFile);
     b.runs = runs;
     b.seed = botSeed;
     b.levelFile = botLevelFile;

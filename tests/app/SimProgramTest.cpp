@@ -132,3 +132,19 @@ TEST(SimProgram, BotPlaysTheLevelItPrints) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bot plays a level file as the level its name carries, as `play` does; without a level or a
+// file it says what it needs.
+TEST(SimProgram, TheBotTakesALevelFilesNumberFromItsName) {
+  testsupport::TempDir dir;
+  const SimRun run = Sim(dir, {"bot", "--level-file", Fixture("12.json").string(), "--runs", "1"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(nlohmann::json::parse(run.out)["level"], 12);
+  const SimRun none = Sim(dir, {"bot", "--runs", "1"});
+  EXPECT_EQ(none.status, 2);
+  EXPECT_NE(none.err.find("--level or --level-file is required"), std::string::npos) << none.err;
+}
+
+}  // namespace
