@@ -47,6 +47,22 @@ void SqliteConnection::Prepare(const std::string& name, const std::string& sql) 
   statements_[name] = stmt;
 }
 
+void SqliteConnection::OnCommit(CommitHook hook) {
+  hook_ = std::move(hook);
+  sqlite3_wal_hook(db_, hook_ ? &SqliteConnection::CallHook : nullptr, this);
+}
+
+int SqliteConnection::CallHook(void* self, sqlite3*, const char*, int walPages) {
+  auto* connection = static_cast<SqliteConnection*>(self);
+  connection->hook_(*connection, walPages);
+  return SQLITE_OK;
+}
+
+void SqliteConnection::Checkpoint() {
+  // SQLITE_BUSY only means another checkpoint is running; the next one takes up the rest.
+  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
 SqlResult SqliteConnection::Run(const std::string& name, const std::vector<SqlValue>& params) {
   auto it = statements_.find(name);
   if (it == statements_.end()) throw std::logic_error("no statement " + name);
