@@ -1,6 +1,7 @@
 #include "server/storage/GameStore.h"
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <stdexcept>
 
@@ -113,36 +114,49 @@ bool GameStore::Update(std::int64_t indexId, const PlayerChanges& changes) {
   });
 }
 
-std::optional<std::vector<std::int64_t>> GameStore::PushOn(SqlConnection& c, std::int64_t indexId,
-                                                           const std::vector<LevelScore>& levels,
-                                                           const PlayerChanges& changes) {
-  if (c.Run("update_player",
-            {indexId, Opt(changes.idFb), Opt(changes.name), Opt(changes.level), Opt(changes.star),
-             Opt(changes.coin), Opt(changes.indexIcon), Opt(changes.boosterValue)})
-          .changed == 0)
-    return std::nullopt;
-  MergeLevels(c, indexId, levels);
+std::shared_ptr<bool> GameStore::PushOn(SqlConnection& c, std::int64_t indexId,
+                                        const std::vector<LevelScore>& levels, const PlayerChanges& changes) {
+  // Nothing here waits for an answer: whether the player exists is known once the transaction is over,
+  // and the results only of an existing player are stored.
+  auto found = std::make_shared<bool>(false);
+  c.RunLater("update_player",
+             {indexId, Opt(changes.idFb), Opt(changes.name), Opt(changes.level), Opt(changes.star),
+              Opt(changes.coin), Opt(changes.indexIcon), Opt(changes.boosterValue)},
+             [found](const SqlResult& r) { *found = r.changed > 0; });
+  for (const auto& l : levels)
+    c.RunLater("upsert_level", {indexId, l.level, l.score}, [](const SqlResult&) {});
+  return found;
+}
+
+namespace {
+
+std::optional<std::vector<std::int64_t>> Held(bool found, const std::vector<LevelScore>& levels) {
+  if (!found) return std::nullopt;
   std::vector<std::int64_t> held;
   for (const auto& l : levels) held.push_back(l.level);
   return held;
 }
 
+}  // namespace
+
 std::optional<std::vector<std::int64_t>> GameStore::PushLevels(std::int64_t indexId,
                                                                const std::vector<LevelScore>& levels,
                                                                const PlayerChanges& changes) {
-  return db_.Write(indexId, [&](SqlConnection& c) { return PushOn(c, indexId, levels, changes); });
+  auto found = db_.Write(indexId, [&](SqlConnection& c) { return PushOn(c, indexId, levels, changes); });
+  return Held(*found, levels);
 }
 
 void GameStore::PushLevelsAsync(std::int64_t indexId, std::vector<LevelScore> levels, PlayerChanges changes,
                                 PushDone done) {
+  auto shared = std::make_shared<std::vector<LevelScore>>(std::move(levels));
   db_.WriteAsync(
       indexId,
-      [indexId, levels = std::move(levels), changes = std::move(changes)](SqlConnection& c) {
-        return PushOn(c, indexId, levels, changes);
+      [indexId, shared, changes = std::move(changes)](SqlConnection& c) {
+        return PushOn(c, indexId, *shared, changes);
       },
-      [done = std::move(done)](std::optional<std::optional<std::vector<std::int64_t>>> result,
-                               std::exception_ptr error) {
-        done(error || !result ? std::nullopt : std::move(*result), error);
+      [shared, done = std::move(done)](std::optional<std::shared_ptr<bool>> found, std::exception_ptr error) {
+        if (error || !found) return done(std::nullopt, error);
+        done(Held(**found, *shared), nullptr);
       });
 }
 

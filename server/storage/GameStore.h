@@ -1,6 +1,7 @@
 #pragma once
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,9 +54,9 @@ class GameStore {
 
  private:
   static std::vector<LevelScore> LevelsOn(SqlConnection& c, std::int64_t indexId);
-  static std::optional<std::vector<std::int64_t>> PushOn(SqlConnection& c, std::int64_t indexId,
-                                                         const std::vector<LevelScore>& levels,
-                                                         const PlayerChanges& changes);
+  // Whether the player exists, known once the transaction is over.
+  static std::shared_ptr<bool> PushOn(SqlConnection& c, std::int64_t indexId,
+                                      const std::vector<LevelScore>& levels, const PlayerChanges& changes);
   static std::vector<PlayerWithLevels> FriendsOn(SqlConnection& c, std::int64_t indexId);
   static std::vector<Player> RecommendedOn(SqlConnection& c, const Player& player, int count, bool random);
   static Rankings RanksOn(SqlConnection& c, const Player& player);
