@@ -16,7 +16,7 @@ namespace server {
 namespace {
 
 // Enough writers that a commit's fsync overlaps the next batches' statements.
-constexpr int kPostgresWriters = 4;
+constexpr int kPostgresWriters = 8;
 
 // A SQLite connection whose commits leave their checkpoints to the checkpointer it keeps alive.
 class CheckpointedConnection : public SqliteConnection {
