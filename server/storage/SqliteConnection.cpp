@@ -8,6 +8,10 @@
 namespace server {
 
 SqliteConnection::SqliteConnection(const std::string& path, const std::string& synchronous) {
+  // SQLite counts every allocation under one process-wide mutex, which the reader threads then
+  // queue on; nothing here reads the counts. Only possible before SQLite's first use.
+  static const bool quiet = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+  (void)quiet;
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
     std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
