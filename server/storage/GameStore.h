@@ -57,9 +57,12 @@ class GameStore {
   // Whether the player exists, known once the transaction is over.
   static std::shared_ptr<bool> PushOn(SqlConnection& c, std::int64_t indexId,
                                       const std::vector<LevelScore>& levels, const PlayerChanges& changes);
-  static std::vector<PlayerWithLevels> FriendsOn(SqlConnection& c, std::int64_t indexId);
-  static std::vector<Player> RecommendedOn(SqlConnection& c, const Player& player, int count, bool random);
-  static Rankings RanksOn(SqlConnection& c, const Player& player);
+  static void FriendsLater(SqlConnection& c, std::int64_t indexId, std::vector<PlayerWithLevels>* out,
+                           const std::shared_ptr<void>& keep);
+  static void RecommendedLater(SqlConnection& c, const Player& player, int count, bool random,
+                               std::vector<Player>* out, const std::shared_ptr<void>& keep);
+  static void RanksLater(SqlConnection& c, const Player& player, Rankings* out,
+                         const std::shared_ptr<void>& keep);
   static void MergeLevels(SqlConnection& c, std::int64_t indexId, const std::vector<LevelScore>& levels);
 
   Database& db_;

@@ -72,6 +72,17 @@ PostgresConnection::~PostgresConnection() {
 
 void PostgresConnection::Execute(const std::string& sql) {
   if (pipelined_) return Finish(sql);
+  if (sql == "BEGIN") {
+    // Goes out with the transaction's first statement, not in a round trip of its own.
+    Pipeline();
+    if (PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) != 1) {
+      std::string why = PQerrorMessage(conn_);
+      Finish("");
+      throw std::runtime_error("postgresql BEGIN: " + why);
+    }
+    pending_.push_back([](const SqlResult&) {});
+    return;
+  }
   ResultPtr result(PQexec(conn_, sql.c_str()), &PQclear);
   Check(conn_, result, sql.substr(0, 60));
 }
@@ -82,7 +93,13 @@ void PostgresConnection::Prepare(const std::string& name, const std::string& sql
 }
 
 SqlResult PostgresConnection::Run(const std::string& name, const std::vector<SqlValue>& params) {
-  if (pipelined_) Finish("");
+  if (pipelined_) {
+    // After what is queued, in the same round trip.
+    SqlResult out;
+    RunLater(name, params, [&out](const SqlResult& r) { out = r; });
+    Finish("");
+    return out;
+  }
   Params p(params);
   ResultPtr result(PQexecPrepared(conn_, name.c_str(), p.size(), p.values.data(), nullptr, nullptr, 0),
                    &PQclear);
@@ -92,10 +109,7 @@ SqlResult PostgresConnection::Run(const std::string& name, const std::vector<Sql
 
 void PostgresConnection::RunLater(const std::string& name, const std::vector<SqlValue>& params, Then then) {
   if (pending_.size() >= kMaxPipelined) Finish("");
-  if (!pipelined_) {
-    if (PQenterPipelineMode(conn_) != 1) throw std::runtime_error("postgresql: cannot pipeline");
-    pipelined_ = true;
-  }
+  Pipeline();
   Params p(params);
   if (PQsendQueryPrepared(conn_, name.c_str(), p.size(), p.values.data(), nullptr, nullptr, 0) != 1) {
     // The statement did not go out; those before it still have answers coming.
@@ -104,6 +118,12 @@ void PostgresConnection::RunLater(const std::string& name, const std::vector<Sql
     throw std::runtime_error("postgresql " + name + ": " + why);
   }
   pending_.push_back(std::move(then));
+}
+
+void PostgresConnection::Pipeline() {
+  if (pipelined_) return;
+  if (PQenterPipelineMode(conn_) != 1) throw std::runtime_error("postgresql: cannot pipeline");
+  pipelined_ = true;
 }
 
 void PostgresConnection::Finish(const std::string& last) {

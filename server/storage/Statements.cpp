@@ -45,6 +45,10 @@ const std::vector<std::pair<std::string, std::string>>& Statements() {
       {"friends", "SELECT " + kPlayerP +
                       " FROM friendships f JOIN players p ON p.index_id = f.b WHERE f.a = $1"
                       " ORDER BY p.index_id LIMIT 500"},
+      {"friend_levels",
+       // The players of "friends": a friendship's players exist (a foreign key).
+       "SELECT index_id, level, score FROM level_results WHERE index_id IN"
+       " (SELECT b FROM friendships WHERE a = $1 ORDER BY b LIMIT 500) ORDER BY index_id, level"},
       {"waiting", "SELECT " + kPlayerP +
                       " FROM friend_requests r JOIN players p ON p.index_id = r.from_id"
                       " WHERE r.to_id = $1 ORDER BY p.index_id LIMIT 500"},
