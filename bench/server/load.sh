@@ -5,6 +5,7 @@
 # counted after the run against the pushes the server acknowledged). Stops by itself.
 #   bench/server/load.sh            # 60 s a run
 #   DURATION=10 bench/server/load.sh
+#   SERVER=/path/to/other/tellimoor-server bench/server/load.sh   # another build, e.g. to compare
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 DURATION=${DURATION:-60}
@@ -14,9 +15,13 @@ SERVER_THREADS=${SERVER_THREADS:-8}
 HERE=bench/server
 
 command -v wrk >/dev/null || { echo "wrk is missing: apt-get install wrk"; exit 1; }
-cmake --preset bench >/dev/null
-cmake --build --preset bench --target tellimoor-server >/dev/null
-BIN=$PWD/build/bench/server/tellimoor-server
+if [ -n "${SERVER:-}" ]; then
+  BIN=$(realpath "$SERVER")
+else
+  cmake --preset bench >/dev/null
+  cmake --build --preset bench --target tellimoor-server >/dev/null
+  BIN=$PWD/build/bench/server/tellimoor-server
+fi
 WORK=$(mktemp -d)
 PIDS=()
 PG_BIN=""

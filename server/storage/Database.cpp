@@ -8,6 +8,7 @@
 
 #include "server/ServerSettings.h"
 #include "server/storage/PostgresConnection.h"
+#include "server/storage/SqliteCheckpointer.h"
 #include "server/storage/SqliteConnection.h"
 #include "server/storage/Statements.h"
 
@@ -15,7 +16,21 @@ namespace server {
 namespace {
 
 // Enough writers that a commit's fsync overlaps the next batches' statements.
-constexpr int kPostgresWriters = 4;
+constexpr int kPostgresWriters = 8;
+
+// A SQLite connection whose commits leave their checkpoints to the checkpointer it keeps alive.
+class CheckpointedConnection : public SqliteConnection {
+ public:
+  CheckpointedConnection(const std::string& path, const std::string& synchronous,
+                         std::shared_ptr<SqliteCheckpointer> checkpointer)
+      : SqliteConnection(path, synchronous), checkpointer_(std::move(checkpointer)) {
+    checkpointer_->Serve(*this);
+  }
+  ~CheckpointedConnection() override { OnCommit(nullptr); }
+
+ private:
+  std::shared_ptr<SqliteCheckpointer> checkpointer_;
+};
 
 }  // namespace
 
@@ -35,8 +50,11 @@ std::unique_ptr<Database> Database::Open(const ServerSettings& settings) {
   std::string path = settings.SqlitePath();
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::string synchronous = settings.sqliteSynchronous;
-  auto connect = [path, synchronous] {
-    return std::unique_ptr<SqlConnection>(std::make_unique<SqliteConnection>(path, synchronous));
+  // Shared by the connections it serves, so it stops only once the last of them is closed.
+  auto checkpointer = std::make_shared<SqliteCheckpointer>(path, synchronous);
+  auto connect = [path, synchronous, checkpointer] {
+    auto connection = std::make_unique<CheckpointedConnection>(path, synchronous, checkpointer);
+    return std::unique_ptr<SqlConnection>(std::move(connection));
   };
   return std::make_unique<Database>(SqlDialect::Sqlite, connect, connections, 1);
 }

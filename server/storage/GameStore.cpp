@@ -1,6 +1,7 @@
 #include "server/storage/GameStore.h"
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <stdexcept>
 
@@ -113,50 +114,75 @@ bool GameStore::Update(std::int64_t indexId, const PlayerChanges& changes) {
   });
 }
 
-std::optional<std::vector<std::int64_t>> GameStore::PushOn(SqlConnection& c, std::int64_t indexId,
-                                                           const std::vector<LevelScore>& levels,
-                                                           const PlayerChanges& changes) {
-  if (c.Run("update_player",
-            {indexId, Opt(changes.idFb), Opt(changes.name), Opt(changes.level), Opt(changes.star),
-             Opt(changes.coin), Opt(changes.indexIcon), Opt(changes.boosterValue)})
-          .changed == 0)
-    return std::nullopt;
-  MergeLevels(c, indexId, levels);
+std::shared_ptr<bool> GameStore::PushOn(SqlConnection& c, std::int64_t indexId,
+                                        const std::vector<LevelScore>& levels, const PlayerChanges& changes) {
+  // Nothing here waits for an answer: whether the player exists is known once the transaction is over,
+  // and the results only of an existing player are stored.
+  auto found = std::make_shared<bool>(false);
+  c.RunLater("update_player",
+             {indexId, Opt(changes.idFb), Opt(changes.name), Opt(changes.level), Opt(changes.star),
+              Opt(changes.coin), Opt(changes.indexIcon), Opt(changes.boosterValue)},
+             [found](const SqlResult& r) { *found = r.changed > 0; });
+  for (const auto& l : levels)
+    c.RunLater("upsert_level", {indexId, l.level, l.score}, [](const SqlResult&) {});
+  return found;
+}
+
+namespace {
+
+std::optional<std::vector<std::int64_t>> Held(bool found, const std::vector<LevelScore>& levels) {
+  if (!found) return std::nullopt;
   std::vector<std::int64_t> held;
   for (const auto& l : levels) held.push_back(l.level);
   return held;
 }
 
+}  // namespace
+
 std::optional<std::vector<std::int64_t>> GameStore::PushLevels(std::int64_t indexId,
                                                                const std::vector<LevelScore>& levels,
                                                                const PlayerChanges& changes) {
-  return db_.Write(indexId, [&](SqlConnection& c) { return PushOn(c, indexId, levels, changes); });
+  auto found = db_.Write(indexId, [&](SqlConnection& c) { return PushOn(c, indexId, levels, changes); });
+  return Held(*found, levels);
 }
 
 void GameStore::PushLevelsAsync(std::int64_t indexId, std::vector<LevelScore> levels, PlayerChanges changes,
                                 PushDone done) {
+  auto shared = std::make_shared<std::vector<LevelScore>>(std::move(levels));
   db_.WriteAsync(
       indexId,
-      [indexId, levels = std::move(levels), changes = std::move(changes)](SqlConnection& c) {
-        return PushOn(c, indexId, levels, changes);
+      [indexId, shared, changes = std::move(changes)](SqlConnection& c) {
+        return PushOn(c, indexId, *shared, changes);
       },
-      [done = std::move(done)](std::optional<std::optional<std::vector<std::int64_t>>> result,
-                               std::exception_ptr error) {
-        done(error || !result ? std::nullopt : std::move(*result), error);
+      [shared, done = std::move(done)](std::optional<std::shared_ptr<bool>> found, std::exception_ptr error) {
+        if (error || !found) return done(std::nullopt, error);
+        done(Held(**found, *shared), nullptr);
       });
 }
 
+// The reads below queue their statements (RunLater) and fill `out` as the answers come, which on
+// PostgreSQL is all at once with the COMMIT; `keep` holds what `out` points into until then.
 std::vector<PlayerWithLevels> GameStore::Friends(std::int64_t indexId) {
-  return db_.Read([&](SqlConnection& c) { return FriendsOn(c, indexId); });
+  auto out = std::make_shared<std::vector<PlayerWithLevels>>();
+  db_.Read([&](SqlConnection& c) { FriendsLater(c, indexId, out.get(), out); });
+  return std::move(*out);
 }
 
-std::vector<PlayerWithLevels> GameStore::FriendsOn(SqlConnection& c, std::int64_t indexId) {
-  std::vector<PlayerWithLevels> out;
-  for (auto& p : Players(c.Run("friends", {indexId}))) {
-    auto levels = LevelsOn(c, p.indexId);
-    out.push_back({std::move(p), std::move(levels)});
-  }
-  return out;
+void GameStore::FriendsLater(SqlConnection& c, std::int64_t indexId, std::vector<PlayerWithLevels>* out,
+                             const std::shared_ptr<void>& keep) {
+  c.RunLater("friends", {indexId}, [out, keep](const SqlResult& r) {
+    for (auto& p : Players(r)) out->push_back({std::move(p), {}});
+  });
+  // Every friend's levels in one statement, in the friends' order and then the levels'.
+  c.RunLater("friend_levels", {indexId}, [out, keep](const SqlResult& r) {
+    auto f = out->begin();
+    for (const auto& row : r.rows) {
+      std::int64_t id = Int(row[0]);
+      while (f != out->end() && f->player.indexId < id) ++f;
+      if (f == out->end()) break;
+      if (f->player.indexId == id) f->levels.push_back({Int(row[1]), Int(row[2])});
+    }
+  });
 }
 
 std::vector<Player> GameStore::Waiting(std::int64_t indexId) {
@@ -164,63 +190,79 @@ std::vector<Player> GameStore::Waiting(std::int64_t indexId) {
 }
 
 std::vector<Player> GameStore::Recommended(const Player& player, int count, bool random) {
-  return db_.Read([&](SqlConnection& c) { return RecommendedOn(c, player, count, random); });
+  auto out = std::make_shared<std::vector<Player>>();
+  db_.Read([&](SqlConnection& c) { RecommendedLater(c, player, count, random, out.get(), out); });
+  return std::move(*out);
 }
 
-std::vector<Player> GameStore::RecommendedOn(SqlConnection& c, const Player& player, int count, bool random) {
-  std::vector<Player> out;
+void GameStore::RecommendedLater(SqlConnection& c, const Player& player, int count, bool random,
+                                 std::vector<Player>* out, const std::shared_ptr<void>& keep) {
   if (random) {
+    // Each statement here depends on the one before: these wait for their answers.
     std::int64_t max = Int(c.Run("max_player", {}).rows[0][0]);
     thread_local std::mt19937_64 engine{std::random_device{}()};
     std::int64_t from = max > 1 ? std::uniform_int_distribution<std::int64_t>(1, max)(engine) : 1;
-    out = Players(c.Run("recommend_from", {player.indexId, from, static_cast<std::int64_t>(count)}));
-    if (static_cast<int>(out.size()) < count && from > 1) {
+    *out = Players(c.Run("recommend_from", {player.indexId, from, static_cast<std::int64_t>(count)}));
+    if (static_cast<int>(out->size()) < count && from > 1) {
       for (auto& p : Players(c.Run("recommend_from", {player.indexId, std::int64_t{1}, std::int64_t{count}})))
-        if (p.indexId < from && static_cast<int>(out.size()) < count) out.push_back(std::move(p));
+        if (p.indexId < from && static_cast<int>(out->size()) < count) out->push_back(std::move(p));
     }
-    return out;
+    return;
   }
-  auto up = Players(c.Run("recommend_up", {player.indexId, player.level, static_cast<std::int64_t>(count)}));
-  auto down =
-      Players(c.Run("recommend_down", {player.indexId, player.level, static_cast<std::int64_t>(count)}));
-  // Nearest level first, taking from above and below in turn.
-  std::size_t u = 0, d = 0;
-  while (static_cast<int>(out.size()) < count && (u < up.size() || d < down.size())) {
-    bool takeUp =
-        d >= down.size() || (u < up.size() && up[u].level - player.level <= player.level - down[d].level);
-    out.push_back(takeUp ? up[u++] : down[d++]);
-  }
-  return out;
+  auto up = std::make_shared<std::vector<Player>>();
+  c.RunLater("recommend_up", {player.indexId, player.level, static_cast<std::int64_t>(count)},
+             [up](const SqlResult& r) { *up = Players(r); });
+  c.RunLater("recommend_down", {player.indexId, player.level, static_cast<std::int64_t>(count)},
+             [up, out, keep, count, level = player.level](const SqlResult& r) {
+               auto down = Players(r);
+               // Nearest level first, taking from above and below in turn.
+               std::size_t u = 0, d = 0;
+               while (static_cast<int>(out->size()) < count && (u < up->size() || d < down.size())) {
+                 bool takeUp =
+                     d >= down.size() || (u < up->size() && (*up)[u].level - level <= level - down[d].level);
+                 out->push_back(takeUp ? (*up)[u++] : down[d++]);
+               }
+             });
 }
 
 Rankings GameStore::Ranks(const Player& player) {
-  return db_.Read([&](SqlConnection& c) { return RanksOn(c, player); });
+  auto out = std::make_shared<Rankings>();
+  db_.Read([&](SqlConnection& c) { RanksLater(c, player, out.get(), out); });
+  return std::move(*out);
 }
 
-Rankings GameStore::RanksOn(SqlConnection& c, const Player& player) {
-  Rankings r;
-  r.topLevel = Players(c.Run("top_level", {}));
-  r.topStar = Players(c.Run("top_star", {}));
-  r.topCoin = Players(c.Run("top_coin", {}));
-  r.levelRank = Int(c.Run("rank_level", {player.level}).rows[0][0]);
-  r.starRank = Int(c.Run("rank_star", {player.star}).rows[0][0]);
-  r.coinRank = Int(c.Run("rank_coin", {player.coin}).rows[0][0]);
-  return r;
+void GameStore::RanksLater(SqlConnection& c, const Player& player, Rankings* out,
+                           const std::shared_ptr<void>& keep) {
+  auto top = [&](const char* name, std::vector<Player>* list) {
+    c.RunLater(name, {}, [list, keep](const SqlResult& r) { *list = Players(r); });
+  };
+  top("top_level", &out->topLevel);
+  top("top_star", &out->topStar);
+  top("top_coin", &out->topCoin);
+  auto rank = [&](const char* name, std::int64_t value, std::int64_t* into) {
+    c.RunLater(name, {value}, [into, keep](const SqlResult& r) { *into = Int(r.rows[0][0]); });
+  };
+  rank("rank_level", player.level, &out->levelRank);
+  rank("rank_star", player.star, &out->starRank);
+  rank("rank_coin", player.coin, &out->coinRank);
 }
 
 std::optional<PlayerBundle> GameStore::Bundle(std::int64_t indexId, int recommended, bool random) {
-  // One snapshot and one transaction: on PostgreSQL every BEGIN and COMMIT is a round trip.
-  return db_.Read([&](SqlConnection& c) -> std::optional<PlayerBundle> {
+  // One snapshot and one transaction. On PostgreSQL that is two round trips: the BEGIN and the
+  // player, then everything else with the COMMIT.
+  auto bundle = db_.Read([&](SqlConnection& c) -> std::shared_ptr<PlayerBundle> {
     auto me = PlayerOn(c, indexId);
-    if (!me) return std::nullopt;
-    PlayerBundle b;
-    b.ranks = RanksOn(c, *me);
-    b.recommended = RecommendedOn(c, *me, recommended, random);
-    b.friends = FriendsOn(c, indexId);
-    b.waiting = Players(c.Run("waiting", {indexId}));
-    b.player = std::move(*me);
+    if (!me) return nullptr;
+    auto b = std::make_shared<PlayerBundle>();
+    b->player = std::move(*me);
+    RanksLater(c, b->player, &b->ranks, b);
+    FriendsLater(c, indexId, &b->friends, b);
+    c.RunLater("waiting", {indexId}, [b](const SqlResult& r) { b->waiting = Players(r); });
+    RecommendedLater(c, b->player, recommended, random, &b->recommended, b);
     return b;
   });
+  if (!bundle) return std::nullopt;
+  return std::move(*bundle);
 }
 
 FriendOutcome GameStore::RequestFriend(std::int64_t from, std::int64_t to, std::string* name) {

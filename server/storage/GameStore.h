@@ -1,6 +1,7 @@
 #pragma once
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,12 +54,15 @@ class GameStore {
 
  private:
   static std::vector<LevelScore> LevelsOn(SqlConnection& c, std::int64_t indexId);
-  static std::optional<std::vector<std::int64_t>> PushOn(SqlConnection& c, std::int64_t indexId,
-                                                         const std::vector<LevelScore>& levels,
-                                                         const PlayerChanges& changes);
-  static std::vector<PlayerWithLevels> FriendsOn(SqlConnection& c, std::int64_t indexId);
-  static std::vector<Player> RecommendedOn(SqlConnection& c, const Player& player, int count, bool random);
-  static Rankings RanksOn(SqlConnection& c, const Player& player);
+  // Whether the player exists, known once the transaction is over.
+  static std::shared_ptr<bool> PushOn(SqlConnection& c, std::int64_t indexId,
+                                      const std::vector<LevelScore>& levels, const PlayerChanges& changes);
+  static void FriendsLater(SqlConnection& c, std::int64_t indexId, std::vector<PlayerWithLevels>* out,
+                           const std::shared_ptr<void>& keep);
+  static void RecommendedLater(SqlConnection& c, const Player& player, int count, bool random,
+                               std::vector<Player>* out, const std::shared_ptr<void>& keep);
+  static void RanksLater(SqlConnection& c, const Player& player, Rankings* out,
+                         const std::shared_ptr<void>& keep);
   static void MergeLevels(SqlConnection& c, std::int64_t indexId, const std::vector<LevelScore>& levels);
 
   Database& db_;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -23,6 +24,13 @@ class SqlConnection {
   virtual void Execute(const std::string& sql) = 0;
   virtual void Prepare(const std::string& name, const std::string& sql) = 0;
   virtual SqlResult Run(const std::string& name, const std::vector<SqlValue>& params) = 0;
+  // A statement whose result is wanted only by the time the transaction ends: `then` gets it before the
+  // next Run or Execute (the COMMIT) returns, and is not called if the statement failed, which that call
+  // then throws. PostgreSQL sends such statements without waiting, all in one round trip.
+  using Then = std::function<void(const SqlResult&)>;
+  virtual void RunLater(const std::string& name, const std::vector<SqlValue>& params, Then then) {
+    then(Run(name, params));
+  }
 };
 
 }  // namespace server

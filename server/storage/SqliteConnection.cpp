@@ -8,6 +8,10 @@
 namespace server {
 
 SqliteConnection::SqliteConnection(const std::string& path, const std::string& synchronous) {
+  // SQLite counts every allocation under one process-wide mutex, which the reader threads then
+  // queue on; nothing here reads the counts. Only possible before SQLite's first use.
+  static const bool quiet = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+  (void)quiet;
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
     std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -45,6 +49,22 @@ void SqliteConnection::Prepare(const std::string& name, const std::string& sql) 
   if (sqlite3_prepare_v3(db_, text.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
     Fail("cannot prepare " + name);
   statements_[name] = stmt;
+}
+
+void SqliteConnection::OnCommit(CommitHook hook) {
+  hook_ = std::move(hook);
+  sqlite3_wal_hook(db_, hook_ ? &SqliteConnection::CallHook : nullptr, this);
+}
+
+int SqliteConnection::CallHook(void* self, sqlite3*, const char*, int walPages) {
+  auto* connection = static_cast<SqliteConnection*>(self);
+  connection->hook_(*connection, walPages);
+  return SQLITE_OK;
+}
+
+void SqliteConnection::Checkpoint() {
+  // SQLITE_BUSY only means another checkpoint is running; the next one takes up the rest.
+  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
 SqlResult SqliteConnection::Run(const std::string& name, const std::vector<SqlValue>& params) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -23,10 +24,21 @@ class SqliteConnection : public SqlConnection {
   void Prepare(const std::string& name, const std::string& sql) override;
   SqlResult Run(const std::string& name, const std::vector<SqlValue>& params) override;
 
+  // Called after each commit that wrote, with the pages now in the WAL; it takes the place of SQLite's
+  // automatic checkpoint on this connection.
+  using CommitHook = std::function<void(SqliteConnection&, int walPages)>;
+  void OnCommit(CommitHook hook);
+  // A passive checkpoint: copies what it can of the WAL into the database file without waiting for
+  // readers or the writer.
+  void Checkpoint();
+
  private:
   [[noreturn]] void Fail(const std::string& what) const;
 
+  static int CallHook(void* self, sqlite3* db, const char* name, int walPages);
+
   sqlite3* db_ = nullptr;
+  CommitHook hook_;
   std::unordered_map<std::string, sqlite3_stmt*> statements_;
 };
 

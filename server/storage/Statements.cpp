@@ -36,13 +36,19 @@ const std::vector<std::pair<std::string, std::string>>& Statements() {
        " star = COALESCE($5, star), coin = COALESCE($6, coin), index_icon = COALESCE($7, index_icon),"
        " booster_value = COALESCE($8, booster_value) WHERE index_id = $1"},
       {"upsert_level",
-       "INSERT INTO level_results (index_id, level, score) VALUES ($1, $2, $3)"
-       " ON CONFLICT (index_id, level) DO UPDATE SET score ="
+       // Of an existing player only, so that a push need not wait to learn whether there is one.
+       "INSERT INTO level_results (index_id, level, score) SELECT index_id, CAST($2 AS BIGINT),"
+       " CAST($3 AS BIGINT) FROM players"
+       " WHERE index_id = $1 ON CONFLICT (index_id, level) DO UPDATE SET score ="
        " CASE WHEN excluded.score > level_results.score THEN excluded.score ELSE level_results.score END"},
       {"levels", "SELECT level, score FROM level_results WHERE index_id = $1 ORDER BY level"},
       {"friends", "SELECT " + kPlayerP +
                       " FROM friendships f JOIN players p ON p.index_id = f.b WHERE f.a = $1"
                       " ORDER BY p.index_id LIMIT 500"},
+      {"friend_levels",
+       // The players of "friends": a friendship's players exist (a foreign key).
+       "SELECT index_id, level, score FROM level_results WHERE index_id IN"
+       " (SELECT b FROM friendships WHERE a = $1 ORDER BY b LIMIT 500) ORDER BY index_id, level"},
       {"waiting", "SELECT " + kPlayerP +
                       " FROM friend_requests r JOIN players p ON p.index_id = r.from_id"
                       " WHERE r.to_id = $1 ORDER BY p.index_id LIMIT 500"},

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -127,6 +128,37 @@ TEST_P(GameServer, BundleHasRankingsFriendsAndRecommendations) {
       json::parse(Call("/GetRandomUserNotFriends.php", {{"index_id", std::to_string(ids[1])}}).body);
   EXPECT_EQ(random["ListUserRecommend"].size(), 3u);
   EXPECT_EQ(Call("/GetUserInforFromServer.php", {{"index_id", "999999"}}).status, 404u);
+}
+
+// Every friend's levels come with the friend, in level order, and no one else's.
+TEST_P(GameServer, BundleGivesEachFriendItsOwnLevels) {
+  auto me = NewPlayer("levels-me");
+  auto stranger = NewPlayer("levels-stranger");
+  Push(stranger, 1, 999);
+  const std::vector<std::vector<std::pair<int, int>>> friendsLevels = {
+      {{7, 70}, {2, 20}, {0, 5}}, {}, {{4, 40}}, {{1, 10}, {3, 30}}};
+  std::vector<std::int64_t> friends;
+  for (std::size_t f = 0; f < friendsLevels.size(); ++f) {
+    friends.push_back(NewPlayer("levels-friend-" + std::to_string(f)));
+    for (auto [level, score] : friendsLevels[f]) ASSERT_EQ(Push(friends.back(), level, score).body, "5011");
+    auto added =
+        json::parse(Call("/AddFriendNowByQRCode.php", {{"index_id", std::to_string(me)},
+                                                       {"friend_index_id", std::to_string(friends.back())}})
+                        .body);
+    ASSERT_EQ(added["result"], "OK");
+  }
+  Push(me, 6, 600);
+  auto list = Bundle(me)["ListUserFriends"];
+  ASSERT_EQ(list.size(), friends.size());
+  for (std::size_t f = 0; f < friends.size(); ++f) {
+    EXPECT_EQ(list[f]["index_id"], friends[f]);
+    auto sorted = friendsLevels[f];
+    std::sort(sorted.begin(), sorted.end());
+    json expected = json::array();
+    // The reply numbers levels from one.
+    for (auto [level, score] : sorted) expected.push_back({{"level", level + 1}, {"score", score}});
+    EXPECT_EQ(list[f]["level_score"], expected) << "friend " << f;
+  }
 }
 
 TEST_P(GameServer, FriendRequestsNeedTheOtherSidesAcceptance) {

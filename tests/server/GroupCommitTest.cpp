@@ -6,6 +6,7 @@
 #include <future>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "server/storage/Database.h"
@@ -104,6 +105,78 @@ TEST_P(GroupCommit, WritesOfOnePlayerKeepTheirOrder) {
   }
   for (auto& d : done) d.get_future().wait();
   EXPECT_EQ(app->game().Find(id)->name, "Name" + std::to_string((pushes - 1) / 3 * 3));
+}
+
+// Pushes send their statements without waiting for the answers (a pipeline on PostgreSQL): a statement
+// that fails among them costs only its own write, and a push to no player stores nothing.
+TEST_P(GroupCommit, AFailedStatementAmongPushesCostsOnlyItsOwnWrite) {
+  auto& db = app->database();
+  auto a = NewPlayer("pipe-a"), b = NewPlayer("pipe-b");
+  // Jobs of keys that differ by a multiple of the writers' count go through one writer: the blocker,
+  // b's pushes, the push to no player and the bad write share one batch.
+  const std::int64_t nobody = b + 8000;
+  std::promise<void> started, release;
+  auto go = release.get_future().share();
+  std::promise<void> blockerDone;
+  db.WriteAsync(
+      b,
+      [&, go](SqlConnection& c) {
+        InsertEvent(c, "blocker");
+        started.set_value();
+        go.wait();
+        return 0;
+      },
+      [&](std::optional<int>, std::exception_ptr) { blockerDone.set_value(); });
+  started.get_future().wait();
+
+  struct Push {
+    std::int64_t player;
+    int level;
+    bool found;
+  };
+  const std::vector<Push> pushes = {{a, 1, true}, {b, 2, true}, {nobody, 3, false}, {b, 4, true}};
+  std::vector<std::promise<std::pair<bool, std::exception_ptr>>> outcomes(pushes.size() + 1);
+  for (std::size_t i = 0; i < pushes.size(); ++i) {
+    if (i == 2) {
+      // A friendship of players who do not exist breaks a foreign key, inside the same batch.
+      db.WriteAsync(
+          b,
+          [](SqlConnection& c) {
+            c.RunLater("insert_friendship", {std::int64_t{990001}, std::int64_t{990002}},
+                       [](const server::SqlResult&) {});
+            return 0;
+          },
+          [&outcomes, n = pushes.size()](std::optional<int>, std::exception_ptr e) {
+            outcomes[n].set_value({false, e});
+          });
+    }
+    server::PlayerChanges changes;
+    changes.coin = 500 + static_cast<int>(i);
+    app->game().PushLevelsAsync(
+        pushes[i].player, {{pushes[i].level, 100 + pushes[i].level}}, changes,
+        [&outcomes, i](std::optional<std::vector<std::int64_t>> held, std::exception_ptr e) {
+          outcomes[i].set_value({held.has_value(), e});
+        });
+  }
+  release.set_value();
+  blockerDone.get_future().wait();
+  for (std::size_t i = 0; i < pushes.size(); ++i) {
+    auto [held, e] = outcomes[i].get_future().get();
+    EXPECT_EQ(e, nullptr) << "push " << i;
+    EXPECT_EQ(held, pushes[i].found) << "push " << i;
+  }
+  EXPECT_NE(outcomes[pushes.size()].get_future().get().second, nullptr);
+  EXPECT_EQ(app->game().Count("friendships"), 0);
+  auto levelsOf = [&](std::int64_t id) {
+    std::vector<std::pair<std::int64_t, std::int64_t>> out;
+    for (const auto& l : app->game().Levels(id)) out.emplace_back(l.level, l.score);
+    return out;
+  };
+  using Levels = std::vector<std::pair<std::int64_t, std::int64_t>>;
+  EXPECT_EQ(levelsOf(a), (Levels{{1, 101}}));
+  EXPECT_EQ(levelsOf(b), (Levels{{2, 102}, {4, 104}}));
+  EXPECT_TRUE(levelsOf(nobody).empty());
+  EXPECT_EQ(app->game().Find(b)->coin, 503);
 }
 
 SERVER_BACKENDS(GroupCommit);
