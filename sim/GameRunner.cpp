@@ -10,7 +10,6 @@
 #include "engine/backend/headless/HeadlessRuntime.h"
 #include "engine/core/GameEvents.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/JsonText.h"
 #include "engine/core/Singleton.h"
 #include "engine/core/World.h"
 #include "engine/platform/DeviceClock.h"
@@ -25,17 +24,9 @@
 using nlohmann::json;
 
 std::optional<std::vector<GameAction>> ParseGameActions(const std::string& text, std::string& error) {
-  std::string syntax;
-  auto parsed = engine::ParseJsonText(text, syntax);
-  if (!parsed) {
-    error = "actions: " + syntax;
-    return std::nullopt;
-  }
-  const json doc = std::move(*parsed);
-  if (!doc.is_array()) {
-    error = "actions: expected a JSON array";
-    return std::nullopt;
-  }
+  const auto parsed = ReadActionArray(text, error);
+  if (!parsed) return std::nullopt;
+  const json& doc = *parsed;
   std::vector<GameAction> out;
   for (std::size_t k = 0; k < doc.size(); ++k) {
     const json& a = doc[k];
@@ -67,14 +58,7 @@ std::optional<std::vector<GameAction>> ParseGameActions(const std::string& text,
       act.seconds = a["clock"].get<double>();
     } else {
       // Everything else is the board's: its own reader says what is wrong with it.
-      std::string boardError;
-      auto board = ParseScenarioActions(json::array({a}).dump(), boardError);
-      if (!board) {
-        const auto colon = boardError.find("]: ");
-        error = at + (colon == std::string::npos ? boardError : boardError.substr(colon + 3));
-        return std::nullopt;
-      }
-      act.board = board->front();
+      if (!ParseScenarioAction(a, at, act.board, error)) return std::nullopt;
       act.kind =
           act.board.kind == ScenarioAction::Kind::Wait ? GameAction::Kind::Wait : GameAction::Kind::Board;
       act.seconds = act.board.seconds;

@@ -30,81 +30,90 @@ namespace {
 constexpr int64_t kMaxCoordinate = 1000000;
 }  // namespace
 
-std::optional<std::vector<ScenarioAction>> ParseScenarioActions(const std::string& text, std::string& error) {
+std::optional<nlohmann::json> ReadActionArray(const std::string& text, std::string& error) {
   std::string syntax;
   auto parsed = engine::ParseJsonText(text, syntax);
   if (!parsed) {
     error = "actions: " + syntax;
     return std::nullopt;
   }
-  const json doc = std::move(*parsed);
-  if (!doc.is_array()) {
+  if (!parsed->is_array()) {
     error = "actions: expected a JSON array";
     return std::nullopt;
   }
-  std::vector<ScenarioAction> out;
-  for (std::size_t k = 0; k < doc.size(); ++k) {
-    const json& a = doc[k];
-    const std::string at = "actions[" + std::to_string(k) + "]: ";
-    ScenarioAction act;
-    // A row or column far outside any board is refused here, before it could wrap in an int.
-    auto coordinate = [](const json& v) {
-      return v.is_number_integer() && v.get<int64_t>() >= -kMaxCoordinate &&
-             v.get<int64_t>() <= kMaxCoordinate &&
-             !(v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(kMaxCoordinate));
-    };
-    auto cell = [&](const json& v, std::size_t size) {
-      return v.is_array() && v.size() == size && coordinate(v[0]) && coordinate(v[1]);
-    };
-    if (a.is_object() && a.size() == 1 && a.contains("swap")) {
-      const json& v = a["swap"];
-      if (!cell(v, 3) || !v[2].is_string()) {
-        error = at + "\"swap\" takes [row, column, \"LEFT\"|\"RIGHT\"|\"TOP\"|\"BOTTOM\"]";
-        return std::nullopt;
-      }
-      auto dir = SwapDirectionFromName(v[2].get<std::string>());
-      if (!dir || *dir == SWAP_DIRECTION::NONE) {
-        error = at + "unknown direction " + engine::JsonExcerpt(v[2]);
-        return std::nullopt;
-      }
-      act = {ScenarioAction::Kind::Swap, v[0].get<int>(), v[1].get<int>(), *dir, 0};
-    } else if (a.is_object() && a.size() == 1 && a.contains("tap")) {
-      if (!cell(a["tap"], 2)) {
-        error = at + "\"tap\" takes [row, column]";
-        return std::nullopt;
-      }
-      act = {ScenarioAction::Kind::Tap, a["tap"][0].get<int>(), a["tap"][1].get<int>(), SWAP_DIRECTION::NONE,
-             0};
-    } else if (a.is_object() && a.size() == 1 && a.contains("wait")) {
-      if (!a["wait"].is_number() || !(a["wait"].get<double>() >= 0)) {
-        error = at + "\"wait\" takes a number of seconds";
-        return std::nullopt;
-      }
-      act.kind = ScenarioAction::Kind::Wait;
-      act.seconds = a["wait"].get<double>();
-    } else if (a.is_object() && a.size() == 1 && a.contains("booster")) {
-      auto type =
-          a["booster"].is_string() ? BoosterTypeFromName(a["booster"].get<std::string>()) : std::nullopt;
-      if (!type || *type == BOOSTER_TYPE::NONE ||
-          static_cast<int>(*type) > static_cast<int>(BOOSTER_TYPE::OVEN_BREAKER)) {
-        error =
-            at +
-            "\"booster\" takes SINGLE_BREAKER, COLUMN_BREAKER, ROW_BREAKER, RAINBOW_BREAKER or OVEN_BREAKER";
-        return std::nullopt;
-      }
-      act.kind = ScenarioAction::Kind::Booster;
-      act.booster = *type;
-    } else if (a.is_object() && a.size() == 1 && (a.contains("hint") || a.contains("skip"))) {
-      const char* key = a.contains("hint") ? "hint" : "skip";
-      if (a[key] != true) {
-        error = at + "\"" + key + "\" takes true";
-        return std::nullopt;
-      }
-      act.kind = a.contains("hint") ? ScenarioAction::Kind::Hint : ScenarioAction::Kind::Skip;
-    } else {
-      error = at + "unknown action " + engine::JsonExcerpt(a);
-      return std::nullopt;
+  return parsed;
+}
+
+bool ParseScenarioAction(const json& a, const std::string& at, ScenarioAction& act, std::string& error) {
+  // A row or column far outside any board is refused here, before it could wrap in an int.
+  auto coordinate = [](const json& v) {
+    return v.is_number_integer() && v.get<int64_t>() >= -kMaxCoordinate &&
+           v.get<int64_t>() <= kMaxCoordinate &&
+           !(v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(kMaxCoordinate));
+  };
+  auto cell = [&](const json& v, std::size_t size) {
+    return v.is_array() && v.size() == size && coordinate(v[0]) && coordinate(v[1]);
+  };
+  if (a.is_object() && a.size() == 1 && a.contains("swap")) {
+    const json& v = a["swap"];
+    if (!cell(v, 3) || !v[2].is_string()) {
+      error = at + "\"swap\" takes [row, column, \"LEFT\"|\"RIGHT\"|\"TOP\"|\"BOTTOM\"]";
+      return false;
     }
+    auto dir = SwapDirectionFromName(v[2].get<std::string>());
+    if (!dir || *dir == SWAP_DIRECTION::NONE) {
+      error = at + "unknown direction " + engine::JsonExcerpt(v[2]);
+      return false;
+    }
+    act = {ScenarioAction::Kind::Swap, v[0].get<int>(), v[1].get<int>(), *dir, 0};
+  } else if (a.is_object() && a.size() == 1 && a.contains("tap")) {
+    if (!cell(a["tap"], 2)) {
+      error = at + "\"tap\" takes [row, column]";
+      return false;
+    }
+    act = {ScenarioAction::Kind::Tap, a["tap"][0].get<int>(), a["tap"][1].get<int>(), SWAP_DIRECTION::NONE,
+           0};
+  } else if (a.is_object() && a.size() == 1 && a.contains("wait")) {
+    if (!a["wait"].is_number() || !(a["wait"].get<double>() >= 0)) {
+      error = at + "\"wait\" takes a number of seconds";
+      return false;
+    }
+    act.kind = ScenarioAction::Kind::Wait;
+    act.seconds = a["wait"].get<double>();
+  } else if (a.is_object() && a.size() == 1 && a.contains("booster")) {
+    auto type =
+        a["booster"].is_string() ? BoosterTypeFromName(a["booster"].get<std::string>()) : std::nullopt;
+    if (!type || *type == BOOSTER_TYPE::NONE ||
+        static_cast<int>(*type) > static_cast<int>(BOOSTER_TYPE::OVEN_BREAKER)) {
+      error =
+          at +
+          "\"booster\" takes SINGLE_BREAKER, COLUMN_BREAKER, ROW_BREAKER, RAINBOW_BREAKER or OVEN_BREAKER";
+      return false;
+    }
+    act.kind = ScenarioAction::Kind::Booster;
+    act.booster = *type;
+  } else if (a.is_object() && a.size() == 1 && (a.contains("hint") || a.contains("skip"))) {
+    const char* key = a.contains("hint") ? "hint" : "skip";
+    if (a[key] != true) {
+      error = at + "\"" + key + "\" takes true";
+      return false;
+    }
+    act.kind = a.contains("hint") ? ScenarioAction::Kind::Hint : ScenarioAction::Kind::Skip;
+  } else {
+    error = at + "unknown action " + engine::JsonExcerpt(a);
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::vector<ScenarioAction>> ParseScenarioActions(const std::string& text, std::string& error) {
+  const auto doc = ReadActionArray(text, error);
+  if (!doc) return std::nullopt;
+  std::vector<ScenarioAction> out;
+  for (std::size_t k = 0; k < doc->size(); ++k) {
+    ScenarioAction act;
+    if (!ParseScenarioAction((*doc)[k], "actions[" + std::to_string(k) + "]: ", act, error))
+      return std::nullopt;
     out.push_back(act);
   }
   return out;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -10,6 +11,13 @@
 #include "board/level/BoardTypes.h"
 #include "engine/core/Screen.h"
 #include "sim/BoardActions.h"
+
+// The actions file as a JSON array, or nullopt with `error` set (not JSON, or not an array).
+std::optional<nlohmann::json> ReadActionArray(const std::string& text, std::string& error);
+// One board action of an actions file into `action`; false with `error` (prefixed with `at`) when
+// it is not one.
+bool ParseScenarioAction(const nlohmann::json& a, const std::string& at, ScenarioAction& action,
+                         std::string& error);
 
 // Parses the actions file: a JSON array of {"swap": [i, j, "LEFT"|"RIGHT"|"TOP"|"BOTTOM"]},
 // {"tap": [i, j]}, {"wait": seconds}, {"booster": "SINGLE_BREAKER"} (or COLUMN_BREAKER, ROW_BREAKER,
