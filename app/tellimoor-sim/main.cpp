@@ -92,29 +92,28 @@ struct ScreenChoice {
   engine::SafeAreaInsets safeArea;
 };
 
+// An option whose text `parse` turns into `target`; text it refuses is the option's error line.
+template <class T>
+void AddParsedOption(CLI::App* sub, const char* name,
+                     std::optional<T> (*parse)(std::string_view, std::string&), T& target, const char* help) {
+  sub->add_option_function<std::string>(
+         name,
+         [parse, &target](const std::string& text) {
+           std::string error;
+           if (auto value = parse(text, error)) target = *value;
+         },
+         help)
+      ->check([parse](const std::string& text) {
+        std::string error;
+        return parse(text, error) ? std::string() : error;
+      });
+}
+
 void AddScreenOptions(CLI::App* sub, ScreenChoice& choice) {
-  sub->add_option_function<std::string>(
-         "--window",
-         [&choice](const std::string& text) {
-           std::string error;
-           if (auto size = engine::ParseScreenSize(text, error)) choice.size = *size;
-         },
-         "screen size in pixels, WIDTHxHEIGHT (default 720x1280)")
-      ->check([](const std::string& text) {
-        std::string error;
-        return engine::ParseScreenSize(text, error) ? std::string() : error;
-      });
-  sub->add_option_function<std::string>(
-         "--safe-area",
-         [&choice](const std::string& text) {
-           std::string error;
-           if (auto insets = engine::ParseSafeArea(text, error)) choice.safeArea = *insets;
-         },
-         "insets of the screen's covered edges in pixels, TOP,BOTTOM,LEFT,RIGHT (default none)")
-      ->check([](const std::string& text) {
-        std::string error;
-        return engine::ParseSafeArea(text, error) ? std::string() : error;
-      });
+  AddParsedOption(sub, "--window", &engine::ParseScreenSize, choice.size,
+                  "screen size in pixels, WIDTHxHEIGHT (default 720x1280)");
+  AddParsedOption(sub, "--safe-area", &engine::ParseSafeArea, choice.safeArea,
+                  "insets of the screen's covered edges in pixels, TOP,BOTTOM,LEFT,RIGHT (default none)");
 }
 
 int Run(int argc, char** argv);
