@@ -269,9 +269,26 @@ def popups():
         {"name": "Burst", "components": [{"type": "ParticleEffect", "playOnAwake": False, "color": "#ffe9a0"}]}]})
     write("Prefabs/PlayScene/UI/BonusEffect", {"name": "BonusEffect", "components": [
         {"type": "ParticleEffect", "count": 12, "color": "#ffd84a", "lifetime": 0.5, "speed": 1.5}]})
-    write("Prefabs/PlayScene/UI/HintEffect", {"name": "HintEffect", "components": [
-        {"type": "SpriteRenderer", "sprite": "Sprites/Effects/booster_active", "sortingLayer": "Effect",
-         "size": [1.0, 1.0], "color": [1, 1, 1, 0.8], "maskInteraction": "none"}]})
+    write("Prefabs/PlayScene/UI/HintEffect", hint_effect())
+
+
+def hint_effect():
+    # A light under the hinted piece and a ring over its cell, pulsing together for as long as the
+    # hint shows (the board removes it), so the eye goes to the move.
+    beat = 0.9
+    glow = {"name": "Glow", "components": [
+        {"type": "SpriteRenderer", "sprite": "Sprites/Effects/hint_glow", "sortingLayer": "Waffle", "order": 50,
+         "size": [1.7, 1.7], "maskInteraction": "none"},
+        {"type": "CurveAnimation", "duration": beat, "loop": True,
+         "alpha": [[0, 0.55], [0.5, 1, "easeOutQuad"], [1, 0.55, "easeInQuad"]],
+         "scale": [[0, 0.85], [0.5, 1.05, "easeOutQuad"], [1, 0.85, "easeInQuad"]]}]}
+    ring = {"name": "Ring", "components": [
+        {"type": "SpriteRenderer", "sprite": "Sprites/Effects/hint_ring", "sortingLayer": "Effect",
+         "size": [1.06, 1.06], "maskInteraction": "none"},
+        {"type": "CurveAnimation", "duration": beat, "loop": True,
+         "alpha": [[0, 1], [0.5, 0.75], [1, 1]],
+         "scale": [[0, 1], [0.5, 1.12, "easeOutQuad"], [1, 1, "easeInQuad"]]}]}
+    return {"name": "HintEffect", "components": [], "children": [glow, ring]}
 
 
 def scene():
