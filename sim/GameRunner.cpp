@@ -11,10 +11,12 @@
 #include "engine/core/GameEvents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonText.h"
+#include "engine/core/Singleton.h"
 #include "engine/core/World.h"
 #include "engine/platform/DeviceClock.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/ScreenRect.h"
+#include "scenes/MapScene.h"
 #include "scenes/flow/Transition.h"
 #include "setup/GameSetup.h"
 #include "sim/ScenarioRunner.h"
@@ -99,12 +101,15 @@ class GameSession {
 
   ~GameSession() {
     if (Board* b = board_.Get()) b->observer = nullptr;
+    // The trace goes before the world: what the world's end reports (a fade cut short) is not
+    // written to it.
+    runtime_.GetWorld().Service<engine::GameEvents>().RemoveListener(listener_);
   }
 
   bool Start(std::string& error) {
     engine::World& world = runtime_.GetWorld();
     world.Service<engine::Screen>().SetSafeArea(options_.safeArea);
-    world.Service<engine::GameEvents>().AddListener(
+    listener_ = world.Service<engine::GameEvents>().AddListener(
         [this](std::string_view type, const json& fields) { OnEvent(type, fields); });
     world.Scenes().AddLoadedListener([this](const std::string&) { AttachBoard(); });
     engine::DeviceClock::Freeze();
@@ -346,12 +351,27 @@ class GameSession {
   engine::Ref<Board> board_;
   std::string shown_;
   bool listButtons_ = false;
+  int listener_ = 0;
   double clockAt_ = 0;
   GameRunResult result_;
 };
 
 bool GameSession::TapLevel(int level) {
-  return Refuse("no map with level " + std::to_string(level) + "'s button is shown (scene " + Shown() + ")");
+  MapScene* map = engine::Find<MapScene>();
+  engine::GameObject* button = map ? map->LevelButton(level) : nullptr;
+  if (!button)
+    return Refuse("no map with level " + std::to_string(level) + "'s button is shown (scene " + Shown() +
+                  ")");
+  if (!IsPressable(*button)) {
+    // A player scrolls to the level first: centre it, as the map does for the level last chosen.
+    map->SetContentY(map->CentredContentY(level));
+    Frame();
+  }
+  if (!IsPressable(*button))
+    return Refuse("level " + std::to_string(level) + "'s button cannot be pressed now (scene " + Shown() +
+                  ")");
+  Tap(*CentreOf(*button));
+  return true;
 }
 
 }  // namespace

@@ -203,11 +203,12 @@ def win_popup():
     popup = frame_popup("WinPopup", "YOU WIN!", children=[
         node("Level", (400, 44), (0, 252), components=[text("Level", 34, BROWN, outline="")])] + stars + [
         firework, record, score, best, bonus,
-        node("Next", (300, 110), (0, -262), components=[image("Sprites/UI/button_next"), {"type": "AnimatedButton"}])])
+        node("Next", (300, 110), (0, -262), components=[image("Sprites/UI/button_next"), {"type": "AnimatedButton"},
+                                                         TO_MAP])])
     popup["components"].append({
         "type": "UIWinPopup", "txCurLevel": "Level", "txCurScore1": "ScoreGroup/Score", "txBestScore": "BestGroup/Best",
         "objGroupCurScore": "ScoreGroup", "objGroupBestScore": "BestGroup", "objImgNewRecord": "NewRecord",
-        "bonusText": "Bonus/Amount", "objFireWork": "Firework",
+        "bonusText": "Bonus/Amount", "objFireWork": "Firework", "toMap": "Next", "nextButton": "Next",
         "star1": "Star1", "star2": "Star2", "star3": "Star3",
         "star1_active": "Star1/Active", "star2_active": "Star2/Active", "star3_active": "Star3/Active"})
     return popup
@@ -237,6 +238,32 @@ def booster_popup():
     return popup
 
 
+# The fade back to the world map last shown.
+TO_MAP = {"type": "SceneTransition", "scene": "2.MapScene", "duration": 1.0, "color": [0, 0, 0, 1]}
+
+
+def pause_popup():
+    """The pause popup: the level, the music and sound switches, back to the map, replay, play on."""
+    def switch(name, x, on, off, kind):
+        return node(name, (110, 110), (x, 60), components=[
+            image(on), {"type": "AnimatedButton"}, {"type": "SpriteSwapper", "enabledSprite": on, "disabledSprite": off},
+            {"type": kind}])
+    popup = frame_popup("SettingsPopup", "PAUSED", "Sprites/UI/popup_frame_small", (600, 520), [
+        node("Level", (400, 44), (0, 150), components=[text("Level", 34, BROWN, outline="")]),
+        switch("Music", -80, "Sprites/UI/music_on", "Sprites/UI/music_off", "MusicButton"),
+        switch("Sound", 80, "Sprites/UI/sound_on", "Sprites/UI/sound_off", "SoundButton"),
+        node("Map", (240, 90), (-130, -120), components=[image("Sprites/UI/button_blue"), {"type": "AnimatedButton"},
+                                                         TO_MAP], children=[
+            node("Label", (220, 60), (0, 4), components=[text("MAP", 36)])]),
+        node("Replay", (240, 90), (130, -120), components=[image("Sprites/UI/button_orange"), {"type": "AnimatedButton"}],
+             children=[node("Label", (220, 60), (0, 4), components=[text("REPLAY", 36)])]),
+        node("Close", (90, 90), (255, 215), components=[image("Sprites/UI/button_close"), {"type": "AnimatedButton"}])])
+    popup["components"].append({"type": "UISettingsPopup", "toMap": "Map", "mapButton": "Map", "replayButton": "Replay",
+                                "closeButton": "Close", "levelText": "Level", "musicButton": "Music",
+                                "soundButton": "Sound"})
+    return popup
+
+
 def popups():
     folder = "Prefabs/PlayScene/Popups/"
     write(folder + "TargetPopup", target_popup())
@@ -256,9 +283,14 @@ def popups():
                                                            popup_animator(0.2)],
                               "children": [node("Word", (600, 120), components=[text(word, 72, color, outline=BROWN)])]})
     write(folder + "WinPopup", win_popup())
-    write(folder + "LosePopup", frame_popup("LosePopup", "OUT OF MOVES", children=[
+    lose = frame_popup("LosePopup", "OUT OF MOVES", children=[
         node("Message", (480, 120), (0, 60), components=[text("So close! Try again?", 36, CREAM)]),
-        node("Retry", (300, 110), (0, -230), components=[image("Sprites/UI/button_retry"), {"type": "AnimatedButton"}])]))
+        node("Retry", (300, 110), (0, -230), components=[image("Sprites/UI/button_retry"), {"type": "AnimatedButton"}]),
+        node("Close", (90, 90), (255, 315), components=[image("Sprites/UI/button_close"), {"type": "AnimatedButton"},
+                                                         TO_MAP])])
+    lose["components"].append({"type": "UILosePopup", "toMap": "Close", "replayButton": "Retry", "exitButton": "Close"})
+    write(folder + "LosePopup", lose)
+    write(folder + "SettingsPopup", pause_popup())
     write(folder + "BoosterPopup", booster_popup())
     write("Prefabs/PlayScene/UI/StarGold", {"name": "StarGold", "components": [
         {"type": "SpriteRenderer", "sprite": "Sprites/UI/star_gold", "sortingLayer": "ItemFly", "size": [0.7, 0.7],
@@ -315,13 +347,19 @@ def scene():
         {"name": "Board", "components": [board]},
         {"name": "BackgroundMusic", "components": [{"type": "AudioSource", "loop": True, "volume": 0.6},
                                                    {"type": "BackgroundMusic"}]},
+        # The pause popup, for the pause button and the back key.
+        {"name": "PauseOpener", "components": [{"type": "PausePopupOpener",
+                                                "popupPrefab": "Prefabs/PlayScene/Popups/SettingsPopup"}]},
         {"name": "CanvasUITop", "components": [{"type": "CanvasScaler", "referenceResolution": [720, 1280],
                                                  "matchWidthOrHeight": 0.5},
                                                 {"type": "Canvas", "sortingOrder": 10}, ui_top, ui_target],
          "children": [bar, booster_bar(),
                       node("HintButton", (96, 96), (300, 200), anchor=(0.5, 0),
                            components=[image("Sprites/UI/button_hint"), {"type": "AnimatedButton"},
-                                       {"type": "BoardButton", "action": "hint"}])]},
+                                       {"type": "BoardButton", "action": "hint"}]),
+                      node("PauseButton", (80, 80), (-310, -280), anchor=(0.5, 1),
+                           components=[image("Sprites/UI/button_pause"), {"type": "AnimatedButton"},
+                                       {"type": "PauseButton", "opener": "PauseOpener"}])]},
         {"name": "CanvasUIPopup", "components": [{"type": "CanvasScaler", "referenceResolution": [720, 1280],
                                                    "matchWidthOrHeight": 0.5},
                                                   {"type": "Canvas", "sortingOrder": 20}],

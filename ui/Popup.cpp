@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/GameEvents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonSettings.h"
 #include "engine/core/World.h"
@@ -13,7 +14,20 @@ void Popup::Configure(const nlohmann::json& s) {
   engine::ReadSetting(s, "backgroundColor", backgroundColor);
 }
 
+namespace {
+
+// The template's name, as the traces and logs name a popup ("LevelPopup" for "LevelPopup(Clone)").
+std::string TemplateName(const std::string& objectName) {
+  constexpr std::string_view clone = "(Clone)";
+  if (objectName.size() >= clone.size() && objectName.ends_with(clone))
+    return objectName.substr(0, objectName.size() - clone.size());
+  return objectName;
+}
+
+}  // namespace
+
 void Popup::Open() {
+  engine::EmitGameEvent("popup", {{"name", TemplateName(Object().Name())}});
   AddBackground();
   if (Object().Name() == "TargetPopup(Clone)") StartSequence(DestroyAfter(3.0f), "RemoveTargetPopup");
 }
@@ -56,10 +70,16 @@ void Popup::RemoveBackground() {
                                }});
 }
 
+void Popup::ReportClosed() {
+  if (closing_) return;
+  closing_ = true;
+  engine::EmitGameEvent("closed", {{"name", TemplateName(Object().Name())}});
+}
+
 void Popup::Close() {
   auto* animator = Object().GetComponent<engine::Animator>();
   if (animator && animator->IsInState("Open")) animator->Play("Close");
-  closing_ = true;
+  ReportClosed();
   RemoveBackground();
   StartSequence(DestroyAfter(0.5f), "Remove");
 }
@@ -67,7 +87,7 @@ void Popup::Close() {
 void Popup::Closed() {
   auto* animator = Object().GetComponent<engine::Animator>();
   if (animator && animator->IsInState("Opened")) animator->Play("Closed");
-  closing_ = true;
+  ReportClosed();
   RemoveBackground();
   StartSequence(DestroyAfter(0.7f), "Remove");
 }

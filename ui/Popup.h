@@ -22,5 +22,7 @@ class Popup : public engine::Component {
 
  private:
   engine::Sequence DestroyAfter(float seconds);
+  // Closing reports once, however often a popup is asked to close.
+  void ReportClosed();
   bool closing_ = false;
 };

@@ -6,6 +6,8 @@
 #include "ui/PopupOpener.h"
 #include "ui/TapToSkip.h"
 #include "ui/UIBoosterPopup.h"
+#include "ui/UILevelPopup.h"
+#include "ui/UILosePopup.h"
 #include "ui/UITarget.h"
 #include "ui/UITargetPopup.h"
 #include "ui/UITop.h"
@@ -24,4 +26,6 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<UIWinPopup>("UIWinPopup");
   ComponentRegistry::Register<UIBoosterPopup>("UIBoosterPopup");
   ComponentRegistry::Register<TapToSkip>("TapToSkip");
+  ComponentRegistry::Register<UILevelPopup>("UILevelPopup");
+  ComponentRegistry::Register<UILosePopup>("UILosePopup");
 }

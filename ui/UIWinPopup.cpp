@@ -8,8 +8,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonSettings.h"
 #include "engine/core/World.h"
+#include "engine/platform/Preferences.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Graphic.h"
+#include "scenes/flow/SceneTransition.h"
+#include "ui/AnimatedButton.h"
 
 namespace {
 
@@ -60,6 +63,40 @@ void UIWinPopup::Awake() {
   bind("star2_active", star2_active);
   bind("star3_active", star3_active);
   bind("objFireWork", objFireWork);
+  bind("toMap", toMap);
+  bind("nextButton", nextButton);
+  if (auto* next = engine::ComponentOf<AnimatedButton>(nextButton))
+    next->AddListener([this] {
+      if (leaving_) return;
+      MapAutoPopup();
+      OnClickBtn_Next();
+    });
+}
+
+void UIWinPopup::MapAutoPopup() {
+  // The interstitial advert of a win comes with the advert service.
+  if (AudioManager* audio = engine::Find<AudioManager>()) audio->ButtonClickAudio();
+  ConfigGameManager* config = engine::Find<ConfigGameManager>();
+  if (!config) return;
+  const int next = level_ + 1;
+  if (next > ConfigGameManager::MAX_LEVEL) {
+    // After the last level there is no next popup; the map stays on the last level.
+    config->autoPopup = 0;
+    engine::Preferences::SetInt("LAST-CLICK-LEVEL", ConfigGameManager::MAX_LEVEL);
+  } else if (next == 501 || next == 1001 || next == 1501 || next == 2001 || next == 2501) {
+    // The first level of a world is reached through the world's own map.
+    config->autoPopup = 0;
+  } else {
+    config->autoPopup = next;
+    engine::Preferences::SetInt("LAST-CLICK-LEVEL", next);
+  }
+}
+
+void UIWinPopup::OnClickBtn_Next() {
+  if (leaving_) return;
+  leaving_ = true;
+  if (AudioManager* audio = engine::Find<AudioManager>()) audio->ButtonClickAudio();
+  if (auto* transition = engine::ComponentOf<SceneTransition>(toMap)) transition->PerformTransition();
 }
 
 void UIWinPopup::SetResult(int level, int score, int stars, int bestScore, int bonusStatus) {

@@ -17,6 +17,8 @@ class UIWinPopup : public engine::Component {
   engine::ObjectHandle bonusText, buttonText;
   engine::ObjectHandle star1, star2, star3, star1_active, star2_active, star3_active;
   engine::ObjectHandle objFireWork;
+  engine::ObjectHandle toMap;       // the object whose scene transition leads to the map
+  engine::ObjectHandle nextButton;  // sets the next level's popup to open on the map, then goes there
   int m_iBestScore = 0, m_iCurScore = 0;
   float fAnimationTime = 1;
   float fDesiredNumber = 0, fInitialNumber = 0, fCurrentNumber = 0;
@@ -24,6 +26,9 @@ class UIWinPopup : public engine::Component {
   // The level's result: its number, the score of this play and its stars, the best score
   // stored before the play, and whether the three-star bonus was given now (0) or not (1, -1).
   void SetResult(int level, int score, int stars, int bestScore, int bonusStatus);
+  // The next button: the map opens the next level's popup on arrival (not across a world's end).
+  void MapAutoPopup();
+  void OnClickBtn_Next();
   // "N0": the whole number with thousands separators (12,000).
   static std::string FormatNumber(long long value);
 
@@ -43,4 +48,5 @@ class UIWinPopup : public engine::Component {
   void ShowNumber();
   engine::ChildPaths paths_;  // widget paths from the settings, bound when the object wakes
   int level_ = 0, stars_ = 0, bonusStatus_ = -1;
+  bool leaving_ = false;  // the next button was pressed: a second press starts no second fade
 };

@@ -130,50 +130,48 @@ int RunWindow(const Options& o, const std::filesystem::path& level) {
   world.Service<engine::GameEvents>().AddListener([](std::string_view type, const nlohmann::json& fields) {
     engine::Log::Info("event " + std::string(type) + " " + fields.dump());
   });
-  if (!o.direct) {
+  // Every board the game shows reports to the log, from its first frame.
+  world.Scenes().AddLoadedListener([&world, &observer](const std::string&) {
+    if (Board* b = world.FindComponent<Board>()) b->observer = &observer;
+  });
+  if (o.direct) {
+    PlaySetup setup{level, o.levelFile.empty() ? o.level : o.number, ""};
+    if (!OpenPlayScene(world, setup, error)) return Fail(error);
+  } else if (!OpenGame(world, GameSetup{}, error)) {
     // The game as a player starts it: the splash, the home screen, the map.
-    if (!OpenGame(world, GameSetup{}, error)) return Fail(error);
-    engine::sdl::LayoutReport layout(*rt);
-    rt->AddFrameListener([&] {
-      if (o.logUi) layout.Update();
-    });
-    if (shooting) return Shoot(o, *rt);
-    rt->Run();
-    return 0;
+    return Fail(error);
   }
-
-  PlaySetup setup{level, o.levelFile.empty() ? o.level : o.number, ""};
-  Board* opened = OpenPlayScene(world, setup, error);
-  if (!opened) return Fail(error);
-  opened->observer = &observer;
-  engine::Ref<Board> board(opened);
 
   auto& cursor = rt->AddLayer<engine::sdl::GridCursor>(engine::sdl::rank::kOverlay, world);
   rt->AddKeyListener([&cursor](const engine::sdl::KeyEvent& e) { return cursor.OnKey(e); });
   engine::sdl::LayoutReport layout(*rt);
-  bool gridKnown = false;
+  engine::Ref<Board> board;
   rt->AddFrameListener([&] {
     if (o.logUi) layout.Update();  // the interface as the last frame drew it
-    Board* b = board.Get();
-    if (!gridKnown && b && b->Rows() > 0) {
-      gridKnown = true;
-      engine::sdl::GridCursor::Grid grid;
-      grid.rows = b->Rows();
-      grid.columns = b->Columns();
-      grid.cellSize = b->NodeSize();
-      grid.cellCentre = [board](int i, int j) -> std::optional<engine::Vec3> {
-        Board* bb = board.Get();
-        Node* n = bb ? bb->GetNode(i, j) : nullptr;
-        if (!n || !n->CanStoreItem()) return std::nullopt;
-        return bb->Object().TransformPoint(bb->NodeLocalPosition(i, j));
-      };
-      cursor.SetGrid(std::move(grid));
-      const engine::Vec2 first = rt->WorldToWindow(b->Object().TransformPoint(b->NodeLocalPosition(0, 0)));
-      const engine::Vec2 next = rt->WorldToWindow(b->Object().TransformPoint(b->NodeLocalPosition(0, 1)));
-      char line[160];
-      std::snprintf(line, sizeof line, "board %dx%d: cell (0,0) at window (%.1f, %.1f), cell pitch %.2f px",
-                    b->Rows(), b->Columns(), first.x, first.y, next.x - first.x);
-      engine::Log::Info(line);
+    if (!board.Get()) {
+      // A play scene has come (or a new level in it): the keyboard cursor walks its grid.
+      Board* b = world.FindComponent<Board>();
+      if (b && b->Rows() > 0) {
+        board = engine::Ref<Board>(b);
+        b->observer = &observer;
+        engine::sdl::GridCursor::Grid grid;
+        grid.rows = b->Rows();
+        grid.columns = b->Columns();
+        grid.cellSize = b->NodeSize();
+        grid.cellCentre = [ref = board](int i, int j) -> std::optional<engine::Vec3> {
+          Board* bb = ref.Get();
+          Node* n = bb ? bb->GetNode(i, j) : nullptr;
+          if (!n || !n->CanStoreItem()) return std::nullopt;
+          return bb->Object().TransformPoint(bb->NodeLocalPosition(i, j));
+        };
+        cursor.SetGrid(std::move(grid));
+        const engine::Vec2 first = rt->WorldToWindow(b->Object().TransformPoint(b->NodeLocalPosition(0, 0)));
+        const engine::Vec2 next = rt->WorldToWindow(b->Object().TransformPoint(b->NodeLocalPosition(0, 1)));
+        char line[160];
+        std::snprintf(line, sizeof line, "board %dx%d: cell (0,0) at window (%.1f, %.1f), cell pitch %.2f px",
+                      b->Rows(), b->Columns(), first.x, first.y, next.x - first.x);
+        engine::Log::Info(line);
+      }
     }
     cursor.BeforeFrame();
   });

@@ -36,27 +36,44 @@ SimRun RunScript(const testsupport::TempDir& dir, const char* actions, std::vect
   return Sim(dir, args);
 }
 
-TEST(SimRun, StartsOnTheSplashAndListsWhatCanBePressedOnEachScene) {
+// The buttons listed right after an event of `kind` named `name`.
+json ButtonsAfter(const std::vector<json>& events, const char* kind, const char* name) {
+  for (std::size_t k = 0; k + 1 < events.size(); ++k)
+    if (events[k].value("ev", "") == kind && events[k].value("name", "") == name)
+      for (std::size_t n = k + 1; n < events.size(); ++n)
+        if (events[n].value("ev", "") == "buttons") return events[n]["paths"];
+  return json::array();
+}
+
+bool Holds(const json& paths, const char* path) {
+  return std::find(paths.begin(), paths.end(), path) != paths.end();
+}
+
+// A new player's first minute: splash, home, the map, level 1's popup, the level itself.
+TEST(SimRun, FromTheSplashToTheFirstMoveOfLevelOne) {
   testsupport::TempDir dir;
-  const SimRun run =
-      RunScript(dir, R"([{"until": "1.HomeScene"}, {"button": "StartButton"}, {"wait": 0.2}])");
+  const SimRun run = RunScript(dir, R"([{"until": "1.HomeScene"}, {"button": "StartButton"},
+      {"until": "2.MapScene_World1"}, {"level": 1}, {"button": "LevelPopup(Clone)/Play"},
+      {"until": "3.PlayScene"}, {"swap": [5, 3, "BOTTOM"]}])");
   ASSERT_EQ(run.status, 0) << run.err;
   const auto events = Events(run.out);
-  const auto scenes = Only(events, "scene");
-  ASSERT_GE(scenes.size(), 2u) << run.out;
-  EXPECT_EQ(scenes[0]["name"], "0.SplashScene");
-  EXPECT_EQ(scenes[1]["name"], "1.HomeScene");
+  std::vector<std::string> shown;
+  for (const json& e : Only(events, "scene")) shown.push_back(e["name"]);
+  EXPECT_EQ(shown,
+            (std::vector<std::string>{"0.SplashScene", "1.HomeScene", "2.MapScene_World1", "3.PlayScene"}));
   // The splash hands over after its two fades of about four seconds.
   EXPECT_NEAR(Only(events, "transition").front()["t"].get<double>(), 4.0, 0.1);
-  const auto buttons = Only(events, "buttons");
-  ASSERT_FALSE(buttons.empty());
-  const json& home = buttons.back()["paths"];
-  EXPECT_NE(std::find(home.begin(), home.end(), "HomeCanvas/StartButton"), home.end()) << home.dump();
-  EXPECT_EQ(Only(events, "transition").back()["to"], "2.MapScene");
+  EXPECT_TRUE(Holds(ButtonsAfter(events, "scene", "1.HomeScene"), "HomeCanvas/StartButton"));
+  const json map = ButtonsAfter(events, "scene", "2.MapScene_World1");
+  EXPECT_TRUE(Holds(map, "MapScene/ScrollView/Content/levels/Level1")) << map.dump();
+  const json popup = ButtonsAfter(events, "popup", "LevelPopup");
+  EXPECT_TRUE(Holds(popup, "CanvasUIPopup/LevelPopup(Clone)/Play")) << popup.dump();
+  EXPECT_FALSE(Holds(popup, "MapScene/ScrollView/Content/levels/Level1")) << "the popup covers the map";
+  EXPECT_FALSE(Only(events, "swap").empty()) << "the board took the move";
   const json final = events.back();
   ASSERT_EQ(final.value("ev", ""), "final");
+  EXPECT_EQ(final["scene"], "3.PlayScene");
   EXPECT_EQ(final["levelActive"], 1);
-  EXPECT_EQ(final["coins"], 0);
   EXPECT_EQ(final["boosters"].size(), 8u);
 }
 

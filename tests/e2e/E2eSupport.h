@@ -244,4 +244,13 @@ class Xvfb {
   std::string display_;
 };
 
+// Keeps a screenshot for people to look at, when TELLIMOOR_SHOTS names a folder.
+inline void Keep(const std::filesystem::path& shot, const std::string& name) {
+  const char* dir = std::getenv("TELLIMOOR_SHOTS");
+  if (!dir || !*dir) return;
+  std::filesystem::create_directories(dir);
+  std::filesystem::copy_file(shot, std::filesystem::path(dir) / name,
+                             std::filesystem::copy_options::overwrite_existing);
+}
+
 }  // namespace e2e

@@ -89,13 +89,7 @@ std::string ReadCountUntil(e2e::GameSession& s, const e2e::UiRect& r, const std:
   return read;
 }
 
-// Keeps a screenshot for people to look at, when TELLIMOOR_SHOTS names a folder.
-void Keep(const fs::path& shot, const std::string& name) {
-  const char* dir = std::getenv("TELLIMOOR_SHOTS");
-  if (!dir || !*dir) return;
-  fs::create_directories(dir);
-  fs::copy_file(shot, fs::path(dir) / name, fs::copy_options::overwrite_existing);
-}
+using e2e::Keep;
 
 // Where the board's cells are in the window, from the game's log.
 struct Board {

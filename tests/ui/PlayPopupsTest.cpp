@@ -15,6 +15,7 @@
 #include "engine/render/RectTransform.h"
 #include "engine/render/RegisterRenderComponents.h"
 #include "engine/render/SpriteRenderer.h"
+#include "scenes/flow/RegisterFlowComponents.h"
 #include "ui/PopupOpener.h"
 #include "ui/RegisterUiComponents.h"
 #include "ui/TapToSkip.h"
@@ -38,6 +39,7 @@ struct PlayPopups : ::testing::Test {
   void SetUp() override {
     RegisterEngineComponents();
     RegisterUiComponents();
+    RegisterFlowComponents();  // the popups' ways to other scenes
     Prefab::ClearCache();
     config = w.CreateObject("config")->AddComponent<ConfigGameManager>();
     loader = w.CreateObject("LevelLoader")->AddComponent<LevelLoader>();
