@@ -346,8 +346,13 @@ def scene():
                          "pCanvas_UIPopup_Scaler": "CanvasUIPopup"}]},
         {"name": "Background", "position": [0, 0.4, 5], "components": [
             {"type": "SpriteRenderer", "sprite": "Sprites/UI/background_play", "sortingLayer": "Background",
-             "size": [9.0, 16.0], "maskInteraction": "none"}]},
+             "size": [14.4, 16.0], "maskInteraction": "none"}, {"type": "ViewBackground"}]},
         {"name": "Board", "components": [board]},
+        # The board as large as the room between the top bar (and the pause button) and the
+        # buttons at the foot allows.
+        {"name": "BoardFit", "components": [{"type": "BoardFit",
+                                             "above": ["CanvasUITop/TopBar", "CanvasUITop/PauseButton"],
+                                             "below": ["CanvasUITop/Booster", "CanvasUITop/HintButton"]}]},
         {"name": "BackgroundMusic", "components": [{"type": "AudioSource", "loop": True, "volume": 0.6},
                                                    {"type": "BackgroundMusic"}]},
         # The pause popup, for the pause button and the back key.

@@ -342,7 +342,7 @@ def board_mock(r, resources, out, px=96):
             if (i, j) == (2, 7):
                 place("Sprites/Items/cage_1", cx, cy, 0.96, 0.96)
     bg = os.path.join(tmp, "background.png")
-    r.render(os.path.join(resources, "Sprites/UI/background_play.svg"), bg, W, int(W * 1280 / 720))
+    r.render(os.path.join(resources, "Sprites/UI/background_play.svg"), bg, W, int(W * 1600 / 1440))
     cmd = ["convert", bg, "-crop", f"{W}x{H}+0+200", "+repage"]
     for dr in draws:
         cmd += ["-draw", dr]
