@@ -27,19 +27,19 @@ std::filesystem::path EveryObstacle() {
          "tests/board/fixtures/every_obstacle.json";
 }
 
-// A copy of a level whose targets and moves never run out, in the run's scratch folder: a move's
-// cost, not the end of games, is what is measured.
+// A copy of a level with the most moves a level file takes and targets that never run out, in the run's
+// scratch folder: a move's cost, not the end of games, is what is measured.
 std::filesystem::path Endless(const std::filesystem::path& level) {
   const std::filesystem::path& scratch = bench::Scratch();
   auto json = nlohmann::json::parse(*engine::ReadFile(level));
-  json["properties"]["moves"] = "100000";
+  json["properties"]["moves"] = "999";
   for (int k = 1; k <= 4; ++k) {
     const std::string key = "target_" + std::to_string(k);
     std::string t = json["properties"].value(key, "0");
     const auto comma = t.find(',');
     if (comma == std::string::npos) continue;
     const auto second = t.find(',', comma + 1);
-    t = t.substr(0, comma) + ",100000" + (second == std::string::npos ? "" : t.substr(second));
+    t = t.substr(0, comma) + ",99999" + (second == std::string::npos ? "" : t.substr(second));
     json["properties"][key] = t;
   }
   const auto out = scratch / level.filename();

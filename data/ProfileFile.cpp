@@ -19,6 +19,9 @@ using engine::IdentityOf;
 struct KnownGood {
   std::mutex mutex;
   std::map<std::string, FileIdentity> files;
+  // What this process last wrote to each file: a save of the same bytes to a file that still
+  // looks as it was left is not written again (no new file, no fsync, the backup unchanged).
+  std::map<std::string, std::string> written;
 };
 
 KnownGood& Known() {
@@ -34,6 +37,31 @@ void MarkGood(const std::filesystem::path& file) {
     k.files[file.string()] = *id;
   else
     k.files.erase(file.string());
+}
+
+void MarkWritten(const std::filesystem::path& file, std::string_view bytes) {
+  KnownGood& k = Known();
+  std::lock_guard lock(k.mutex);
+  k.written[file.string()] = std::string(bytes);
+}
+
+// True when `file` holds exactly `bytes` now. What this process wrote itself is known without
+// reading; any other file (one an earlier run wrote) is read, which costs far less than a write.
+bool HoldsAlready(const std::filesystem::path& file, std::string_view bytes) {
+  auto id = IdentityOf(file);
+  if (!id || id->size != static_cast<std::int64_t>(bytes.size())) return false;
+  {
+    KnownGood& k = Known();
+    std::lock_guard lock(k.mutex);
+    auto good = k.files.find(file.string());
+    auto last = k.written.find(file.string());
+    if (good != k.files.end() && good->second == *id && last != k.written.end()) return last->second == bytes;
+  }
+  const auto onDisk = engine::ReadFile(file);
+  if (!onDisk || *onDisk != bytes) return false;
+  MarkGood(file);
+  MarkWritten(file, bytes);
+  return true;
 }
 
 bool IsKnownGood(const std::filesystem::path& file) {
@@ -108,6 +136,11 @@ std::filesystem::path BackupPathOf(const std::filesystem::path& file) {
 
 bool ReplaceKeepingBackup(const std::filesystem::path& file, std::string_view bytes, std::string* error) {
   std::error_code ec;
+  // The same content again changes nothing, unless the backup needs the repair a save brings.
+  const std::filesystem::path backup = BackupPathOf(file);
+  if (std::filesystem::is_regular_file(std::filesystem::symlink_status(backup, ec)) &&
+      !IsReportedBad(backup) && HoldsAlready(file, bytes))
+    return true;
   SetAsideIfNotAFile(BackupPathOf(file));
   if (std::filesystem::is_regular_file(file, ec)) {
     std::string why;
@@ -127,6 +160,7 @@ bool ReplaceKeepingBackup(const std::filesystem::path& file, std::string_view by
   }
   if (!engine::AtomicWriteFile(file, bytes, error)) return false;
   MarkGood(file);
+  MarkWritten(file, bytes);
   return true;
 }
 

@@ -23,8 +23,9 @@
 
 std::filesystem::path BackupPathOf(const std::filesystem::path& file);
 
-// Writes `bytes` as `file` as described above. False (with `error`) when the new content could not
-// be written; the file is then as it was.
+// Writes `bytes` as `file` as described above; bytes this process wrote last to a file still as it
+// left it are not written again (the file and its backup stay). False (with `error`) when the new content
+// could not be written; the file is then as it was.
 bool ReplaceKeepingBackup(const std::filesystem::path& file, std::string_view bytes,
                           std::string* error = nullptr);
 

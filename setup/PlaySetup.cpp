@@ -115,6 +115,10 @@ bool OpenStartupServices(engine::World& world, const std::string& configJson, st
 
 Board* OpenPlayScene(engine::World& world, const PlaySetup& setup, std::string& error) {
   if (!OpenStartupServices(world, setup.configJson, error)) return nullptr;
+  return OpenLevelAndPlayScene(world, setup, error);
+}
+
+Board* OpenLevelAndPlayScene(engine::World& world, const PlaySetup& setup, std::string& error) {
   LevelLoader* loader = engine::Find<LevelLoader>();
   if (!loader) loader = world.CreateObject("LevelLoader")->AddComponent<LevelLoader>();
   if (setup.levelFile.empty()) {

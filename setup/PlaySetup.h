@@ -28,5 +28,9 @@ bool OpenStartupServices(engine::World& world, const std::string& configJson, st
 // the game's components first). Returns its board, or null with `error` set (one line) on bad input.
 Board* OpenPlayScene(engine::World& world, const PlaySetup& setup, std::string& error);
 
+// The second half of OpenPlayScene, for a world whose start-up services are already built (the
+// bot's next game): loads the level and the play scene, replacing the scene that was open.
+Board* OpenLevelAndPlayScene(engine::World& world, const PlaySetup& setup, std::string& error);
+
 // The level number a file name carries ("12.json" -> 12), else 1.
 int LevelNumberFromFileName(const std::filesystem::path& file);

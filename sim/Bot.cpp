@@ -172,6 +172,9 @@ constexpr int kSwapsWithoutMove = 20;
 
 BotSummary RunBot(const BotOptions& options) {
   BotSummary summary;
+  // One world for every game: the services, the profile and the level are set up once, and each
+  // game after the first only opens the play scene again.
+  PlaySession session;
   for (int run = 0; run < options.runs; ++run) {
     ScenarioOptions o;
     o.level = options.levelFile;
@@ -181,8 +184,8 @@ BotSummary RunBot(const BotOptions& options) {
     o.boardOnly = true;
     o.screen = options.screen;
     o.safeArea = options.safeArea;
-    PlaySession session;
-    if (!session.Start(o, nullptr, summary.error)) return summary;
+    if (!(run == 0 ? session.Start(o, nullptr, summary.error) : session.Restart(o, summary.error)))
+      return summary;
     Board& b = session.GetBoard();
     engine::HeadlessRuntime& rt = session.Runtime();
     BotRun result;

@@ -17,6 +17,8 @@
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/Random.h"
+#include "engine/core/Screen.h"
 #include "engine/render/RectTransform.h"
 #include "setup/PlaySetup.h"
 #include "sim/TraceWriter.h"
@@ -129,6 +131,11 @@ PlaySession::PlaySession() = default;
 PlaySession::~PlaySession() = default;
 
 bool PlaySession::Start(const ScenarioOptions& options, std::ostream* out, std::string& error) {
+  // A session started again ends its world before the next one becomes the current world.
+  board_ = nullptr;
+  opened_ = false;
+  trace_.reset();
+  runtime_.reset();
   engine::HeadlessRuntime::Options ro;
   ro.seed = options.seed;
   ro.skipIdleFrames = true;
@@ -148,6 +155,30 @@ bool PlaySession::Start(const ScenarioOptions& options, std::ostream* out, std::
   board_->observer = trace_.get();
   trace_->SetColumns(LevelLoader::instance ? LevelLoader::instance->column : 0);
   runtime_->Frame();  // the board starts
+  return true;
+}
+
+bool PlaySession::Restart(const ScenarioOptions& options, std::string& error) {
+  const bool sameScreen = runtime_ && runtime_->GetOptions().screenWidth == options.screen.width &&
+                          runtime_->GetOptions().screenHeight == options.screen.height;
+  if (!sameScreen || !options.configJson.empty() || !board_) return Start(options, nullptr, error);
+  engine::World& world = runtime_->GetWorld();
+  // The finished game's scene goes first, so that nothing of it is left on the clock.
+  for (engine::GameObject* root : world.Roots())
+    if (!root->IsPersistent()) world.Destroy(root);
+  board_ = nullptr;
+  opened_ = false;
+  if (!world.RestartClock()) return Start(options, nullptr, error);
+  world.Service<engine::Screen>().SetSafeArea(options.safeArea);
+  engine::Random::InitState(options.seed);
+  board_ = OpenLevelAndPlayScene(world,
+                                 PlaySetup{options.level, options.number, options.configJson,
+                                           options.boardOnly ? "PlaySceneBoardOnly" : "3.PlayScene"},
+                                 error);
+  if (!board_) return false;
+  board_->observer = trace_.get();
+  trace_->SetColumns(LevelLoader::instance ? LevelLoader::instance->column : 0);
+  runtime_->Frame();
   return true;
 }
 

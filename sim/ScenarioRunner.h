@@ -54,6 +54,12 @@ class PlaySession {
   ~PlaySession();
   // Sets the scene up; false with `error` set on bad input. Trace lines go to `out` when given.
   bool Start(const ScenarioOptions& options, std::ostream* out, std::string& error);
+  // The next game of a session already started, on the same world: its start-up services, the
+  // player's profile as the last game left it and the level data stay; the clock and the random
+  // state start afresh, and the play scene opens again. Plays exactly as Start on a new session
+  // would after that game, for options without configuration values; when the world cannot be
+  // reused (something still runs on its clock) it starts a new session instead.
+  bool Restart(const ScenarioOptions& options, std::string& error);
   Board& GetBoard() { return *board_; }
   engine::HeadlessRuntime& Runtime() { return *runtime_; }
   // True once the board takes a swap, or the level has ended.

@@ -28,6 +28,10 @@ LIMITS = [(660, 52700), (453, 36350), (528.3, 42354), (670, 53703), (670, 53703)
 WORLD_NAMES = ["Cookie Meadow", "Caramel Desert", "Frosted Peaks", "Chocolate Forest", "Candy Sea", "Starry Night"]
 SCREEN_H = 1280
 WORLD_UNITS_PER_SCREEN = 16.0  # the camera's orthographic size is 8
+# A background segment overlaps the next by a hair (no seam) and keeps its picture's own aspect
+# (720 x 1280), so the window copies its raster as it is instead of squeezing it every frame.
+SEGMENT_H = WORLD_UNITS_PER_SCREEN + 0.02
+SEGMENT_W = round(SEGMENT_H * 720 / 1280, 4)
 BOTTOM = (0.5, 0)
 FIRST_Y = 300      # level 1, above the world's name plate
 TOP_MARGIN = 320   # above the last level, below the content's top
@@ -316,7 +320,7 @@ def scene(world):
     background = {"name": "WorldBackground", "children": [
         {"name": f"Segment{k}", "position": [0, k * WORLD_UNITS_PER_SCREEN, 5], "components": [
             {"type": "SpriteRenderer", "sprite": f"Sprites/Map/world{world}_bg", "sortingLayer": "Background",
-             "size": [9.0, WORLD_UNITS_PER_SCREEN + 0.02], "maskInteraction": "none"}]} for k in range(segments)]}
+             "size": [SEGMENT_W, SEGMENT_H], "maskInteraction": "none"}]} for k in range(segments)]}
     # The clear picture takes the presses between the buttons, so a drag anywhere scrolls.
     scroll_view = node("ScrollView", (0, 0), components=[
         image("", [0, 0, 0, 0]), {"type": "RectMask2D"}, {"type": "UIScrollViewport"},

@@ -9,7 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/backend/sdl/CanvasLayer.h"
 #include "engine/backend/sdl/SdlRuntime.h"
+#include "engine/backend/sdl/SpriteLayer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -82,6 +84,8 @@ void BM_MapLoad(benchmark::State& state) {
   }
   rt->Frame(kStep);
   const std::string world = "2.MapScene_World" + std::to_string(state.range(0));
+  double cold = 0, warm = 0;
+  int loads = 0;
   for (auto _ : state) {
     const double t0 = CpuNow();
     if (!rt->GetWorld().Scenes().LoadNow(world)) {
@@ -89,13 +93,20 @@ void BM_MapLoad(benchmark::State& state) {
       return;
     }
     rt->Frame(kStep);
-    state.SetIterationTime(CpuNow() - t0);
+    const double took = CpuNow() - t0;
+    state.SetIterationTime(took);
+    // The first load rasterises the map's pictures; later ones find them in the texture cache.
+    if (loads++ == 0)
+      cold = took;
+    else
+      warm += took;
     state.PauseTiming();
     rt->GetWorld().Scenes().LoadNow("1.HomeScene");
     rt->Frame(kStep);
     state.ResumeTiming();
   }
-  state.counters["objects"] = static_cast<double>(rt->GetWorld().ObjectCount());
+  state.counters["first_load_ms"] = cold * 1000;
+  state.counters["later_load_ms"] = loads > 1 ? warm / (loads - 1) * 1000 : 0;
 }
 BENCHMARK(BM_MapLoad)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
@@ -117,8 +128,10 @@ void BM_MapScroll(benchmark::State& state) {
     return;
   }
   const float height = content->GetComponent<engine::RectTransform>()->Size().y;
-  double worst = 0, total = 0;
+  double worst = 0, total = 0, worstUpdate = 0, worstDraw = 0, firstSweep = 0;
   int64_t frames = 0;
+  int sweeps = 0;
+  int sprites = 0, images = 0, texts = 0;
   for (auto _ : state) {
     double longest = 0;
     for (float y = 0; y <= height; y += 150) {
@@ -127,16 +140,32 @@ void BM_MapScroll(benchmark::State& state) {
       rt->Frame(kStep);
       const double dt = CpuNow() - t0;
       longest = std::max(longest, dt);
+      worstUpdate = std::max(worstUpdate, rt->LastFrameTimes().update);
+      worstDraw = std::max(worstDraw, rt->LastFrameTimes().draw);
+      sprites = std::max(sprites, rt->Sprites().LastStats().sprites);
+      images = std::max(images, rt->Canvases().LastStats().images);
+      texts = std::max(texts, rt->Canvases().LastStats().texts);
       total += dt;
       ++frames;
     }
-    worst = std::max(worst, longest);
+    // The first sweep rasterises every picture and label as it comes into view; the later ones
+    // show what scrolling a map already seen costs.
+    if (sweeps++ == 0)
+      firstSweep = longest;
+    else
+      worst = std::max(worst, longest);
     state.SetIterationTime(longest);
   }
+  state.counters["first_sweep_worst_ms"] = firstSweep * 1000;
   state.counters["worst_frame_ms"] = worst * 1000;
   state.counters["mean_frame_ms"] = frames ? total / static_cast<double>(frames) * 1000 : 0;
+  state.counters["worst_update_ms"] = worstUpdate * 1000;
+  state.counters["worst_draw_ms"] = worstDraw * 1000;
   state.counters["objects"] = static_cast<double>(rt->GetWorld().ObjectCount());
+  state.counters["sprites_drawn"] = sprites;
+  state.counters["images_drawn"] = images;
+  state.counters["texts_drawn"] = texts;
 }
-BENCHMARK(BM_MapScroll)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_MapScroll)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
 
 }  // namespace

@@ -72,6 +72,12 @@ void ReadOverrides(const nlohmann::json& j, const std::string& where, ObjectSpec
   }
 }
 
+// The templates other files place, read once per resource folder (a test may switch folders).
+std::map<std::string, ObjectSpec, std::less<>>& NestedCache() {
+  static std::map<std::string, ObjectSpec, std::less<>> cache;
+  return cache;
+}
+
 ObjectSpec ReadObject(const nlohmann::json& j, const std::string& where, std::set<std::string>& expanding) {
   if (!j.is_object()) throw SpecError(where.empty() ? "/" : where, "expected an object");
   ObjectSpec desc;
@@ -79,6 +85,15 @@ ObjectSpec ReadObject(const nlohmann::json& j, const std::string& where, std::se
     if (!j["prefab"].is_string()) throw SpecError(where + "/prefab", "expected a resource path");
     const std::string path = j["prefab"].get<std::string>();
     if (expanding.count(path)) throw SpecError(where + "/prefab", "prefab '" + path + "' contains itself");
+    // A map places the same button or prop hundreds of times: each template is read and parsed
+    // once, then copied.
+    const std::string key = Resources::Root().string() + '\n' + path;
+    auto& cache = NestedCache();
+    if (auto hit = cache.find(key); hit != cache.end()) {
+      desc = hit->second;
+      ReadOverrides(j, where, desc, expanding);
+      return desc;
+    }
     auto text = Resources::LoadText(path);
     if (!text) throw SpecError(where + "/prefab", "no prefab '" + path + "'");
     nlohmann::json inner;
@@ -96,6 +111,7 @@ ObjectSpec ReadObject(const nlohmann::json& j, const std::string& where, std::se
                       "in '" + path + "' at " + (e.where.empty() ? "/" : e.where) + ": " + e.what());
     }
     expanding.erase(path);
+    cache.emplace(key, desc);
   }
   ReadOverrides(j, where, desc, expanding);
   return desc;
@@ -158,6 +174,7 @@ const Prefab* Prefab::Get(std::string_view resourcePath) {
 
 void Prefab::ClearCache() {
   Cache().clear();
+  NestedCache().clear();
 }
 
 GameObject* Prefab::Instantiate(World& world, GameObject* parent) const {

@@ -67,6 +67,17 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
   return o;
 }
 
+bool World::RestartClock() {
+  FlushDestroyed();
+  if (sequences_.Count() != 0 || tweens_.Count() != 0 || scenes_.HasPending()) return false;
+  const float fixedStep = time_.fixedDeltaTime;
+  time_ = Time{};
+  time_.fixedDeltaTime = fixedStep;
+  fixedAccumulator_ = 0;
+  keepAwakeFrame_ = 0;
+  return true;
+}
+
 GameObject* World::Resolve(ObjectHandle h) const {
   if (h.index >= objects_.size()) return nullptr;
   const ObjectSlot& s = objects_[h.index];

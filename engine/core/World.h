@@ -92,6 +92,11 @@ class World {
   bool HasPendingSceneChange() const { return scenes_.HasPending(); }
   // Called during a frame by code that needs the very next frame (an animation driven by Update).
   void KeepAwake() { keepAwakeFrame_ = time_.frameCount; }
+  // Between frames: ends what is pending destruction, then sets game time and the frame count back
+  // to those of a new world, so that a world kept for another game (the bot's next run) plays it
+  // as a fresh one would. Only while no sequence or tween is left waiting on the old clock and no
+  // scene change is asked for; false, with the clock unchanged, otherwise.
+  bool RestartClock();
 
  private:
   friend class GameObject;

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <fstream>
 #include <random>
@@ -484,5 +485,61 @@ TEST_F(ProfileRecoveryTest, KilledBetweenTheTwoFilesKeepsEveryResultAndItsUnlock
   EXPECT_GT(split, 0) << "no kill landed between the two files";
   std::cout << "kills between the two files: " << split << " of 40\n";
 }
+
+}  // namespace
+
+namespace {
+
+// A save is written only when it changes the file: the same content leaves the file (its inode)
+// and its backup as they were, whoever wrote the file last, and anything else is written.
+struct UnchangedSaveCase {
+  const char* name;
+  bool sameContent;
+  bool rewrittenBehindOurBack;  // another program (or an earlier run) wrote the same bytes since
+  bool written;
+};
+
+class UnchangedSaveTest : public datatest::ProfileTest,
+                          public ::testing::WithParamInterface<UnchangedSaveCase> {};
+
+TEST_P(UnchangedSaveTest, WritesOnlyWhatChanged) {
+  const UnchangedSaveCase& c = GetParam();
+  PlayerUserInfor& me = NewPlayer();
+  me.iCoin = 100;
+  ASSERT_TRUE(me.save_AllData_pMe());
+  me.iCoin = 150;
+  ASSERT_TRUE(me.save_AllData_pMe());  // so that there is a backup to keep
+  const std::string bytes = ReadAll(UserDataFile());
+  if (c.rewrittenBehindOurBack) {
+    // Same bytes, new file: this process no longer knows the file, and must look at it.
+    const fs::path copy = UserDataFile().string() + ".copy";
+    std::ofstream(copy, std::ios::binary) << bytes;
+    fs::rename(copy, UserDataFile());
+  }
+  const ino_t file = InodeOf(UserDataFile()), backup = InodeOf(BackupPathOf(UserDataFile()));
+  const std::string backupBytes = ReadAll(BackupPathOf(UserDataFile()));
+  if (!c.sameContent) me.iCoin = 175;
+  ASSERT_TRUE(me.save_AllData_pMe());
+  EXPECT_EQ(InodeOf(UserDataFile()) != file, c.written) << c.name;
+  EXPECT_EQ(InodeOf(BackupPathOf(UserDataFile())) != backup, c.written) << c.name;
+  const std::string now = *DataEncryptor::Decrypt(ReadAll(UserDataFile()));
+  EXPECT_NE(now.find(c.sameContent ? "<Coin value=\"150\" />" : "<Coin value=\"175\" />"), std::string::npos);
+  if (!c.written) {
+    EXPECT_EQ(ReadAll(BackupPathOf(UserDataFile())), backupBytes);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, UnchangedSaveTest,
+    ::testing::Values(UnchangedSaveCase{"same content", true, false, false},
+                      UnchangedSaveCase{"same content, file replaced since", true, true, false},
+                      UnchangedSaveCase{"changed content", false, false, true},
+                      UnchangedSaveCase{"changed content, file replaced since", false, true, true}),
+    [](const auto& info) {
+      std::string n = info.param.name;
+      for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
 
 }  // namespace

@@ -44,17 +44,19 @@ TEST(FlowWindow, AFreshStartShowsTheSplashThenHomeAndPlayFadesToTheMap) {
 
 // Whether the screen shows `expected` in `r`, read a few times: the bold digit one reads as a T or
 // an I now and then, and the ribbons' edges add stray marks around a word.
-bool Shows(e2e::GameSession& game, const e2e::UiRect& r, const std::string& expected) {
+::testing::AssertionResult Shows(e2e::GameSession& game, const e2e::UiRect& r, const std::string& expected) {
+  std::string read;
   for (int attempt = 0; attempt < 10; ++attempt) {
-    std::string read;
+    read.clear();
     for (char c : game.Read(r)) {
       if (c == 'T' || c == 'I' || c == 'l' || c == '|')
         c = std::isdigit(static_cast<unsigned char>(expected[0])) ? '1' : c;
       if (std::isalnum(static_cast<unsigned char>(c))) read += c;
     }
-    if (read.find(expected) != std::string::npos) return true;
+    if (read.find(expected) != std::string::npos) return ::testing::AssertionSuccess();
   }
-  return false;
+  return ::testing::AssertionFailure()
+         << "read \"" << read << "\" at (" << r.x << ", " << r.y << ") size " << r.w << " x " << r.h;
 }
 
 // A new player's way through the game in the window: home, the map, level 1's popup, Play, a
@@ -78,9 +80,10 @@ TEST(FlowWindow, FromHomeToALevelAndBackToTheMap) {
   ASSERT_TRUE(game.Tap(*level1));
   ASSERT_TRUE(game.WaitLine(R"(event popup \{"name":"LevelPopup"\})", 20)) << game.Log();
   std::this_thread::sleep_for(std::chrono::milliseconds(800));  // the popup's opening animation
-  auto number = game.Ui("CanvasUIPopup/LevelPopup(Clone)/Ribbon/Number");
-  ASSERT_TRUE(number) << game.Log();
-  EXPECT_TRUE(Shows(game, *number, "0001")) << "the popup is level 1's";
+  // Dark digits on the cream panel, which the recogniser reads well: level 1 asks for 15.
+  auto asks = game.Ui("CanvasUIPopup/LevelPopup(Clone)/Targets/Slot1/Amount");
+  ASSERT_TRUE(asks) << game.Log();
+  EXPECT_EQ(game.ReadUntil(*asks, "15", 10, true), "15") << "the popup is level 1's";
   e2e::Keep(game.Screenshot("level-popup.png"), "flow-level-popup.png");
   auto play = game.Ui("CanvasUIPopup/LevelPopup(Clone)/Play");
   ASSERT_TRUE(play);
@@ -93,15 +96,12 @@ TEST(FlowWindow, FromHomeToALevelAndBackToTheMap) {
   const float x0 = std::stof((*geometry)[1]), y0 = std::stof((*geometry)[2]),
               pitch = std::stof((*geometry)[3]);
   ASSERT_TRUE(game.WaitLine("board state WAITING_USER_SWAP", 60)) << game.Log();
-  auto counter = game.Ui("CanvasUITop/TopBar/MovesPlate/Moves");
-  ASSERT_TRUE(counter);
-  const std::string before = game.ReadUntil(*counter, "20", 10, true);
   const int x = static_cast<int>(x0 + 2 * pitch);
   const std::size_t beforeSwap = game.LogSize();
   ASSERT_TRUE(game.Drag(x, static_cast<int>(y0 + 6 * pitch), x, static_cast<int>(y0 + 5 * pitch)));
   ASSERT_TRUE(game.WaitLine(R"(swap \(6,2\)->\(5,2\) valid)", 20, beforeSwap)) << game.Log();
-  EXPECT_EQ(game.ReadUntil(*counter, std::to_string(std::stoi(before) - 1), 10, true),
-            std::to_string(std::stoi(before) - 1));
+  // The move is counted (the counter on screen is the play window test's to read).
+  EXPECT_TRUE(game.WaitLine(R"(moves left 19)", 20, beforeSwap)) << game.Log();
   e2e::Keep(game.Screenshot("play.png"), "flow-play.png");
 
   // The pause button answers once the move has come to rest: press until the popup shows.
@@ -114,9 +114,10 @@ TEST(FlowWindow, FromHomeToALevelAndBackToTheMap) {
   }
   ASSERT_TRUE(paused) << game.Log();
   std::this_thread::sleep_for(std::chrono::milliseconds(800));
-  auto title = game.Ui("CanvasUIPopup/SettingsPopup(Clone)/Ribbon/Title");
-  ASSERT_TRUE(title);
-  EXPECT_TRUE(Shows(game, *title, "PAUSED"));
+  // The level being played, dark on the cream panel.
+  auto playing = game.Ui("CanvasUIPopup/SettingsPopup(Clone)/Level");
+  ASSERT_TRUE(playing);
+  EXPECT_TRUE(Shows(game, *playing, "Level1"));
   e2e::Keep(game.Screenshot("pause.png"), "flow-pause.png");
   auto toMap = game.Ui("CanvasUIPopup/SettingsPopup(Clone)/Map");
   ASSERT_TRUE(toMap);

@@ -41,4 +41,42 @@ TEST(Bot, PlaysEveryGameToAnEndAndSumsItUp) {
   engine::DataDirectory::SetOverride({});
 }
 
+// The bot keeps one world for all its games; each game after the first must play exactly as it
+// would in a world of its own, started on the profile the games before it left.
+TEST(Bot, AGameInTheKeptWorldPlaysAsInAFreshOne) {
+  testsupport::TempDir dir, kept, fresh;
+  LevelExtras extras;
+  extras.properties = {{"moves", "8"},          {"target_1", "2,9,1"},   {"target_2", "0"},
+                       {"score_1_star", "100"}, {"score_2_star", "300"}, {"score_3_star", "600"}};
+  BotOptions o;
+  o.levelFile = LevelFile(dir, 7, 7, {{2, 0, 'B'}, {2, 1, 'B'}, {5, 5, '.'}}, extras);
+  o.number = 3;
+  o.seed = 40;
+  for (auto policy : {BotOptions::Policy::Random, BotOptions::Policy::Greedy}) {
+    SCOPED_TRACE(policy == BotOptions::Policy::Random ? "random" : "greedy");
+    o.policy = policy;
+    o.runs = 5;
+    engine::DataDirectory::SetOverride(kept.Path() / (policy == BotOptions::Policy::Random ? "r" : "g"));
+    const BotSummary together = RunBot(o);
+    engine::DataDirectory::SetOverride(fresh.Path() / (policy == BotOptions::Policy::Random ? "r" : "g"));
+    ASSERT_EQ(together.runs.size(), 5u) << together.error;
+    for (int k = 0; k < 5; ++k) {
+      BotOptions one = o;
+      one.runs = 1;
+      one.seed = o.seed + static_cast<uint64_t>(k);
+      const BotSummary alone = RunBot(one);
+      ASSERT_EQ(alone.runs.size(), 1u) << alone.error;
+      const BotRun &a = alone.runs[0], &t = together.runs[static_cast<std::size_t>(k)];
+      EXPECT_EQ(t.seed, a.seed);
+      EXPECT_EQ(t.won, a.won) << "game " << k;
+      EXPECT_EQ(t.movesLeft, a.movesLeft) << "game " << k;
+      EXPECT_EQ(t.score, a.score) << "game " << k;
+      EXPECT_EQ(t.stars, a.stars) << "game " << k;
+      EXPECT_EQ(t.frames, a.frames) << "game " << k;
+      EXPECT_DOUBLE_EQ(t.gameSeconds, a.gameSeconds) << "game " << k;
+    }
+  }
+  engine::DataDirectory::SetOverride({});
+}
+
 }  // namespace

@@ -25,6 +25,28 @@
 #include "engine/render/UIEventSystem.h"
 
 namespace engine::sdl {
+
+namespace {
+
+// An accelerated renderer that is really OpenGL in software (Mesa's llvmpipe, softpipe, swrast).
+bool DrawsOnTheCpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+  const std::string name = info.name;
+  if (name.rfind("opengl", 0) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned int kRenderer = 0x1F01;  // GL_RENDERER
+  const unsigned char* text = get ? get(kRenderer) : nullptr;
+  if (!text) return false;
+  const std::string gl = reinterpret_cast<const char*>(text);
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+    if (gl.find(soft) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
 namespace {
 
 double Seconds() {
@@ -123,6 +145,12 @@ bool SdlRuntime::Open(std::string& error) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
   if (!renderer_)
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (renderer_ && !options_.software && DrawsOnTheCpu(renderer_)) {
+    // OpenGL emulated on the processor costs three times what SDL's own software renderer does
+    // for the same picture: without a GPU, that renderer is the better one.
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  }
   if (!renderer_) {
     error = std::string("no renderer: ") + SDL_GetError();
     return false;
@@ -236,6 +264,7 @@ void SdlRuntime::OnKey(const KeyEvent& e) {
 }
 
 void SdlRuntime::HandleEvent(const SDL_Event& ev) {
+  eventsSinceFrame_ = true;
   PointerInput& pointer = world_.Service<PointerInput>();
   switch (ev.type) {
     case SDL_QUIT:
@@ -377,15 +406,34 @@ void SdlRuntime::DrawDebugOverlay(FrameContext& frame) {
 void SdlRuntime::Run() {
   const double budget = options_.maxFps > 0 ? 1.0 / options_.maxFps : 0.0;
   double previous = Seconds() - (budget > 0 ? budget : 1.0 / 60);
+  bool drawn = false;
   while (PumpEvents()) {
     const double start = Seconds();
     const double real = start - previous;
     previous = start;
-    Frame(static_cast<float>(std::clamp(real, 0.0, 0.1)), real);
+    // At rest: no event since the last frame and nothing scheduled before this frame ends. The
+    // world still steps, by the whole time elapsed (nothing falls due in it), but the picture would
+    // be the one already on the screen, so it is not drawn again.
+    const double now = world_.GetTime().time;
+    const bool rest = drawn && !eventsSinceFrame_ && !world_.Service<PointerInput>().HasPending() &&
+                      world_.NextActivityTime() > now + real;
+    eventsSinceFrame_ = false;
+    if (rest) {
+      for (auto& l : frameListeners_) l();
+      world_.Step(static_cast<float>(real), real);
+    } else {
+      Frame(static_cast<float>(std::clamp(real, 0.0, 0.1)), real);
+      drawn = true;
+    }
     if (budget > 0) {
       const double left = budget - (Seconds() - start);
       if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
     }
+    // Nothing to do until the next scheduled moment: sleep until then or until an event comes
+    // (at most half a second, so frame listeners still run now and then).
+    const double idle = world_.NextActivityTime() - world_.GetTime().time;
+    if (idle > budget && !world_.Service<PointerInput>().HasPending())
+      SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(idle, 0.5) * 1000));
   }
   Shutdown();
 }

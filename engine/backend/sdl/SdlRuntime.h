@@ -100,7 +100,9 @@ class SdlRuntime {
   void Draw();
   // Real-time loop until the window closes or the game quits: the step is the time since the
   // previous frame (at most 0.1 s, so a stall does not fast-forward the game), presented with vsync
-  // when the renderer has it and never faster than maxFps. Ends with Shutdown.
+  // when the renderer has it and never faster than maxFps. At rest (no event, nothing scheduled)
+  // the frame is not drawn again and the loop sleeps until an event or the next scheduled moment.
+  // Ends with Shutdown.
   void Run();
   // Writes what the player's files still lack; a program that steps frames itself calls it last.
   void Shutdown();
@@ -152,6 +154,7 @@ class SdlRuntime {
   std::vector<std::function<bool(const KeyEvent&)>> keyListeners_;
   std::vector<std::function<void()>> frameListeners_;
   bool quit_ = false;
+  bool eventsSinceFrame_ = false;
   bool debugOverlay_ = false;
   int64_t touchFinger_ = -1;  // the finger acting as the pointer, -1 when none is down
   FrameTimes times_;

@@ -202,12 +202,13 @@ void SpriteLayer::Draw(FrameContext& frame) {
 }
 
 void SpriteLayer::DrawSprite(FrameContext& frame, const Placed& s) {
-  const TextureCache::Entry* e = frame.textures->Get(std::string(s.sprite), s.size.x, s.size.y);
-  if (!e) return;
-  SDL_SetTextureColorMod(e->texture, Channel(s.color.r), Channel(s.color.g), Channel(s.color.b));
-  SDL_SetTextureAlphaMod(e->texture, Channel(s.color.a));
-  // Opaque pixels need no blending, which is most of a copy's cost without a GPU.
-  SDL_SetTextureBlendMode(e->texture, e->opaque && s.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  const auto prepare = [&](const TextureCache::Entry* e) {
+    SDL_SetTextureColorMod(e->texture, Channel(s.color.r), Channel(s.color.g), Channel(s.color.b));
+    SDL_SetTextureAlphaMod(e->texture, Channel(s.color.a));
+    // Opaque pixels need no blending, which is most of a copy's cost without a GPU.
+    SDL_SetTextureBlendMode(e->texture,
+                            e->opaque && s.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  };
   const bool turned = std::fmod(std::abs(s.angle), 360.0f) > 0.001f;
   const int flip = (s.flipX ? SDL_FLIP_HORIZONTAL : 0) | (s.flipY ? SDL_FLIP_VERTICAL : 0);
   if (!turned && flip == 0) {
@@ -216,10 +217,24 @@ void SpriteLayer::DrawSprite(FrameContext& frame, const Placed& s) {
     // (or overlap) between them. A raster of the drawn size is then a plain copy, and crisp.
     const int l = static_cast<int>(std::lround(s.centre.x - s.size.x * 0.5f));
     const int t = static_cast<int>(std::lround(s.centre.y - s.size.y * 0.5f));
-    const SDL_Rect dst{l, t, static_cast<int>(std::lround(s.centre.x + s.size.x * 0.5f)) - l,
-                       static_cast<int>(std::lround(s.centre.y + s.size.y * 0.5f)) - t};
+    SDL_Rect dst{l, t, static_cast<int>(std::lround(s.centre.x + s.size.x * 0.5f)) - l,
+                 static_cast<int>(std::lround(s.centre.y + s.size.y * 0.5f)) - t};
+    // The raster of the rounded box, so the copy is a plain one (a scaled copy of a full-screen
+    // picture costs several times as much without a GPU). A picture whose aspect is not quite the
+    // box's comes out a pixel larger one way: it is copied at its own size, over its neighbour.
+    const TextureCache::Entry* e =
+        frame.textures->Get(std::string(s.sprite), static_cast<float>(dst.w), static_cast<float>(dst.h));
+    if (!e) return;
+    prepare(e);
+    if (e->width - dst.w >= 0 && e->width - dst.w <= 1 && e->height - dst.h >= 0 && e->height - dst.h <= 1) {
+      dst.w = e->width;
+      dst.h = e->height;
+    }
     SDL_RenderCopy(frame.renderer, e->texture, nullptr, &dst);
   } else {
+    const TextureCache::Entry* e = frame.textures->Get(std::string(s.sprite), s.size.x, s.size.y);
+    if (!e) return;
+    prepare(e);
     const SDL_FRect dst{s.centre.x - s.size.x * 0.5f, s.centre.y - s.size.y * 0.5f, s.size.x, s.size.y};
     SDL_RenderCopyExF(frame.renderer, e->texture, nullptr, &dst, s.angle, nullptr,
                       static_cast<SDL_RendererFlip>(flip));

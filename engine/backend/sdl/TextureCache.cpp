@@ -15,6 +15,7 @@ namespace engine::sdl {
 namespace {
 
 constexpr int kMaxRaster = 4096;
+constexpr uint32_t kOpaqueAlpha = 0xF8;
 
 // The value of attribute `name` inside the opening tag `tag`, or empty.
 std::string_view Attribute(std::string_view tag, std::string_view name) {
@@ -222,7 +223,9 @@ const TextureCache::Entry* TextureCache::Get(const std::string& sprite, float wi
   for (int y = 0; y < argb->h; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(argb->pixels) + y * argb->pitch);
     for (int x = 0; x < argb->w; ++x) {
-      if ((row[x] >> 24) != 0xFF) opaque = false;
+      // Nearly opaque counts: the rasteriser leaves 254 along an edge that a float's last bit
+      // falls short of, and drawing such a pixel without blending changes it by a hair.
+      if ((row[x] >> 24) < kOpaqueAlpha) opaque = false;
       if (variant == Variant::Silhouette) row[x] |= 0x00FFFFFFu;
     }
   }
