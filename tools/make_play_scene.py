@@ -309,20 +309,21 @@ def popups():
 
 def hint_effect():
     # A light under the hinted piece and a ring over its cell, pulsing together for as long as the
-    # hint shows (the board removes it), so the eye goes to the move.
+    # hint shows (the board removes it), so the eye goes to the move. Both keep to the piece's own
+    # cell: the neighbours, which are not part of the move, look as they did.
     beat = 0.9
     glow = {"name": "Glow", "components": [
         {"type": "SpriteRenderer", "sprite": "Sprites/Effects/hint_glow", "sortingLayer": "Waffle", "order": 50,
-         "size": [1.7, 1.7], "maskInteraction": "none"},
+         "size": [1.15, 1.15], "maskInteraction": "none"},
         {"type": "CurveAnimation", "duration": beat, "loop": True,
-         "alpha": [[0, 0.55], [0.5, 1, "easeOutQuad"], [1, 0.55, "easeInQuad"]],
-         "scale": [[0, 0.85], [0.5, 1.05, "easeOutQuad"], [1, 0.85, "easeInQuad"]]}]}
+         "alpha": [[0, 0.7], [0.5, 1, "easeOutQuad"], [1, 0.7, "easeInQuad"]],
+         "scale": [[0, 0.8], [0.5, 1, "easeOutQuad"], [1, 0.8, "easeInQuad"]]}]}
     ring = {"name": "Ring", "components": [
         {"type": "SpriteRenderer", "sprite": "Sprites/Effects/hint_ring", "sortingLayer": "Effect",
-         "size": [1.06, 1.06], "maskInteraction": "none"},
+         "size": [1.0, 1.0], "maskInteraction": "none"},
         {"type": "CurveAnimation", "duration": beat, "loop": True,
          "alpha": [[0, 1], [0.5, 0.75], [1, 1]],
-         "scale": [[0, 1], [0.5, 1.12, "easeOutQuad"], [1, 1, "easeInQuad"]]}]}
+         "scale": [[0, 0.9], [0.5, 1, "easeOutQuad"], [1, 0.9, "easeInQuad"]]}]}
     return {"name": "HintEffect", "components": [], "children": [glow, ring]}
 
 

@@ -182,10 +182,10 @@ def booster_active():
 
 
 def hint_glow():
-    """The warm light behind a hinted piece: bright close to the piece, fading out over the
-    neighbouring tiles. Drawn under the pieces, so it shows round the hinted piece's outline."""
+    """The warm light behind a hinted piece: bright round the piece, fading out at its cell's edge.
+    Drawn under the pieces, so it shows round the hinted piece's outline."""
     s = G.Svg()
-    s.circle(50, 50, 49, s.rad(50, 50, 49, [(0, "#fff8c0", 0.95), (0.45, "#ffe45c", 0.9), (0.68, "#ffb21e", 0.6),
+    s.circle(50, 50, 49, s.rad(50, 50, 49, [(0, "#fff8c0", 0.95), (0.55, "#ffe45c", 0.95), (0.8, "#ffb21e", 0.85),
                                             (1, "#ff8a1e", 0)]))
     return s
 
