@@ -12,12 +12,14 @@
 #include "ui/UITargetPopup.h"
 #include "ui/UITop.h"
 #include "ui/UIWinPopup.h"
+#include "ui/ViewBackground.h"
 #include "ui/descreamove.h"
 
 void RegisterUiComponents() {
   using engine::ComponentRegistry;
   ComponentRegistry::Register<PopupOpener>("PopupOpener");
   ComponentRegistry::Register<Popup>("Popup");
+  ComponentRegistry::Register<ViewBackground>("ViewBackground");
   ComponentRegistry::Register<AnimatedButton>("AnimatedButton");
   ComponentRegistry::Register<UITop>("UITop");
   ComponentRegistry::Register<UITarget>("UITarget");

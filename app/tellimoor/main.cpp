@@ -157,7 +157,7 @@ int RunWindow(const Options& o, const std::filesystem::path& level) {
         engine::sdl::GridCursor::Grid grid;
         grid.rows = b->Rows();
         grid.columns = b->Columns();
-        grid.cellSize = b->NodeSize();
+        grid.cellSize = b->NodeSize() * b->Object().LocalScale().x;  // as the play screen fitted it
         grid.cellCentre = [ref = board](int i, int j) -> std::optional<engine::Vec3> {
           Board* bb = ref.Get();
           Node* n = bb ? bb->GetNode(i, j) : nullptr;
