@@ -115,10 +115,12 @@ def top_bar():
     return bar, ui_top, ui_target
 
 
+BOOSTER_NAMES = ("Single Booster", "Row Booster", "Column Booster", "Rainbow Booster", "Oven Booster")
+
+
 def booster_bar():
-    names = [("Single Booster", "single", "booster_single"), ("Row Booster", "row", "booster_row"),
-             ("Column Booster", "column", "booster_column"), ("Rainbow Booster", "rainbow", "booster_rainbow"),
-             ("Oven Booster", "oven", "booster_oven")]
+    names = list(zip(BOOSTER_NAMES, ("single", "row", "column", "rainbow", "oven"),
+                     ("booster_single", "booster_row", "booster_column", "booster_rainbow", "booster_oven")))
     buttons = []
     settings = {"type": "Booster"}
     for k, (name, key, icon) in enumerate(names):
@@ -136,6 +138,14 @@ def booster_bar():
         settings[f"{key}_PlusBtn"] = f"{name}/Plus"
         settings[f"{key}BoosterPopup"] = "BoosterPopup"
     return node("Booster", (640, 120), (0, 80), anchor=(0.5, 0), components=[settings], children=buttons)
+
+
+def landscape_places():
+    places = [{"path": "CanvasUITop/Booster", "anchor": [0, 0.5], "position": [130, 0], "size": [120, 560]},
+              {"path": "CanvasUITop/HintButton", "anchor": [1, 0.5], "position": [-130, -150]}]
+    for k, name in enumerate(BOOSTER_NAMES):
+        places.append({"path": f"CanvasUITop/Booster/{name}", "anchor": [0.5, 0.5], "position": [0, 220 - k * 110]})
+    return places
 
 
 def frame_popup(name, title, frame="Sprites/UI/popup_frame", size=(600, 720), children=(), ribbon=True):
@@ -349,6 +359,10 @@ def scene():
             {"type": "SpriteRenderer", "sprite": "Sprites/UI/background_play", "sortingLayer": "Background",
              "size": [14.4, 16.0], "maskInteraction": "none"}, {"type": "ViewBackground"}]},
         {"name": "Board", "components": [board]},
+        # A landscape screen has room at the sides: the boosters stand in a column on the left and
+        # the hint button on the right, so the board can take the height under the top bar. This
+        # comes before the board's fitter, which measures what is left.
+        {"name": "LandscapeLayout", "components": [{"type": "LandscapeLayout", "places": landscape_places()}]},
         # The board as large as the room between the top bar (and the pause button) and the
         # buttons at the foot allows.
         {"name": "BoardFit", "components": [{"type": "BoardFit",

@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "ui/AnimatedButton.h"
+#include "ui/LandscapeLayout.h"
 #include "ui/Popup.h"
 #include "ui/PopupOpener.h"
 #include "ui/TapToSkip.h"
@@ -19,6 +20,7 @@ void RegisterUiComponents() {
   using engine::ComponentRegistry;
   ComponentRegistry::Register<PopupOpener>("PopupOpener");
   ComponentRegistry::Register<Popup>("Popup");
+  ComponentRegistry::Register<LandscapeLayout>("LandscapeLayout");
   ComponentRegistry::Register<ViewBackground>("ViewBackground");
   ComponentRegistry::Register<AnimatedButton>("AnimatedButton");
   ComponentRegistry::Register<UITop>("UITop");
