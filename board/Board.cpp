@@ -27,6 +27,7 @@ void Board::Configure(const nlohmann::json& s) {
   engine::ReadSetting(s, "rowEffects", rowEffects);
   engine::ReadSetting(s, "xEffects", xEffects);
   engine::ReadSetting(s, "rainbowEffect", rainbowEffect);
+  engine::ReadSetting(s, "breakerMadeEffect", breakerMadeEffect);
   engine::ReadSetting(s, "objEffHint", hints.objEffHint);
   engine::ReadSetting(s, "popupFolder", popupFolder);
   levelFlow.Configure(s);

@@ -65,6 +65,8 @@ class Board : public engine::Component {
   // Effect prefabs attached to new breakers, one per colour (scene settings).
   std::vector<std::string> boomEffects, collumEffects, rowEffects, xEffects;
   std::string rainbowEffect;
+  // Played where a match has just made a breaker (or a rainbow), so the player sees what it earned.
+  std::string breakerMadeEffect;
 
   // Set by the simulator and tests; the game itself observes nothing.
   BoardObserver* observer = nullptr;

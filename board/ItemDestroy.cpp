@@ -186,7 +186,15 @@ void Item::OnCompleteDestroy() {
       }
     } else {
       if (nextSound) PlayNextSound();
-      if (Item* replacement = cell->GenerateItem(next)) board->NotifySpawn(replacement, "next");
+      if (Item* replacement = cell->GenerateItem(next)) {
+        board->NotifySpawn(replacement, "next");
+        // The new breaker bounces once inside a swelling ring: a match that earned something
+        // should look different from one that only cleared pieces. Looks only: the rules never
+        // read a piece's scale.
+        board->PlayEffect(board->breakerMadeEffect, replacement->Object().Position(), 0, 0.6f);
+        GetWorld().Tweens().PunchScale(&replacement->Object(), {0.3f, 0.3f, 0},
+                                       {.time = 0.4f, .cosmetic = true});
+      }
     }
   }
   if (destroying) --board->destroyingItems;

@@ -183,6 +183,15 @@ def main():
     effect("Effects/Chocolate Explosion", "Sprites/Effects/chocolate", "#5b3420",
            motion=burst("#b06a3a", turn=20))
     effect("Effects/Moves Ring", "Sprites/Effects/ring", "#ffffff")
+    # A breaker just made: a golden ring swells out of its cell and fades while sparks fly, so a
+    # match that earned a breaker looks different from one that only cleared pieces.
+    svg("Sprites/Effects/breaker_made",
+        '<circle cx="50" cy="50" r="40" fill="none" stroke="#ffcf4a" stroke-width="10" opacity="0.9"/>'
+        '<circle cx="50" cy="50" r="40" fill="none" stroke="#fff6d0" stroke-width="3"/>')
+    write("Effects/Breaker Made", {"name": "Breaker Made", "components": [
+        sprite("Sprites/Effects/breaker_made", "Effect", size=(1.2, 1.2), mask="none"),
+        curves(0.5, [[0, 1], [1, 0, "easeInQuad"]], scale=[[0, 0.5], [1, 1.9, "easeOutCubic"]]),
+        sparks("#ffe27a", 14, 5, 0.5, 0.26)]})
     effect("Effects/Booster Active", "Sprites/Effects/booster_active", "#ffef9a", (0.96, 0.96))
     for n in (1, 2):
         effect(f"StripeAnim/XStripeAnim{n}", "Sprites/Effects/x_stripe", "#ffffff", (0.4, 12), sweep())

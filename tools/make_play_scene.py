@@ -345,6 +345,7 @@ def scene():
              "rowEffects": [f"StripeAnim/StripeAnim{k}" for k in range(1, 7)],
              "xEffects": ["StripeAnim/XStripeAnim1", "StripeAnim/XStripeAnim2"] * 3,
              "rainbowEffect": "Effects/Rainbow",
+             "breakerMadeEffect": "Effects/Breaker Made",
              "objEffHint": "Prefabs/PlayScene/UI/HintEffect",
              "objPlus5MovesPrefab": "Prefabs/PlayScene/UI/Plus5Moves",
              "objEffBonusPrefab": "Prefabs/PlayScene/UI/BonusEffect",

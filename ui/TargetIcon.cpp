@@ -4,6 +4,8 @@
 #include "config/ConfigGameManager.h"
 #include "engine/core/ChildPaths.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Tween.h"
+#include "engine/core/World.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Graphic.h"
 #include "engine/render/SpriteRenderer.h"
@@ -67,7 +69,12 @@ void CountDownTargetSlot(engine::ObjectHandle amount, engine::ObjectHandle tick,
   if (auto* fx = engine::ComponentOf<engine::ParticleEffect>(effect)) fx->Play();
   if (shown <= 0) {
     text->Object().SetActive(false);
-    if (engine::GameObject* t = tick.Get()) t->SetActive(true);
+    if (engine::GameObject* t = tick.Get()) {
+      // A target reached deserves more than a number gone: the tick lands with a bounce.
+      const bool landed = !t->ActiveSelf();
+      t->SetActive(true);
+      if (landed) t->GetWorld().Tweens().PunchScale(t, {0.7f, 0.7f, 0}, {.time = 0.5f, .cosmetic = true});
+    }
   }
 }
 

@@ -1,7 +1,9 @@
 #include "ui/UITop.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
+#include <numbers>
 
 #include "board/level/PlayingLevel.h"
 #include "config/ConfigGameManager.h"
@@ -41,6 +43,9 @@ void UITop::Bind() {
 
 void UITop::Awake() {
   Bind();
+  if (engine::GameObject* text = movesText.Get())
+    if (engine::GameObject* plate = text->Parent())
+      if (auto* image = plate->GetComponent<engine::Image>()) plateColour_ = image->color;
 }
 
 void UITop::SetText(engine::ObjectHandle h, const std::string& text) {
@@ -156,6 +161,39 @@ void UITop::UpdateProgressBar(int score) {
 
 void UITop::ShowMoves() {
   SetText(movesText, std::to_string(moves));
+  ShowFewMoves();
+}
+
+void UITop::ShowFewMoves() {
+  engine::GameObject* text = movesText.Get();
+  engine::GameObject* plate = text ? text->Parent() : nullptr;
+  auto* image = plate ? plate->GetComponent<engine::Image>() : nullptr;
+  if (!image) return;
+  const bool few = moves > 0 && moves <= kFewMoves;
+  image->color = few ? engine::Color{1.0f, 0.45f, 0.4f, plateColour_.a} : plateColour_;
+  if (few && !beating_) Beat();
+}
+
+void UITop::Beat() {
+  // One beat a second for as long as the moves are few; a beat that finds them plenty again (a
+  // continue's five more) ends the beating.
+  engine::GameObject* text = movesText.Get();
+  engine::GameObject* plate = text ? text->Parent() : nullptr;
+  beating_ = plate && moves > 0 && moves <= kFewMoves;
+  if (!beating_) return;
+  // A swell and back, as a heart beats: a punch would only shiver.
+  const engine::ObjectHandle h = plate->Handle();
+  GetWorld().Tweens().ValueTo(plate, 0, 1,
+                              {.time = 0.4f,
+                               .delay = 0.6f,
+                               .ease = engine::Ease::Linear,
+                               .onComplete = [this] { Beat(); },
+                               .onUpdate =
+                                   [h](float v) {
+                                     const float s = 1 + 0.16f * std::sin(v * std::numbers::pi_v<float>);
+                                     if (engine::GameObject* o = h.Get()) o->SetLocalScale({s, s, 1});
+                                   },
+                               .cosmetic = true});
 }
 
 void UITop::Punch() {
@@ -209,7 +247,11 @@ void UITop::UpdateMoveAmount(int target, int from) {
       text, static_cast<float>(from), static_cast<float>(target),
       {.time = duration,
        .ease = engine::Ease::Linear,
-       .onComplete = [this, h, target] { SetText(h, std::to_string(target)); },
+       .onComplete =
+           [this, h, target] {
+             SetText(h, std::to_string(target));
+             ShowFewMoves();
+           },
        .onUpdate = [this, h](float v) { SetText(h, std::to_string(static_cast<int>(v))); },
        .cosmetic = true});
 }

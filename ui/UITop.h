@@ -4,6 +4,7 @@
 #include "engine/core/ChildPaths.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 class Text;
@@ -39,6 +40,9 @@ class UITop : public engine::Component {
   // Where the star marks sit on the gauge (0 to 1): where their scores lie, but never closer to
   // each other, or to the gauge's full end, than kMinMarkGap, so two marks never touch.
   static constexpr float kMinMarkGap = 0.17f;
+  // From this many moves left down to one, the moves plate glows red and beats, so the player
+  // feels the end of the level coming.
+  static constexpr int kFewMoves = 5;
   struct Marks {
     float first, second, third;
   };
@@ -54,9 +58,13 @@ class UITop : public engine::Component {
  private:
   void Bind();
   void ShowMoves();
+  void ShowFewMoves();
+  void Beat();
   void Punch();
   void Ring();
   void SetText(engine::ObjectHandle h, const std::string& text);
   engine::ChildPaths paths_;  // widget paths from the settings, bound when the object wakes
   int cakeNumber_ = 1;
+  engine::Color plateColour_;  // the moves plate's own tint, for when the moves are plenty again
+  bool beating_ = false;
 };

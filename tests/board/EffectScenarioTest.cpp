@@ -191,4 +191,46 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
+// Four in a row make a breaker: it bounces once inside a ring that swells and fades at its cell,
+// and comes to rest at its own size.
+TEST(BreakerMade, TheNewBreakerBouncesInsideARingThatFades) {
+  testsupport::TempDir dir;
+  LiveSession live(LevelFile(dir, 7, 7, {{3, 0, 'B'}, {3, 1, 'B'}, {2, 2, 'B'}, {3, 3, 'B'}}));
+  ASSERT_TRUE(live.Started());
+  Board& board = live.GetBoard();
+  engine::World& world = live.Runtime().GetWorld();
+  ASSERT_TRUE(live.Session().Apply(Swap(2, 2, SWAP_DIRECTION::BOTTOM)));
+  const engine::Vec3 cell = board.NodeLocalPosition(3, 2);
+  float ringFirstAlpha = -1, ringLastAlpha = -1, largest = 0;
+  double ringFirst = -1, ringLast = -1;
+  Item* breaker = nullptr;
+  for (int frame = 0; frame < 2 * 60; ++frame) {
+    world.Step(1.0f / 60.0f);
+    for (engine::GameObject* o : board.Object().Children()) {
+      if (o->IsDestroyed()) continue;
+      const bool here =
+          std::abs(o->LocalPosition().x - cell.x) < 0.01f && std::abs(o->LocalPosition().y - cell.y) < 0.01f;
+      if (!here) continue;
+      if (o->Name() == "Breaker Made") {
+        const float a = o->GetComponent<engine::SpriteRenderer>()->Alpha();
+        if (ringFirst < 0) ringFirst = world.GetTime().time, ringFirstAlpha = a;
+        ringLast = world.GetTime().time;
+        ringLastAlpha = a;
+      }
+    }
+    for (Item* it : board.GetListItems())
+      if (it && it->node && it->node->i == 3 && it->node->j == 2 &&
+          (IsColumnBreaker(it->type) || IsRowBreaker(it->type))) {
+        breaker = it;
+        largest = std::max(largest, it->Object().LocalScale().x);
+      }
+  }
+  ASSERT_NE(breaker, nullptr) << "no breaker made at (3, 2)";
+  ASSERT_GE(ringFirst, 0) << "no ring where the breaker was made";
+  EXPECT_LT(ringLastAlpha, ringFirstAlpha) << "the ring does not fade";
+  EXPECT_LT(ringLast - ringFirst, 0.7) << "the ring outlives its moment";
+  EXPECT_GT(largest, 1.05f) << "the breaker does not bounce";
+  EXPECT_FLOAT_EQ(breaker->Object().LocalScale().x, 1) << "the breaker is not back at its own size";
+}
+
 }  // namespace

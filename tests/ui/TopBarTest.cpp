@@ -48,7 +48,7 @@ struct TopBar : ::testing::Test {
     loader->level = number;
     // The bar as a scene would describe it: widgets named by path.
     auto prefab = Prefab::Parse(R"({"name": "CanvasUITop", "components": [
-        {"type": "UITop", "levelText": "Level", "scoreText": "Score", "movesText": "Moves", "progess": "Bar",
+        {"type": "UITop", "levelText": "Level", "scoreText": "Score", "movesText": "Plate/Moves", "progess": "Bar",
          "cake": "Cake", "progressStar1": "Star1", "progressStar2": "Star2", "progressStar3": "Star3",
          "pSlide1": "Slide1", "pSlide2": "Slide2", "pSlide3": "Slide3"},
         {"type": "UITarget", "target1": "Slot1/Icon", "target1Amount": "Slot1/Amount", "target1Tick": "Slot1/Tick",
@@ -56,7 +56,8 @@ struct TopBar : ::testing::Test {
          "target3": "Slot3/Icon", "target3Amount": "Slot3/Amount", "target3Tick": "Slot3/Tick"}],
       "children": [
         {"name": "Level", "components": [{"type": "Text"}]}, {"name": "Score", "components": [{"type": "Text"}]},
-        {"name": "Moves", "components": [{"type": "Text"}, {"type": "descreamove"}]},
+        {"name": "Plate", "components": [{"type": "Image"}], "children": [
+            {"name": "Moves", "components": [{"type": "Text"}, {"type": "descreamove"}]}]},
         {"name": "Bar", "components": [{"type": "Image", "imageType": "filled"}]},
         {"name": "Cake", "components": [{"type": "Image"}]},
         {"name": "Star1", "components": [{"type": "Image"}]}, {"name": "Star2", "components": [{"type": "Image"}]},
@@ -94,7 +95,7 @@ TEST_F(TopBar, SetsUpFromTheLevel) {
         42);
   EXPECT_EQ(TextOf("CanvasUITop/Level"), "0042");
   EXPECT_EQ(UITop::LevelConvertString(12345, 4), "12345");
-  EXPECT_EQ(TextOf("CanvasUITop/Moves"), "20");
+  EXPECT_EQ(TextOf("CanvasUITop/Plate/Moves"), "20");
   EXPECT_EQ(TextOf("CanvasUITop/Score"), "0");
   EXPECT_NEAR(w.Find("CanvasUITop/Slide1")->GetComponent<Slider>()->value, 1.0 / 3, 1e-6);
   EXPECT_NEAR(w.Find("CanvasUITop/Slide2")->GetComponent<Slider>()->value, 2.0 / 3, 1e-6);
@@ -159,13 +160,38 @@ TEST_F(TopBar, MovesCountDownUpAndStopAtZero) {
   Build({{"moves", "20"}}, 1);
   top->InsCrease(true);
   rt.RunFor(0.6);
-  EXPECT_EQ(TextOf("CanvasUITop/Moves"), "25");
+  EXPECT_EQ(TextOf("CanvasUITop/Plate/Moves"), "25");
   top->DecreaseMoves(false);
-  EXPECT_EQ(TextOf("CanvasUITop/Moves"), "24");
+  EXPECT_EQ(TextOf("CanvasUITop/Plate/Moves"), "24");
   top->Set5Moves();
   for (int k = 0; k < 7; ++k) top->DecreaseMoves(false);
-  EXPECT_EQ(TextOf("CanvasUITop/Moves"), "0");
+  EXPECT_EQ(TextOf("CanvasUITop/Plate/Moves"), "0");
   EXPECT_EQ(top->moves, 0);
+}
+
+// From five moves left the plate glows red and beats; five more moves (a continue) end both.
+TEST_F(TopBar, TheLastFiveMovesTurnThePlateRedAndBeatIt) {
+  Build({{"moves", "6"}}, 1);
+  GameObject* plate = w.Find("CanvasUITop/Plate");
+  const Color plain = plate->GetComponent<Image>()->color;
+  const auto beatFor = [&](double seconds) {
+    float largest = 0;
+    for (double t = 0; t < seconds; t += 0.05) {
+      rt.RunFor(0.05);
+      largest = std::max(largest, plate->LocalScale().x);
+    }
+    return largest;
+  };
+  EXPECT_FLOAT_EQ(beatFor(1.2), 1) << "six moves left: still";
+  top->DecreaseMoves(false);
+  EXPECT_NE(plate->GetComponent<Image>()->color, plain) << "five left";
+  EXPECT_GT(beatFor(1.2), 1.05f) << "five left: it beats";
+  top->InsCrease(false);
+  rt.RunFor(0.6);
+  EXPECT_EQ(TextOf("CanvasUITop/Plate/Moves"), "10");
+  EXPECT_EQ(plate->GetComponent<Image>()->color, plain);
+  rt.RunFor(1.2);  // the beat under way ends
+  EXPECT_FLOAT_EQ(beatFor(1.2), 1) << "ten left: still again";
 }
 
 TEST_F(TopBar, ASlotReachingZeroShowsItsTick) {
