@@ -9,7 +9,8 @@ namespace server {
 
 // Everything the server can be told, from the command line, a settings file (TOML or INI, keys named
 // as the long options) and the environment (TELLIMOOR_SERVER_ and the option in capitals); the
-// command line wins over the environment, which wins over the file.
+// command line wins over the file, which wins over the environment (the order the option parser reads
+// them in: an option the file sets is not looked up in the environment).
 // The remote configuration keys with the values served when no setting changes them.
 std::map<std::string, std::string> DefaultRemoteConfig();
 
