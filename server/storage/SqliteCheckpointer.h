@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -9,15 +10,27 @@ namespace server {
 
 class SqliteConnection;
 
-// Copies the WAL back into the database file on a thread of its own. Left to SQLite, the commit that
-// fills the WAL past its threshold does the copy itself, with two disk flushes, while every write queued
-// behind it waits: the long tail of a push's latency. Here the writer only wakes this thread, whose
-// passive checkpoint takes no lock the writer needs. A commit is as durable either way: it is in the
-// WAL before it is acknowledged.
+// Copies the WAL back into the database file on a thread of its own, and has it start afresh from its
+// first frame now and then, so that it stays a few megabytes long under writes that never pause.
+//
+// Left to SQLite, the commit that fills the WAL past its threshold does the copy itself, with two disk
+// flushes, while every write queued behind it waits. Here the writer only wakes this thread, whose
+// passive checkpoint takes no lock the writer needs. But a passive checkpoint copies only the frames
+// there were when it began; with the writer appending meanwhile, it never reaches the WAL's end, and
+// only a WAL copied to its end can restart. So once the WAL is long and a passive round has left
+// little behind it, the writer itself, between two of its transactions, copies that little and waits
+// for the readers of old frames (a RESTART checkpoint): a pause of a millisecond or two, a few times a
+// second at most. A commit is as durable either way: it is in the WAL before it is acknowledged.
 class SqliteCheckpointer {
  public:
   // WAL pages after a commit that wake the checkpointer (SQLite's own threshold).
   static constexpr int kWakeAtPages = 1000;
+  // WAL pages past which the WAL is to restart.
+  static constexpr int kRestartAtPages = 4000;
+  // Pages at most left to copy for which the writer pauses to restart the WAL; with more, the
+  // checkpointer first runs another passive round. Should the writer outpace those rounds, the WAL grows
+  // past its restart, and the pages a pause may copy grow with it.
+  static constexpr int kPauseForPages = 500;
   // Pages past which the committing writer checkpoints itself, as SQLite would: should this thread fall
   // behind (readers pinning old frames), the WAL still stays bounded.
   static constexpr int kWriterChecksAtPages = 20000;
@@ -30,14 +43,24 @@ class SqliteCheckpointer {
   // Makes `connection`'s commits hand their checkpoints to this thread. The connection must not outlive
   // the checkpointer.
   void Serve(SqliteConnection& connection);
+  // Called by the one writer between its transactions, on its own connection: restarts the WAL when
+  // that is due.
+  void BetweenWrites(SqliteConnection& writer);
   // Checkpoints run so far (each one possibly partial).
   long Checkpoints() const;
 
  private:
+  static int PauseFor(int walPages);
   void Wake();
   void Run();
 
   std::unique_ptr<SqliteConnection> own_;
+  // Frames in the WAL after the latest commit, and the frames copied by the latest passive round.
+  std::atomic<int> walPages_{0};
+  std::atomic<int> copied_{0};
+  // Set by this thread, cleared by the writer once it restarted the WAL; this thread runs no
+  // checkpoint meanwhile, as that would keep the writer's from taking the checkpoint lock.
+  std::atomic<bool> restartDue_{false};
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   bool pending_ = false;
