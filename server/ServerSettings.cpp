@@ -66,6 +66,8 @@ const Option kOptions[] = {
     {"threads", &ServerSettings::threads, "worker threads (0: one per core)"},
     {"db-connections", &ServerSettings::dbConnections, "database connections (0: one per thread)"},
     {"sqlite-synchronous", &ServerSettings::sqliteSynchronous, "SQLite synchronous mode: NORMAL or FULL"},
+    {"sqlite-wal-pages", &ServerSettings::sqliteWalPages,
+     "SQLite WAL pages past which the WAL starts afresh (the writer pauses for it)"},
     {"max-body", &ServerSettings::maxBodyBytes, "largest request body in bytes"},
     {"rate-limit", &ServerSettings::rateLimit,
      "requests per second allowed per client address (0: no limit)"},

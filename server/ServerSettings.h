@@ -23,6 +23,9 @@ struct ServerSettings {
   int threads = 0;               // 0: one per core
   int dbConnections = 0;         // 0: one per thread
   std::string sqliteSynchronous = "NORMAL";
+  // WAL pages (of 4 KB) past which SQLite's WAL starts afresh, with a pause of the writer of a few
+  // milliseconds: at 40,000 pushes a second it grows by some 20,000 pages a second.
+  int sqliteWalPages = 16000;
 
   std::size_t maxBodyBytes = 4 << 20;
   double rateLimit = 200;  // requests per second per address; 0 turns it off

@@ -53,7 +53,7 @@ std::unique_ptr<Database> Database::Open(const ServerSettings& settings) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::string synchronous = settings.sqliteSynchronous;
   // Shared by the connections it serves, so it stops only once the last of them is closed.
-  auto checkpointer = std::make_shared<SqliteCheckpointer>(path, synchronous);
+  auto checkpointer = std::make_shared<SqliteCheckpointer>(path, synchronous, settings.sqliteWalPages);
   auto connect = [path, synchronous, checkpointer] {
     auto connection = std::make_unique<CheckpointedConnection>(path, synchronous, checkpointer);
     return std::unique_ptr<SqlConnection>(std::move(connection));

@@ -6,8 +6,11 @@
 
 namespace server {
 
-SqliteCheckpointer::SqliteCheckpointer(const std::string& path, const std::string& synchronous)
-    : own_(std::make_unique<SqliteConnection>(path, synchronous)), thread_([this] { Run(); }) {}
+SqliteCheckpointer::SqliteCheckpointer(const std::string& path, const std::string& synchronous,
+                                       int restartAtPages)
+    : restartAtPages_(std::max(restartAtPages, kWakeAtPages)),
+      own_(std::make_unique<SqliteConnection>(path, synchronous)),
+      thread_([this] { Run(); }) {}
 
 SqliteCheckpointer::~SqliteCheckpointer() {
   {
@@ -19,32 +22,22 @@ SqliteCheckpointer::~SqliteCheckpointer() {
 }
 
 void SqliteCheckpointer::Serve(SqliteConnection& connection) {
-  connection.OnCommit([this](SqliteConnection& c, int walPages) {
+  connection.OnCommit([this](SqliteConnection&, int walPages) {
     walPages_.store(walPages, std::memory_order_relaxed);
-    if (walPages >= kWriterChecksAtPages)
-      c.Checkpoint();
-    else if (walPages >= kWakeAtPages)
-      Wake();
+    if (walPages >= kWakeAtPages) Wake();
   });
 }
 
 void SqliteCheckpointer::BetweenWrites(SqliteConnection& writer) {
   if (!restartDue_.load(std::memory_order_acquire)) return;
-  int left = walPages_.load(std::memory_order_relaxed) - copied_.load(std::memory_order_relaxed);
-  // Fallen behind again since this thread asked (a slow disk, a burst of writes): another passive round
-  // first, so the pause stays short. Either way the writer's next commit wakes this thread again while
-  // the WAL is long.
-  if (left <= 2 * PauseFor(walPages_.load(std::memory_order_relaxed))) writer.CheckpointToRestart();
+  writer.CheckpointToRestart();
+  // Should readers have kept the WAL from restarting, the writer's next commits wake this thread again.
   restartDue_.store(false, std::memory_order_release);
 }
 
 long SqliteCheckpointer::Checkpoints() const {
   std::lock_guard lock(mutex_);
   return done_;
-}
-
-int SqliteCheckpointer::PauseFor(int walPages) {
-  return kPauseForPages * std::max(1, walPages / kRestartAtPages);
 }
 
 void SqliteCheckpointer::Wake() {
@@ -68,17 +61,24 @@ void SqliteCheckpointer::Run() {
     auto frames = own_->Checkpoint();
     lock.lock();
     ++done_;
-    if (frames.log < kRestartAtPages || frames.copied < 0) continue;
-    copied_.store(frames.copied, std::memory_order_relaxed);
+    if (frames.log < restartAtPages_ || frames.copied < 0) continue;
+    bool progressed = frames.copied > copied_;
+    copied_ = frames.copied;
     int left = walPages_.load(std::memory_order_relaxed) - frames.copied;
-    // With more left, the next commit wakes this thread for another round, which has less to copy.
-    if (left > PauseFor(frames.log)) continue;
+    if (left > kPauseForPages && frames.log < 2 * restartAtPages_) {
+      // Another round at once: it has only the frames of this one's time to copy, so each round is
+      // shorter than the one before, until what is left is small enough for a pause. Readers pinning old
+      // frames stop the progress; the next commit then tries again.
+      if (progressed) pending_ = true;
+      continue;
+    }
     // The restart flushes the WAL to disk before its copy; flushed here, off the writer's time, what it
     // still has to flush is the frames of a batch or two.
     lock.unlock();
     own_->SyncWal();
     lock.lock();
     restartDue_.store(true, std::memory_order_release);
+    copied_ = 0;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,27 +22,39 @@ namespace {
 
 using server::SqlConnection;
 
-class Checkpoint : public ServerTest {};
+class Checkpoint : public ServerTest {
+ protected:
+  void Adjust(server::ServerSettings& s) override { s.sqliteWalPages = kRestartAt; }
+  static constexpr int kRestartAt = 1000;
+
+  // Queues `writes` events of about a page each at once, so that the writer never waits for work; the
+  // futures tell when each is committed.
+  std::vector<std::future<std::exception_ptr>> WriteEvents(int writes) {
+    std::vector<std::future<std::exception_ptr>> committed;
+    for (int i = 0; i < writes; ++i) {
+      auto done = std::make_shared<std::promise<std::exception_ptr>>();
+      committed.push_back(done->get_future());
+      app->database().WriteAsync(
+          i,
+          [this, i](SqlConnection& c) {
+            c.Run("insert_event", {std::int64_t{i}, std::string("upkeep"), text + std::to_string(i)});
+            return i;
+          },
+          [done](std::optional<int>, std::exception_ptr e) { done->set_value(e); });
+    }
+    return committed;
+  }
+
+  const std::string text = std::string(3000, 'w');
+};
 
 TEST_P(Checkpoint, TheWalIsCopiedIntoTheDatabaseFileWhileWritesGoOn) {
   auto file = dir.Path() / "tellimoor.sqlite";
   auto before = std::filesystem::file_size(file);
   // Twice the pages that wake the checkpointer, in batches of many commits.
-  const std::string text(3000, 'w');
   const int writes = 2 * server::SqliteCheckpointer::kWakeAtPages;
   std::int64_t events = app->game().Count("events");
-  std::vector<std::promise<std::exception_ptr>> done(writes);
-  for (int i = 0; i < writes; ++i)
-    app->database().WriteAsync(
-        i,
-        [&text, i](SqlConnection& c) {
-          c.Run("insert_event", {std::int64_t{i}, std::string("checkpoint"), text + std::to_string(i)});
-          return i;
-        },
-        [&done, i](std::optional<int>, std::exception_ptr e) {
-          done[static_cast<std::size_t>(i)].set_value(e);
-        });
-  for (auto& d : done) ASSERT_EQ(d.get_future().get(), nullptr);
+  for (auto& committed : WriteEvents(writes)) ASSERT_EQ(committed.get(), nullptr);
   EXPECT_EQ(app->game().Count("events"), events + writes);
   // The database file itself grows only by checkpoints. The checkpointer runs on its own thread, so the
   // test waits for it, for a while at most.
@@ -52,26 +65,13 @@ TEST_P(Checkpoint, TheWalIsCopiedIntoTheDatabaseFileWhileWritesGoOn) {
 
 TEST_P(Checkpoint, TheWalRestartsUnderWritesThatNeverPause) {
   auto wal = dir.Path() / "tellimoor.sqlite-wal";
-  // A page or so each, all queued at once, so that the writer never waits for work: six times the WAL
-  // pages at which it restarts.
-  const std::string text(3000, 'r');
-  const int writes = 6 * server::SqliteCheckpointer::kRestartAtPages;
+  // Sixteen times the WAL pages at which it restarts.
+  const int writes = 16 * kRestartAt;
   std::int64_t events = app->game().Count("events");
-  std::vector<std::promise<std::exception_ptr>> done(writes);
+  auto committed = WriteEvents(writes);
   std::uintmax_t longest = 0;
   for (int i = 0; i < writes; ++i) {
-    app->database().WriteAsync(
-        i,
-        [&text, i](SqlConnection& c) {
-          c.Run("insert_event", {std::int64_t{i}, std::string("restart"), text + std::to_string(i)});
-          return i;
-        },
-        [&done, i](std::optional<int>, std::exception_ptr e) {
-          done[static_cast<std::size_t>(i)].set_value(e);
-        });
-  }
-  for (int i = 0; i < writes; ++i) {
-    ASSERT_EQ(done[static_cast<std::size_t>(i)].get_future().get(), nullptr);
+    ASSERT_EQ(committed[static_cast<std::size_t>(i)].get(), nullptr);
     if (i % 100 == 0) longest = std::max(longest, std::filesystem::file_size(wal));
   }
   EXPECT_EQ(app->game().Count("events"), events + writes);
