@@ -9,7 +9,8 @@ namespace server {
 
 // Everything the server can be told, from the command line, a settings file (TOML or INI, keys named
 // as the long options) and the environment (TELLIMOOR_SERVER_ and the option in capitals); the
-// command line wins over the environment, which wins over the file.
+// command line wins over the file, which wins over the environment (the order the option parser reads
+// them in: an option the file sets is not looked up in the environment).
 // The remote configuration keys with the values served when no setting changes them.
 std::map<std::string, std::string> DefaultRemoteConfig();
 
@@ -22,6 +23,9 @@ struct ServerSettings {
   int threads = 0;               // 0: one per core
   int dbConnections = 0;         // 0: one per thread
   std::string sqliteSynchronous = "NORMAL";
+  // WAL pages (of 4 KB) past which SQLite's WAL starts afresh, with a pause of the writer of a few
+  // milliseconds: at 40,000 pushes a second it grows by some 20,000 pages a second.
+  int sqliteWalPages = 16000;
 
   std::size_t maxBodyBytes = 4 << 20;
   double rateLimit = 200;  // requests per second per address; 0 turns it off

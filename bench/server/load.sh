@@ -75,6 +75,16 @@ acked() { grep -oE 'acknowledged [0-9]+' "$1" | awk '{s += $2} END {print s + 0}
 rows_sqlite() { sqlite3 "$1/tellimoor.sqlite" "SELECT COUNT(*) FROM level_results"; }
 rows_pg() { as_pg "$PG_BIN/psql" -qtA -h "$WORK/pg" -U tellimoor -d "$1" -c "SELECT COUNT(*) FROM level_results"; }
 
+# Keeps the largest size of a SQLite WAL in $WORK/walmax while the server runs (the WAL file keeps the
+# longest the WAL has been: a restarted WAL is written again from its start).
+watch_wal() {  # data dir, server pid
+  ( m=0; while kill -0 "$2" 2>/dev/null; do
+      s=$(stat -c %s "$1/tellimoor.sqlite-wal" 2>/dev/null || echo 0)
+      [ "$s" -gt "$m" ] && m=$s && echo "$m" >"$WORK/walmax"
+      sleep 0.5
+    done ) &
+}
+
 check_rows() {  # rows, acknowledged
   if [ "$1" -ge "$2" ]; then echo "  rows $1 >= acknowledged $2: no write lost"
   else echo "  rows $1 < acknowledged $2: $(($2 - $1)) WRITES LOST"; fi
@@ -95,8 +105,10 @@ echo "machine: $(nproc) cores; wrk $WRK_THREADS threads, $CONNECTIONS connection
 mkdir -p "$WORK/sqlite"
 start_server 18081 --data-dir "$WORK/sqlite"
 create_players 18081
+watch_wal "$WORK/sqlite" "$SERVER_PID"
 bench_pair sqlite 18081
 kill "$SERVER_PID"; wait "$SERVER_PID" || true
+echo "  WAL at most $(( $(cat "$WORK/walmax" 2>/dev/null || echo 0) / 1048576 )) MB"
 check_rows "$(rows_sqlite "$WORK/sqlite")" "$(acked "$WORK/push-sqlite.out")"
 
 # kill -9 during pushes on SQLite.

@@ -1,5 +1,9 @@
 #include "server/score/ScoreEndpoints.h"
 
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+
 #include "server/ServerSettings.h"
 #include "server/game/FormReader.h"
 #include "server/game/LevelList.h"
@@ -20,42 +24,54 @@ void ScoreEndpoints::Register(Router& router) {
   router.Add("GET", "/velvet_orbit/score/getscore.php", [this](const HttpRequest& r) { return GetScore(r); });
 }
 
-bool ScoreEndpoints::Signed(const std::string& text, const std::string& hash) const {
-  return ConstantTimeEqual(Md5Hex(text + settings_.scoreSecret), hash);
-}
+// A request to the score server, refused as a whole by Refusal(): without a shared secret, on a bad
+// query or field (the first one read), or when its hash is not that of its signed fields and the secret.
+class ScoreEndpoints::SignedQuery {
+ public:
+  SignedQuery(const HttpRequest& r, const std::string& secret) : secret_(secret) {
+    std::string error;
+    if (auto parsed = FormFields::Parse(r.query, error, 16))
+      fields_ = std::move(*parsed);
+    else
+      form_.Fail(error);
+  }
+  FormReader& form() { return form_; }
+  // Once the request's own fields are read. The game signs the values as it wrote them, so the text of
+  // the query is what is hashed, `signedFields` in order.
+  std::optional<HttpReply> Refusal(std::initializer_list<std::string_view> signedFields) {
+    if (secret_.empty()) return HttpReply::Error(503, "the score server has no shared secret set");
+    auto hash = form_.Token("hash", 32, "0123456789abcdef");
+    if (!form_.Ok()) return HttpReply::Error(400, form_.Error());
+    std::string text;
+    for (auto name : signedFields) text += *fields_.Find(name);
+    if (!ConstantTimeEqual(Md5Hex(text + secret_), *hash)) return HttpReply::Error(403, "wrong hash");
+    return std::nullopt;
+  }
+
+ private:
+  const std::string& secret_;
+  FormFields fields_;
+  FormReader form_{fields_};
+};
 
 HttpReply ScoreEndpoints::AddScore(const HttpRequest& r) {
-  if (settings_.scoreSecret.empty())
-    return HttpReply::Error(503, "the score server has no shared secret set");
-  std::string error;
-  auto fields = FormFields::Parse(r.query, error, 16);
-  if (!fields) return HttpReply::Error(400, error);
-  FormReader form(*fields);
+  SignedQuery query(r, settings_.scoreSecret);
+  auto& form = query.form();
   auto id = form.Token("fb_id", 64, kIdChars);
   auto level = form.Int("level", 1, kLevelCount);
   auto score = form.Int("score", 0, kMaxScore);
   auto star = form.Int("star", 0, 3);
-  auto hash = form.Token("hash", 32, "0123456789abcdef");
-  if (!form.Ok()) return HttpReply::Error(400, form.Error());
-  // The game signs the values as it wrote them, so the text of the query is what is hashed.
-  if (!Signed(*id + *fields->Find("level") + *fields->Find("score"), *hash))
-    return HttpReply::Error(403, "wrong hash");
+  if (auto refused = query.Refusal({"fb_id", "level", "score"})) return *refused;
   store_.PostScore(*id, *level, *score, *star);
   return HttpReply::Text("OK");
 }
 
 HttpReply ScoreEndpoints::GetScore(const HttpRequest& r) {
-  if (settings_.scoreSecret.empty())
-    return HttpReply::Error(503, "the score server has no shared secret set");
-  std::string error;
-  auto fields = FormFields::Parse(r.query, error, 16);
-  if (!fields) return HttpReply::Error(400, error);
-  FormReader form(*fields);
+  SignedQuery query(r, settings_.scoreSecret);
+  auto& form = query.form();
   auto ids = form.Token("fb_ids", kMaxIds * 21, std::string(kIdChars) + "_");
   auto level = form.Int("level", 1, kLevelCount);
-  auto hash = form.Token("hash", 32, "0123456789abcdef");
-  if (!form.Ok()) return HttpReply::Error(400, form.Error());
-  if (!Signed(*fields->Find("level"), *hash)) return HttpReply::Error(403, "wrong hash");
+  if (auto refused = query.Refusal({"level"})) return *refused;
   std::vector<std::string> list;
   std::size_t pos = 0;
   while (pos <= ids->size()) {

@@ -17,7 +17,7 @@ class ScoreEndpoints {
  private:
   HttpReply AddScore(const HttpRequest& request);
   HttpReply GetScore(const HttpRequest& request);
-  bool Signed(const std::string& text, const std::string& hash) const;
+  class SignedQuery;
 
   ServiceStore& store_;
   const ServerSettings& settings_;

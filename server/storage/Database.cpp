@@ -8,6 +8,7 @@
 
 #include "server/ServerSettings.h"
 #include "server/storage/PostgresConnection.h"
+#include "server/storage/PostgresVacuumer.h"
 #include "server/storage/SqliteCheckpointer.h"
 #include "server/storage/SqliteConnection.h"
 #include "server/storage/Statements.h"
@@ -27,6 +28,7 @@ class CheckpointedConnection : public SqliteConnection {
     checkpointer_->Serve(*this);
   }
   ~CheckpointedConnection() override { OnCommit(nullptr); }
+  void BetweenWrites() override { checkpointer_->BetweenWrites(*this); }
 
  private:
   std::shared_ptr<SqliteCheckpointer> checkpointer_;
@@ -51,7 +53,7 @@ std::unique_ptr<Database> Database::Open(const ServerSettings& settings) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::string synchronous = settings.sqliteSynchronous;
   // Shared by the connections it serves, so it stops only once the last of them is closed.
-  auto checkpointer = std::make_shared<SqliteCheckpointer>(path, synchronous);
+  auto checkpointer = std::make_shared<SqliteCheckpointer>(path, synchronous, settings.sqliteWalPages);
   auto connect = [path, synchronous, checkpointer] {
     auto connection = std::make_unique<CheckpointedConnection>(path, synchronous, checkpointer);
     return std::unique_ptr<SqlConnection>(std::move(connection));
@@ -74,10 +76,16 @@ Database::Database(SqlDialect dialect, const ConnectionPool::Connect& connect, i
   // SQLite has one writer at a time anyway; PostgreSQL takes several side by side.
   writes_ = std::make_unique<WriteQueue>(
       prepared, writers, dialect == SqlDialect::Sqlite ? "BEGIN IMMEDIATE" : "BEGIN", kMaxBatch);
+  if (dialect == SqlDialect::Postgres) vacuumer_ = std::make_unique<PostgresVacuumer>(connect(), written_);
 }
 
 Database::~Database() {
   writes_->Close();
+  vacuumer_.reset();
+}
+
+long Database::Vacuums() const {
+  return vacuumer_ ? vacuumer_->Vacuums() : 0;
 }
 
 int Database::LatestSchemaVersion(SqlDialect dialect) {

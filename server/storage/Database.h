@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <exception>
 #include <future>
 #include <memory>
@@ -14,6 +15,7 @@
 namespace server {
 
 struct ServerSettings;
+class PostgresVacuumer;
 
 // The database of the server, SQLite or PostgreSQL: brings the schema up to date when it opens,
 // prepares every statement on every connection and runs work as transactions.
@@ -57,6 +59,7 @@ class Database {
   void WriteAsync(std::int64_t key, Work work, Done done) {
     using Result = decltype(work(std::declval<SqlConnection&>()));
     auto result = std::make_shared<std::optional<Result>>();
+    written_.fetch_add(1, std::memory_order_relaxed);
     writes_->Submit({key,
                      [work = std::move(work), result](SqlConnection& c) mutable { result->emplace(work(c)); },
                      [done = std::move(done), result](std::exception_ptr error) mutable {
@@ -73,6 +76,8 @@ class Database {
   }
 
   SqlDialect dialect() const { return dialect_; }
+  // Vacuums of the players table the server ran itself (PostgreSQL only).
+  long Vacuums() const;
   // Writes one transaction takes at most, so that the first of them is not kept waiting too long.
   static constexpr std::size_t kMaxBatch = 256;
   static int SchemaVersion(SqlConnection& connection);
@@ -102,6 +107,7 @@ class Database {
   static void Migrate(SqlConnection& connection, SqlDialect dialect);
   template <class Work>
   void Submit(std::int64_t key, Work work, std::promise<void>& finished) {
+    written_.fetch_add(1, std::memory_order_relaxed);
     writes_->Submit({key, std::move(work), [&finished](std::exception_ptr error) {
                        if (error)
                          finished.set_exception(error);
@@ -113,6 +119,9 @@ class Database {
   SqlDialect dialect_;
   std::shared_ptr<ConnectionPool> readers_;
   std::unique_ptr<WriteQueue> writes_;
+  // Writes submitted so far, which tell the vacuumer when the players table is due.
+  std::atomic<long> written_{0};
+  std::unique_ptr<PostgresVacuumer> vacuumer_;
 };
 
 }  // namespace server

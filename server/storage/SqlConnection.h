@@ -31,6 +31,9 @@ class SqlConnection {
   virtual void RunLater(const std::string& name, const std::vector<SqlValue>& params, Then then) {
     then(Run(name, params));
   }
+  // Called by the write queue on its connections between two transactions: upkeep that must not overlap
+  // a write of this connection.
+  virtual void BetweenWrites() {}
 };
 
 }  // namespace server

@@ -1,11 +1,16 @@
 #include "server/storage/SqliteCheckpointer.h"
 
+#include <algorithm>
+
 #include "server/storage/SqliteConnection.h"
 
 namespace server {
 
-SqliteCheckpointer::SqliteCheckpointer(const std::string& path, const std::string& synchronous)
-    : own_(std::make_unique<SqliteConnection>(path, synchronous)), thread_([this] { Run(); }) {}
+SqliteCheckpointer::SqliteCheckpointer(const std::string& path, const std::string& synchronous,
+                                       int restartAtPages)
+    : restartAtPages_(std::max(restartAtPages, kWakeAtPages)),
+      own_(std::make_unique<SqliteConnection>(path, synchronous)),
+      thread_([this] { Run(); }) {}
 
 SqliteCheckpointer::~SqliteCheckpointer() {
   {
@@ -17,12 +22,17 @@ SqliteCheckpointer::~SqliteCheckpointer() {
 }
 
 void SqliteCheckpointer::Serve(SqliteConnection& connection) {
-  connection.OnCommit([this](SqliteConnection& c, int walPages) {
-    if (walPages >= kWriterChecksAtPages)
-      c.Checkpoint();
-    else if (walPages >= kWakeAtPages)
-      Wake();
+  connection.OnCommit([this](SqliteConnection&, int walPages) {
+    walPages_.store(walPages, std::memory_order_relaxed);
+    if (walPages >= kWakeAtPages) Wake();
   });
+}
+
+void SqliteCheckpointer::BetweenWrites(SqliteConnection& writer) {
+  if (!restartDue_.load(std::memory_order_acquire)) return;
+  writer.CheckpointToRestart();
+  // Should readers have kept the WAL from restarting, the writer's next commits wake this thread again.
+  restartDue_.store(false, std::memory_order_release);
 }
 
 long SqliteCheckpointer::Checkpoints() const {
@@ -31,6 +41,7 @@ long SqliteCheckpointer::Checkpoints() const {
 }
 
 void SqliteCheckpointer::Wake() {
+  if (restartDue_.load(std::memory_order_acquire)) return;
   {
     std::lock_guard lock(mutex_);
     if (pending_) return;
@@ -45,10 +56,29 @@ void SqliteCheckpointer::Run() {
     wake_.wait(lock, [this] { return pending_ || stop_; });
     if (stop_) return;
     pending_ = false;
+    if (restartDue_.load(std::memory_order_acquire)) continue;
     lock.unlock();
-    own_->Checkpoint();
+    auto frames = own_->Checkpoint();
     lock.lock();
     ++done_;
+    if (frames.log < restartAtPages_ || frames.copied < 0) continue;
+    bool progressed = frames.copied > copied_;
+    copied_ = frames.copied;
+    int left = walPages_.load(std::memory_order_relaxed) - frames.copied;
+    if (left > kPauseForPages && frames.log < 2 * restartAtPages_) {
+      // Another round at once: it has only the frames of this one's time to copy, so each round is
+      // shorter than the one before, until what is left is small enough for a pause. Readers pinning old
+      // frames stop the progress; the next commit then tries again.
+      if (progressed) pending_ = true;
+      continue;
+    }
+    // The restart flushes the WAL to disk before its copy; flushed here, off the writer's time, what it
+    // still has to flush is the frames of a batch or two.
+    lock.unlock();
+    own_->SyncWal();
+    lock.lock();
+    restartDue_.store(true, std::memory_order_release);
+    copied_ = 0;
   }
 }
 

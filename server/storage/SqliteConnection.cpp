@@ -2,10 +2,17 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <regex>
 #include <stdexcept>
+#include <thread>
 
 namespace server {
+namespace {
+
+constexpr int kBusyTimeoutMs = 10000;
+
+}  // namespace
 
 SqliteConnection::SqliteConnection(const std::string& path, const std::string& synchronous) {
   // SQLite counts every allocation under one process-wide mutex, which the reader threads then
@@ -18,7 +25,7 @@ SqliteConnection::SqliteConnection(const std::string& path, const std::string& s
     sqlite3_close(db_);
     throw std::runtime_error("cannot open " + path + ": " + why);
   }
-  sqlite3_busy_timeout(db_, 10000);
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   Execute("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; PRAGMA synchronous=" +
           std::string(synchronous == "FULL" ? "FULL" : "NORMAL") + ";");
 }
@@ -62,9 +69,41 @@ int SqliteConnection::CallHook(void* self, sqlite3*, const char*, int walPages) 
   return SQLITE_OK;
 }
 
-void SqliteConnection::Checkpoint() {
+SqliteConnection::WalFrames SqliteConnection::Checkpoint() {
   // SQLITE_BUSY only means another checkpoint is running; the next one takes up the rest.
-  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  WalFrames frames;
+  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames.log, &frames.copied);
+  return frames;
+}
+
+namespace {
+
+// The busy handler of a restarting checkpoint. SQLite's own (the busy timeout) sleeps 1, 2, 5, 10...
+// milliseconds between tries, while the readers in the way finish in well under one, and every write
+// waits meanwhile. Gives up after 20 ms: the WAL then restarts on a later try.
+int ShortWait(void* deadline, int) {
+  if (std::chrono::steady_clock::now() >= *static_cast<std::chrono::steady_clock::time_point*>(deadline))
+    return 0;
+  std::this_thread::sleep_for(std::chrono::microseconds(100));
+  return 1;
+}
+
+}  // namespace
+
+SqliteConnection::WalFrames SqliteConnection::CheckpointToRestart() {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
+  sqlite3_busy_handler(db_, &ShortWait, &deadline);
+  WalFrames frames;
+  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_RESTART, &frames.log, &frames.copied);
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  return frames;
+}
+
+void SqliteConnection::SyncWal() {
+  sqlite3_file* wal = nullptr;
+  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &wal) == SQLITE_OK && wal &&
+      wal->pMethods)
+    wal->pMethods->xSync(wal, SQLITE_SYNC_NORMAL);
 }
 
 SqlResult SqliteConnection::Run(const std::string& name, const std::vector<SqlValue>& params) {

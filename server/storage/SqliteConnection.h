@@ -28,9 +28,21 @@ class SqliteConnection : public SqlConnection {
   // automatic checkpoint on this connection.
   using CommitHook = std::function<void(SqliteConnection&, int walPages)>;
   void OnCommit(CommitHook hook);
+  // What a checkpoint found: the frames in the WAL and how many of them are now in the database file
+  // (-1 each when another checkpoint was running).
+  struct WalFrames {
+    int log = -1;
+    int copied = -1;
+  };
   // A passive checkpoint: copies what it can of the WAL into the database file without waiting for
   // readers or the writer.
-  void Checkpoint();
+  WalFrames Checkpoint();
+  // Copies all of the WAL and waits, a few milliseconds at most, for the readers of its frames to
+  // finish, so that the next write starts the WAL afresh from its first frame. Holds the write lock
+  // throughout: only for a connection whose own thread is the one writer.
+  WalFrames CheckpointToRestart();
+  // Flushes the WAL file to disk, as a checkpoint would before copying it.
+  void SyncWal();
 
  private:
   [[noreturn]] void Fail(const std::string& what) const;

@@ -58,6 +58,7 @@ void WriteQueue::Close() {
 void WriteQueue::Run(Writer& w) {
   std::vector<Job> batch;
   for (;;) {
+    w.connection->BetweenWrites();
     {
       std::unique_lock lock(w.mutex);
       w.ready.wait(lock, [&] { return !w.jobs.empty() || w.closed; });
