@@ -52,6 +52,29 @@ R Overlap(const R& a, const R& b) {
   return {x, y, std::min(a.x + a.w, b.x + b.w) - x, std::min(a.y + a.h, b.y + b.h) - y};
 }
 
+// Upright sprites land on whole pixels, each edge rounded on its own so neighbouring tiles share
+// their edge pixels: rounding the corner and the size separately leaves a one-pixel gap (or
+// overlap) between them. A raster of the drawn size is then a plain copy, and crisp.
+SDL_Rect UprightPixels(Vec2 centre, Vec2 size) {
+  const int l = static_cast<int>(std::lround(centre.x - size.x * 0.5f));
+  const int t = static_cast<int>(std::lround(centre.y - size.y * 0.5f));
+  return {l, t, static_cast<int>(std::lround(centre.x + size.x * 0.5f)) - l,
+          static_cast<int>(std::lround(centre.y + size.y * 0.5f)) - t};
+}
+
+// A picture whose aspect is not quite its box's comes out a pixel larger one way: it is copied at
+// its own size, over its neighbour.
+void FitToRaster(SDL_Rect& dst, const TextureCache::Entry& e) {
+  if (e.width - dst.w >= 0 && e.width - dst.w <= 1 && e.height - dst.h >= 0 && e.height - dst.h <= 1) {
+    dst.w = e.width;
+    dst.h = e.height;
+  }
+}
+
+bool Upright(float angle) {
+  return std::fmod(std::abs(angle), 360.0f) <= 0.001f;
+}
+
 uint64_t Mix(uint64_t h, uint64_t v) {
   h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
   return h;
@@ -168,6 +191,11 @@ void SpriteLayer::Draw(FrameContext& frame) {
   std::sort(masks_.begin(), masks_.end(),
             [](const MaskPlace& a, const MaskPlace& b) { return a.place.serial < b.place.serial; });
 
+  if (!frame.viewCleared) {
+    if (!CoversView(frame)) frame.ClearView();
+    frame.viewCleared = true;
+  }
+
   std::vector<int> applicable, runMasks;
   std::size_t i = 0;
   while (i < sprites_.size()) {
@@ -201,6 +229,22 @@ void SpriteLayer::Draw(FrameContext& frame) {
   }
 }
 
+bool SpriteLayer::CoversView(FrameContext& frame) {
+  if (sprites_.empty()) return false;
+  const Placed& s = sprites_.front();
+  // Drawn first, upright, unmasked, fully opaque and so copied without blending: nothing of what
+  // the view held before shows through.
+  if (s.interaction != MaskInteraction::None || !Upright(s.angle) || s.flipX || s.flipY || s.color.a < 1)
+    return false;
+  SDL_Rect dst = UprightPixels(s.centre, s.size);
+  if (dst.x > 0 || dst.y > 0 || dst.x + dst.w < frame.viewWidth || dst.y + dst.h < frame.viewHeight) return false;
+  const TextureCache::Entry* e =
+      frame.textures->Get(std::string(s.sprite), static_cast<float>(dst.w), static_cast<float>(dst.h));
+  if (!e || !e->opaque) return false;
+  FitToRaster(dst, *e);
+  return dst.x <= 0 && dst.y <= 0 && dst.x + dst.w >= frame.viewWidth && dst.y + dst.h >= frame.viewHeight;
+}
+
 void SpriteLayer::DrawSprite(FrameContext& frame, const Placed& s) {
   const auto prepare = [&](const TextureCache::Entry* e) {
     SDL_SetTextureColorMod(e->texture, Channel(s.color.r), Channel(s.color.g), Channel(s.color.b));
@@ -209,27 +253,16 @@ void SpriteLayer::DrawSprite(FrameContext& frame, const Placed& s) {
     SDL_SetTextureBlendMode(e->texture,
                             e->opaque && s.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   };
-  const bool turned = std::fmod(std::abs(s.angle), 360.0f) > 0.001f;
   const int flip = (s.flipX ? SDL_FLIP_HORIZONTAL : 0) | (s.flipY ? SDL_FLIP_VERTICAL : 0);
-  if (!turned && flip == 0) {
-    // Upright sprites land on whole pixels, each edge rounded on its own so neighbouring tiles
-    // share their edge pixels: rounding the corner and the size separately leaves a one-pixel gap
-    // (or overlap) between them. A raster of the drawn size is then a plain copy, and crisp.
-    const int l = static_cast<int>(std::lround(s.centre.x - s.size.x * 0.5f));
-    const int t = static_cast<int>(std::lround(s.centre.y - s.size.y * 0.5f));
-    SDL_Rect dst{l, t, static_cast<int>(std::lround(s.centre.x + s.size.x * 0.5f)) - l,
-                 static_cast<int>(std::lround(s.centre.y + s.size.y * 0.5f)) - t};
+  if (Upright(s.angle) && flip == 0) {
     // The raster of the rounded box, so the copy is a plain one (a scaled copy of a full-screen
-    // picture costs several times as much without a GPU). A picture whose aspect is not quite the
-    // box's comes out a pixel larger one way: it is copied at its own size, over its neighbour.
+    // picture costs several times as much without a GPU).
+    SDL_Rect dst = UprightPixels(s.centre, s.size);
     const TextureCache::Entry* e =
         frame.textures->Get(std::string(s.sprite), static_cast<float>(dst.w), static_cast<float>(dst.h));
     if (!e) return;
     prepare(e);
-    if (e->width - dst.w >= 0 && e->width - dst.w <= 1 && e->height - dst.h >= 0 && e->height - dst.h <= 1) {
-      dst.w = e->width;
-      dst.h = e->height;
-    }
+    FitToRaster(dst, *e);
     SDL_RenderCopy(frame.renderer, e->texture, nullptr, &dst);
   } else {
     const TextureCache::Entry* e = frame.textures->Get(std::string(s.sprite), s.size.x, s.size.y);

@@ -76,6 +76,7 @@ class SpriteLayer : public RenderLayer {
   void Collect(FrameContext& frame, GameObject* object);
   bool Place(const Projection& p, const GameObject& o, std::string_view sprite, Vec2 size, bool flipX,
              bool flipY, Placed& out) const;
+  bool CoversView(FrameContext& frame);
   void DrawSprite(FrameContext& frame, const Placed& s);
   void DrawMaskedRun(FrameContext& frame, std::size_t begin, std::size_t end, const std::vector<int>& masks);
   void DrawClippedRun(FrameContext& frame, std::size_t begin, std::size_t end, const std::vector<int>& masks);

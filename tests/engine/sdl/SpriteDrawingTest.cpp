@@ -241,6 +241,48 @@ TEST_F(SpriteDrawing, ShapedMasksCompositeAndRebuildOnlyWhenMasksMove) {
   EXPECT_TRUE(Near(At(img, 0.5f, 0), kBackground));
 }
 
+// The view is not cleared under a first picture that covers it whole and opaque: whatever the
+// background, a frame looks exactly as the same frame drawn in a new window, with nothing of the
+// frame before showing through.
+TEST_F(SpriteDrawing, NothingOfTheLastFrameShowsWhetherOrNotTheViewIsCleared) {
+  struct Case {
+    const char* name;
+    const char* sprite;
+    engine::Vec3 at;
+    engine::Vec2 size;
+    float alpha, turn;
+  };
+  // The view is 9 x 16 world units.
+  const Case cases[] = {
+      {"covering and opaque", "green", {0, 0, 0}, {9, 16}, 1, 0},
+      {"larger than the view", "halves", {0.3f, -0.2f, 0}, {10, 17}, 1, 0},
+      {"a pixel short on the right", "green", {-0.0125f, 0, 0}, {8.975f, 16}, 1, 0},
+      {"a pixel short at the top", "green", {0, -0.0125f, 0}, {9, 15.975f}, 1, 0},
+      {"translucent", "green", {0, 0, 0}, {9, 16}, 0.9f, 0},
+      {"turned", "green", {0, 0, 0}, {9, 16}, 1, 3},
+      {"round", "disc", {0, 0, 0}, {16, 16}, 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto scene = [&] {
+      auto* back = Sprite(c.sprite, c.at, c.size, "Back");
+      back->color.a = c.alpha;
+      back->Object().SetRotation(c.turn);
+      Sprite("blue", {1, 1, 0}, {1, 1}, "Front");
+    };
+    Reopen();
+    scene();
+    const engine::sdl::Image fresh = Shot();
+    Reopen();
+    auto* stale = Sprite("red", {0, 0, 0}, {9, 16}, "Front");
+    Shot();
+    stale->Object().SetActive(false);
+    scene();
+    const engine::sdl::Image next = Shot();
+    EXPECT_TRUE(next.pixels == fresh.pixels);
+  }
+}
+
 TEST_F(SpriteDrawing, SvgIsRasterisedAtTheDrawnSizeWithinAFrameBudget) {
   auto* r = Sprite("halves", {0, 0, 0}, {1, 1});
   Shot();
