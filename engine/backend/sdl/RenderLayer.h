@@ -40,6 +40,7 @@ struct FrameContext {
   World* world = nullptr;
   TextureCache* textures = nullptr;
   TextRenderer* text = nullptr;      // null when no font was found
+  bool software = false;             // the renderer draws on the processor
   std::optional<Projection> camera;  // the main camera's, when the world has one
   Color background = Color::Black();  // what the view is cleared to
   // The view starts the frame holding the last one: it is cleared before the first layer draws,

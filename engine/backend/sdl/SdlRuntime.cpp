@@ -155,6 +155,8 @@ bool SdlRuntime::Open(std::string& error) {
     error = std::string("no renderer: ") + SDL_GetError();
     return false;
   }
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   textures_ = options_.rasterEverything ? std::make_unique<TextureCache>(renderer_, 96u << 20, 1e9, 1e9)
                                         : std::make_unique<TextureCache>(renderer_);
   textures_->SetDiskCache(options_.rasterCache);
@@ -355,6 +357,7 @@ void SdlRuntime::Draw() {
   frame.world = &world_;
   frame.textures = textures_.get();
   frame.text = text_.get();
+  frame.software = software_;
   if (Camera* cam = Camera::Main(world_)) {
     frame.camera = Projection::Of(*cam, fit_.width, fit_.height);
     frame.background = cam->backgroundColor;

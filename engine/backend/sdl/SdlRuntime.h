@@ -142,6 +142,7 @@ class SdlRuntime {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* view_ = nullptr;
+  bool software_ = false;
   ViewFit fit_;
   int windowWidth_ = 0, windowHeight_ = 0;
   int drawableWidth_ = 0, drawableHeight_ = 0;
