@@ -32,8 +32,8 @@ double CpuNow() {
 
 // Rasters are kept on disk as the game keeps them: a benchmark's first window finds what the
 // earlier ones of the run left, as a game started again finds what its last run left.
-std::unique_ptr<engine::sdl::SdlRuntime> Window(std::string& error,
-                                                const std::filesystem::path& rasters = bench::ScratchRasterCache()) {
+std::unique_ptr<engine::sdl::SdlRuntime> Window(
+    std::string& error, const std::filesystem::path& rasters = bench::ScratchRasterCache()) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   engine::sdl::SdlRuntime::Options o;
@@ -46,8 +46,9 @@ std::unique_ptr<engine::sdl::SdlRuntime> Window(std::string& error,
 }
 
 // The game as a player starts it, but on `scene` straight away (the splash only waits).
-std::unique_ptr<engine::sdl::SdlRuntime> Open(const char* scene, std::string& error,
-                                              const std::filesystem::path& rasters = bench::ScratchRasterCache()) {
+std::unique_ptr<engine::sdl::SdlRuntime> Open(
+    const char* scene, std::string& error,
+    const std::filesystem::path& rasters = bench::ScratchRasterCache()) {
   auto rt = Window(error, rasters);
   if (!rt) return nullptr;
   GameSetup setup;

@@ -30,8 +30,8 @@ struct Places {
 };
 
 constexpr Places kData{"TELLIMOOR_DATA_DIR", "XDG_DATA_HOME", {".local", "share"}, ".tellimoor", "data"};
-constexpr Places kCache{"TELLIMOOR_CACHE_DIR", "XDG_CACHE_HOME", {".cache", nullptr}, ".tellimoor-cache",
-                        "cache"};
+constexpr Places kCache{
+    "TELLIMOOR_CACHE_DIR", "XDG_CACHE_HOME", {".cache", nullptr}, ".tellimoor-cache", "cache"};
 
 State& DataState() {
   static State state;
@@ -89,7 +89,8 @@ std::filesystem::path PathOf(const Places& places, State& s) {
     std::filesystem::create_directories(folder, ec);
     // Logged once per folder; every save into it reports its own failure as well.
     if (ec)
-      Log::Error(std::string(places.what) + " directory " + folder.string() + " cannot be created: " + ec.message());
+      Log::Error(std::string(places.what) + " directory " + folder.string() +
+                 " cannot be created: " + ec.message());
   }
   return folder;
 }

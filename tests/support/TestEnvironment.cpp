@@ -1,7 +1,7 @@
 // Compiled into every test program: before any test runs, the program works on the source tree's
-// resources, a data folder and a cache folder of its own in the build tree, no window and no sound device, unless the
-// caller's environment says otherwise. So a test run, from ctest or by hand, never reads or writes
-// the player's own folders.
+// resources, a data folder and a cache folder of its own in the build tree, no window and no sound
+// device, unless the caller's environment says otherwise. So a test run, from ctest or by hand,
+// never reads or writes the player's own folders.
 #include <cstdlib>
 
 namespace {

@@ -63,10 +63,11 @@ uint64_t Hash(const void* data, std::size_t size, uint64_t seed) {
   return Mix(a ^ Mix(b + tail) ^ size);
 }
 
-bool ReadAll(int fd, void* into, std::size_t size) {
-  auto* at = static_cast<char*>(into);
+// The whole of `size` bytes read or written, through as many calls as the kernel takes.
+template <class Buffer, class Call>
+bool Whole(int fd, Buffer* at, std::size_t size, Call call) {
   while (size > 0) {
-    const ssize_t n = ::read(fd, at, size);
+    const ssize_t n = call(fd, at, size);
     if (n <= 0) return false;
     at += n;
     size -= static_cast<std::size_t>(n);
@@ -74,15 +75,14 @@ bool ReadAll(int fd, void* into, std::size_t size) {
   return true;
 }
 
+bool ReadAll(int fd, void* into, std::size_t size) {
+  return Whole(fd, static_cast<char*>(into), size,
+               [](int f, char* p, std::size_t n) { return ::read(f, p, n); });
+}
+
 bool WriteAll(int fd, const void* from, std::size_t size) {
-  const auto* at = static_cast<const char*>(from);
-  while (size > 0) {
-    const ssize_t n = ::write(fd, at, size);
-    if (n <= 0) return false;
-    at += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
+  return Whole(fd, static_cast<const char*>(from), size,
+               [](int f, const char* p, std::size_t n) { return ::write(f, p, n); });
 }
 
 }  // namespace
@@ -114,7 +114,8 @@ bool RasterCache::Load(const Key& key, std::vector<uint32_t>& pixels) const {
             h.height == static_cast<uint32_t>(key.height);
   if (ok) {
     pixels.resize(count);
-    ok = ReadAll(fd, pixels.data(), count * 4) && Hash(pixels.data(), count * 4, key.contentHash) == h.checksum;
+    ok = ReadAll(fd, pixels.data(), count * 4) &&
+         Hash(pixels.data(), count * 4, key.contentHash) == h.checksum;
   }
   ::close(fd);
   return ok;

@@ -14,8 +14,9 @@ namespace engine::sdl {
 // Sound through SDL2_mixer: effects on a pool of mixer channels, music streamed and looping. A
 // clip's file is read and its header checked when it is loaded; an effect is decoded whole the
 // first time it plays (a short sound, played again and again), while music is decoded as it plays:
-// decoding a whole loop up front took a third of the game's first frame. Open() starts SDL's audio subsystem with whatever driver SDL_AUDIODRIVER names (the
-// dummy driver plays nothing, silently); the device shuts it down again when destroyed.
+// decoding a whole loop up front took a third of the game's first frame. Open() starts SDL's audio subsystem
+// with whatever driver SDL_AUDIODRIVER names (the dummy driver plays nothing, silently); the device shuts it
+// down again when destroyed.
 class SdlMixerAudioDevice : public AudioDevice {
  public:
   static std::unique_ptr<SdlMixerAudioDevice> Open(std::string& error);

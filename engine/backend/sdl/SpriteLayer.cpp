@@ -243,7 +243,8 @@ bool SpriteLayer::CoversView(FrameContext& frame) {
   if (s.interaction != MaskInteraction::None || !Upright(s.angle) || s.flipX || s.flipY || s.color.a < 1)
     return false;
   SDL_Rect dst = UprightPixels(s.centre, s.size);
-  if (dst.x > 0 || dst.y > 0 || dst.x + dst.w < frame.viewWidth || dst.y + dst.h < frame.viewHeight) return false;
+  if (dst.x > 0 || dst.y > 0 || dst.x + dst.w < frame.viewWidth || dst.y + dst.h < frame.viewHeight)
+    return false;
   const TextureCache::Entry* e =
       frame.textures->Get(std::string(s.sprite), static_cast<float>(dst.w), static_cast<float>(dst.h));
   if (!e || !e->opaque) return false;
@@ -291,8 +292,8 @@ void SpriteLayer::DrawSprite(FrameContext& frame, const Placed& s) {
 // draw's own tint, as the renderer blends its own copy: the picture is the same to the pixel.
 // A turned copy lands where the draw's whole-pixel box puts it, so a later draw at another box
 // position lands the same copy as far off as its box is.
-bool SpriteLayer::DrawTurnedFromCopy(FrameContext& frame, SDL_Texture* texture, const SDL_FRect& dst, float angle,
-                                     int flip) {
+bool SpriteLayer::DrawTurnedFromCopy(FrameContext& frame, SDL_Texture* texture, const SDL_FRect& dst,
+                                     float angle, int flip) {
   // The whole-pixel box the renderer itself takes from the float one.
   const SDL_Rect box{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
                      static_cast<int>(dst.h)};
@@ -303,7 +304,8 @@ bool SpriteLayer::DrawTurnedFromCopy(FrameContext& frame, SDL_Texture* texture, 
   const double turn = static_cast<double>(angle);
   TurnedCopy* copy = nullptr;
   for (auto& t : turned_)
-    if (t.copy && t.source == texture && t.width == box.w && t.height == box.h && t.flip == flip && t.angle == turn)
+    if (t.copy && t.source == texture && t.width == box.w && t.height == box.h && t.flip == flip &&
+        t.angle == turn)
       copy = &t;
   SDL_Renderer* r = frame.renderer;
   if (!copy) {
@@ -354,7 +356,9 @@ bool SpriteLayer::DrawTurnedFromCopy(FrameContext& frame, SDL_Texture* texture, 
     if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0) {
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-          if (pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] >> 24) {
+          if (pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                     static_cast<std::size_t>(x)] >>
+              24) {
             x0 = std::min(x0, x);
             x1 = std::max(x1, x);
             y0 = std::min(y0, y);

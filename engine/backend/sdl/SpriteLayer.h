@@ -79,7 +79,8 @@ class SpriteLayer : public RenderLayer {
   bool Place(const Projection& p, const GameObject& o, std::string_view sprite, Vec2 size, bool flipX,
              bool flipY, Placed& out) const;
   bool CoversView(FrameContext& frame);
-  bool DrawTurnedFromCopy(FrameContext& frame, SDL_Texture* texture, const SDL_FRect& dst, float angle, int flip);
+  bool DrawTurnedFromCopy(FrameContext& frame, SDL_Texture* texture, const SDL_FRect& dst, float angle,
+                          int flip);
   void DrawSprite(FrameContext& frame, const Placed& s);
   void DrawMaskedRun(FrameContext& frame, std::size_t begin, std::size_t end, const std::vector<int>& masks);
   void DrawClippedRun(FrameContext& frame, std::size_t begin, std::size_t end, const std::vector<int>& masks);
@@ -98,7 +99,7 @@ class SpriteLayer : public RenderLayer {
     double angle = 0;
     SDL_Texture* copy = nullptr;  // the turned pixels, with `margin` pixels round the drawn box
     int margin = 0;
-    SDL_Rect inked{};             // the part of `copy` with any pixel not fully transparent
+    SDL_Rect inked{};  // the part of `copy` with any pixel not fully transparent
     uint64_t lastUse = 0;
   };
   std::vector<TurnedCopy> turned_;

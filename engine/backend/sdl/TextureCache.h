@@ -111,7 +111,7 @@ class TextureCache {
   uint64_t diskLoads_ = 0;
   std::unique_ptr<RasterCache> disk_;
   std::vector<uint32_t> diskPixels_;  // the last raster read back; a surface borrows it
-  double rasterSpent_ = 0;  // this frame
+  double rasterSpent_ = 0;            // this frame
   std::unordered_map<std::string, Source> sources_;
   std::unordered_map<Key, Slot, KeyHash> textures_;
   std::list<Key> lru_;  // most recently used first

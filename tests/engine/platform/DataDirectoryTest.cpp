@@ -33,10 +33,10 @@ TEST(DataDirectoryTest, ChosenFromOverrideEnvironmentXdgThenHome) {
     std::filesystem::path (*path)();
   };
   const Kind kinds[] = {
-      {"data", "TELLIMOOR_DATA_DIR", "XDG_DATA_HOME", home / ".local/share/tellimoor", DataDirectory::SetOverride,
-       DataDirectory::Path},
-      {"cache", "TELLIMOOR_CACHE_DIR", "XDG_CACHE_HOME", home / ".cache/tellimoor", CacheDirectory::SetOverride,
-       CacheDirectory::Path},
+      {"data", "TELLIMOOR_DATA_DIR", "XDG_DATA_HOME", home / ".local/share/tellimoor",
+       DataDirectory::SetOverride, DataDirectory::Path},
+      {"cache", "TELLIMOOR_CACHE_DIR", "XDG_CACHE_HOME", home / ".cache/tellimoor",
+       CacheDirectory::SetOverride, CacheDirectory::Path},
   };
   struct Case {
     const char* name;
