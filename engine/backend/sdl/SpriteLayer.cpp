@@ -277,7 +277,7 @@ void SpriteLayer::DrawSprite(FrameContext& frame, const Placed& s) {
     prepare(e);
     const SDL_FRect dst{s.centre.x - s.size.x * 0.5f, s.centre.y - s.size.y * 0.5f, s.size.x, s.size.y};
     const bool blended = !(e->opaque && s.color.a >= 1);
-    if (!(frame.software && blended && DrawTurnedFromCopy(frame, e->texture, dst, s.angle, flip)))
+    if (!(frame.software && blended && DrawTurnedFromCopy(frame, s.sprite, e->texture, dst, s.angle, flip)))
       SDL_RenderCopyExF(frame.renderer, e->texture, nullptr, &dst, s.angle, nullptr,
                         static_cast<SDL_RendererFlip>(flip));
   }
@@ -292,8 +292,8 @@ void SpriteLayer::DrawSprite(FrameContext& frame, const Placed& s) {
 // draw's own tint, as the renderer blends its own copy: the picture is the same to the pixel.
 // A turned copy lands where the draw's whole-pixel box puts it, so a later draw at another box
 // position lands the same copy as far off as its box is.
-bool SpriteLayer::DrawTurnedFromCopy(FrameContext& frame, SDL_Texture* texture, const SDL_FRect& dst,
-                                     float angle, int flip) {
+bool SpriteLayer::DrawTurnedFromCopy(FrameContext& frame, std::string_view sprite, SDL_Texture* texture,
+                                     const SDL_FRect& dst, float angle, int flip) {
   // The whole-pixel box the renderer itself takes from the float one.
   const SDL_Rect box{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
                      static_cast<int>(dst.h)};
@@ -304,8 +304,8 @@ bool SpriteLayer::DrawTurnedFromCopy(FrameContext& frame, SDL_Texture* texture, 
   const double turn = static_cast<double>(angle);
   TurnedCopy* copy = nullptr;
   for (auto& t : turned_)
-    if (t.copy && t.source == texture && t.width == box.w && t.height == box.h && t.flip == flip &&
-        t.angle == turn)
+    if (t.copy && t.source == texture && t.sprite == sprite && t.width == box.w && t.height == box.h &&
+        t.flip == flip && t.angle == turn)
       copy = &t;
   SDL_Renderer* r = frame.renderer;
   if (!copy) {
@@ -313,8 +313,8 @@ bool SpriteLayer::DrawTurnedFromCopy(FrameContext& frame, SDL_Texture* texture, 
     // through, the second makes the copy.
     bool seen = false;
     for (auto& t : turned_)
-      if (t.copy == nullptr && t.lastUse == frames_ && t.source == texture && t.width == box.w &&
-          t.height == box.h && t.flip == flip && t.angle == turn) {
+      if (t.copy == nullptr && t.lastUse == frames_ && t.source == texture && t.sprite == sprite &&
+          t.width == box.w && t.height == box.h && t.flip == flip && t.angle == turn) {
         seen = true;
         copy = &t;
       }
@@ -325,7 +325,7 @@ bool SpriteLayer::DrawTurnedFromCopy(FrameContext& frame, SDL_Texture* texture, 
         return true;
       });
       if (turned_.size() >= 16) return false;
-      turned_.push_back({texture, box.w, box.h, flip, turn, nullptr, 0, {}, frames_});
+      turned_.push_back({std::string(sprite), texture, box.w, box.h, flip, turn, nullptr, 0, {}, frames_});
       return false;
     }
     const int w = box.w + 2 * margin, h = box.h + 2 * margin;

@@ -79,8 +79,8 @@ class SpriteLayer : public RenderLayer {
   bool Place(const Projection& p, const GameObject& o, std::string_view sprite, Vec2 size, bool flipX,
              bool flipY, Placed& out) const;
   bool CoversView(FrameContext& frame);
-  bool DrawTurnedFromCopy(FrameContext& frame, SDL_Texture* texture, const SDL_FRect& dst, float angle,
-                          int flip);
+  bool DrawTurnedFromCopy(FrameContext& frame, std::string_view sprite, SDL_Texture* texture,
+                          const SDL_FRect& dst, float angle, int flip);
   void DrawSprite(FrameContext& frame, const Placed& s);
   void DrawMaskedRun(FrameContext& frame, std::size_t begin, std::size_t end, const std::vector<int>& masks);
   void DrawClippedRun(FrameContext& frame, std::size_t begin, std::size_t end, const std::vector<int>& masks);
@@ -94,6 +94,9 @@ class SpriteLayer : public RenderLayer {
   std::vector<MaskTextures> maskCache_;
   // Turned pictures as the software renderer turns them, kept while the same turn is drawn again.
   struct TurnedCopy {
+    // The texture and the sprite it is of: a texture let go and another made at its address
+    // for another sprite is not taken for it.
+    std::string sprite;
     SDL_Texture* source = nullptr;
     int width = 0, height = 0, flip = 0;
     double angle = 0;
