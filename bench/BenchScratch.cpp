@@ -21,9 +21,11 @@ class ScratchFolder {
     }
     path_ = pattern;
     engine::DataDirectory::SetOverride(path_ / "data");
+    engine::CacheDirectory::SetOverride(path_ / "cache");
   }
   ~ScratchFolder() {
     engine::DataDirectory::SetOverride({});
+    engine::CacheDirectory::SetOverride({});
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
   }
@@ -45,6 +47,10 @@ const std::filesystem::path& Scratch() {
 
 std::filesystem::path ScratchDataDirectory() {
   return Scratch() / "data";
+}
+
+std::filesystem::path ScratchRasterCache() {
+  return Scratch() / "cache" / "rasters";
 }
 
 }  // namespace bench

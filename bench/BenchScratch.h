@@ -11,5 +11,8 @@ const std::filesystem::path& Scratch();
 // The data directory of the run, inside Scratch(). A benchmark that points the data directory
 // elsewhere for a while points it back here.
 std::filesystem::path ScratchDataDirectory();
+// The run's own raster cache folder (empty when the run starts), for windows that keep rasters
+// from one opening to the next as the game does.
+std::filesystem::path ScratchRasterCache();
 
 }  // namespace bench

@@ -76,6 +76,7 @@ struct Scene {
     o.hidden = true;
     o.windowWidth = 720;
     o.windowHeight = 1280;
+    o.rasterCache = bench::ScratchRasterCache();
     rt = engine::sdl::SdlRuntime::Create(o, error);
     if (!rt) return false;
     Board* b = OpenPlayScene(rt->GetWorld(), PlaySetup{level, 1, ""}, error);
@@ -202,11 +203,13 @@ void BM_Frame9x9EveryPieceDestroyed(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame9x9EveryPieceDestroyed)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
-// Loading the play scene into a window and drawing its first frame (every sprite rasterised).
+// Loading the play scene into a window and drawing its first frame, as a start of the game after
+// the first: an untimed opening before the timed ones leaves the rasters on disk, as the first
+// start does (its time is the nothing_on_disk counter).
 void BM_OpenPlaySceneAndFirstFrame(benchmark::State& state) {
   Quiet();
   double rss = 0;
-  for (auto _ : state) {
+  const auto open = [&](const std::filesystem::path& rasters) {
     Scene s;
     std::string error;
     setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -215,15 +218,24 @@ void BM_OpenPlaySceneAndFirstFrame(benchmark::State& state) {
     o.hidden = true;
     o.windowWidth = 720;
     o.windowHeight = 1280;
+    o.rasterCache = rasters;
     s.rt = engine::sdl::SdlRuntime::Create(o, error);
     if (!s.rt || !OpenPlayScene(s.rt->GetWorld(),
                                 PlaySetup{engine::Resources::Root() / "Levels/0.json", 1, ""}, error)) {
       state.SkipWithError(error.c_str());
-      return;
+      return false;
     }
     s.rt->Frame(kStep);
     rss = ResidentMegabytes();
-  }
+    return true;
+  };
+  const auto rasters = bench::ScratchRasterCache().parent_path() / "first-frame";
+  const double t0 = CpuNow();
+  if (!open(rasters)) return;
+  const double empty = CpuNow() - t0;
+  for (auto _ : state)
+    if (!open(rasters)) return;
+  state.counters["nothing_on_disk_ms"] = empty * 1000;
   state.counters["rss_MB"] = rss;
 }
 BENCHMARK(BM_OpenPlaySceneAndFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -37,7 +37,8 @@ function(tm_test name)
   # ctest's ENVIRONMENT property, handed through test discovery, keeps only its first variable.
   add_executable(${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
   target_compile_definitions(${name} PRIVATE TELLIMOOR_TEST_RESOURCES="${PROJECT_SOURCE_DIR}/resources"
-                                             TELLIMOOR_TEST_DATA_DIR="${CMAKE_BINARY_DIR}/test-data/${name}")
+                                             TELLIMOOR_TEST_DATA_DIR="${CMAKE_BINARY_DIR}/test-data/${name}"
+                                             TELLIMOOR_TEST_CACHE_DIR="${CMAKE_BINARY_DIR}/test-cache/${name}")
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main tellimoor_testsupport)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()

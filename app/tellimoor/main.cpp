@@ -113,6 +113,7 @@ int RunWindow(const Options& o, const std::filesystem::path& level) {
   ro.hidden = shooting;
   ro.vsync = !shooting;
   ro.rasterEverything = shooting;
+  ro.rasterCache = engine::CacheDirectory::Path() / "rasters";
   if (o.window) {
     // A window of a phone's size is that phone's screen: the game lays itself out for it.
     ro.windowWidth = ro.referenceWidth = o.window->width;

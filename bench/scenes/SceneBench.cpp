@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchScratch.h"
 #include "engine/backend/sdl/CanvasLayer.h"
 #include "engine/backend/sdl/SdlRuntime.h"
 #include "engine/backend/sdl/SpriteLayer.h"
@@ -29,7 +30,10 @@ double CpuNow() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-std::unique_ptr<engine::sdl::SdlRuntime> Window(std::string& error) {
+// Rasters are kept on disk as the game keeps them: a benchmark's first window finds what the
+// earlier ones of the run left, as a game started again finds what its last run left.
+std::unique_ptr<engine::sdl::SdlRuntime> Window(
+    std::string& error, const std::filesystem::path& rasters = bench::ScratchRasterCache()) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   engine::sdl::SdlRuntime::Options o;
@@ -37,12 +41,15 @@ std::unique_ptr<engine::sdl::SdlRuntime> Window(std::string& error) {
   o.hidden = true;
   o.windowWidth = 720;
   o.windowHeight = 1280;
+  o.rasterCache = rasters;
   return engine::sdl::SdlRuntime::Create(o, error);
 }
 
 // The game as a player starts it, but on `scene` straight away (the splash only waits).
-std::unique_ptr<engine::sdl::SdlRuntime> Open(const char* scene, std::string& error) {
-  auto rt = Window(error);
+std::unique_ptr<engine::sdl::SdlRuntime> Open(
+    const char* scene, std::string& error,
+    const std::filesystem::path& rasters = bench::ScratchRasterCache()) {
+  auto rt = Window(error, rasters);
   if (!rt) return nullptr;
   GameSetup setup;
   setup.firstScene = scene;
@@ -73,29 +80,54 @@ void BM_ColdStartToHome(benchmark::State& state) {
 }
 BENCHMARK(BM_ColdStartToHome)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
-// A world map scene loaded over the home screen, to its first drawn frame.
+// A world map scene loaded over the home screen, to its first drawn frame. Its first load in a
+// window finds its rasters on disk, left by an earlier window (a game started before); the
+// counters give that load, the same first load with nothing on disk (the game's very first start)
+// and the later loads, which find everything in the window's own texture cache.
 void BM_MapLoad(benchmark::State& state) {
   Quiet();
   std::string error;
+  const std::string world = "2.MapScene_World" + std::to_string(state.range(0));
+  const auto loadOnce = [&](engine::sdl::SdlRuntime& rt) {
+    const double t0 = CpuNow();
+    if (!rt.GetWorld().Scenes().LoadNow(world)) return -1.0;
+    rt.Frame(kStep);
+    return CpuNow() - t0;
+  };
+  double empty = 0;
+  {
+    // A raster folder of its own that no benchmark has filled yet.
+    auto rt = Open("1.HomeScene", error, bench::ScratchRasterCache().parent_path() / ("empty-" + world));
+    if (!rt) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    rt->Frame(kStep);
+    empty = loadOnce(*rt);
+  }
   auto rt = Open("1.HomeScene", error);
   if (!rt) {
     state.SkipWithError(error.c_str());
     return;
   }
   rt->Frame(kStep);
-  const std::string world = "2.MapScene_World" + std::to_string(state.range(0));
+  {
+    // What an earlier run of the game left on disk for this map.
+    auto earlier = Open("1.HomeScene", error);
+    if (earlier) {
+      earlier->Frame(kStep);
+      loadOnce(*earlier);
+    }
+  }
   double cold = 0, warm = 0;
   int loads = 0;
   for (auto _ : state) {
-    const double t0 = CpuNow();
-    if (!rt->GetWorld().Scenes().LoadNow(world)) {
+    const double took = loadOnce(*rt);
+    if (took < 0) {
       state.SkipWithError(("no scene " + world).c_str());
       return;
     }
-    rt->Frame(kStep);
-    const double took = CpuNow() - t0;
     state.SetIterationTime(took);
-    // The first load rasterises the map's pictures; later ones find them in the texture cache.
     if (loads++ == 0)
       cold = took;
     else
@@ -106,6 +138,7 @@ void BM_MapLoad(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["first_load_ms"] = cold * 1000;
+  state.counters["first_load_nothing_on_disk_ms"] = empty * 1000;
   state.counters["later_load_ms"] = loads > 1 ? warm / (loads - 1) * 1000 : 0;
 }
 BENCHMARK(BM_MapLoad)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);

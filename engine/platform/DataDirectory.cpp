@@ -19,7 +19,25 @@ struct State {
   std::filesystem::path lastHandedOut;  // created (or tried) already
 };
 
-State& GetState() {
+// Where one kind of folder is looked for: its own variable, the XDG variable, the place under
+// the home folder that XDG names as the default, and the last resort beside the working folder.
+struct Places {
+  const char* ownVariable;
+  const char* xdgVariable;
+  const char* underHome[2];
+  const char* fallback;
+  const char* what;  // for the log
+};
+
+constexpr Places kData{"TELLIMOOR_DATA_DIR", "XDG_DATA_HOME", {".local", "share"}, ".tellimoor", "data"};
+constexpr Places kCache{
+    "TELLIMOOR_CACHE_DIR", "XDG_CACHE_HOME", {".cache", nullptr}, ".tellimoor-cache", "cache"};
+
+State& DataState() {
+  static State state;
+  return state;
+}
+State& CacheState() {
   static State state;
   return state;
 }
@@ -39,40 +57,60 @@ std::filesystem::path HomeFolder() {
   return {};
 }
 
-std::filesystem::path Choose(const std::filesystem::path& override) {
+std::filesystem::path Choose(const Places& places, const std::filesystem::path& override) {
   if (!override.empty()) return override;
-  if (const char* dir = Env("TELLIMOOR_DATA_DIR")) return dir;
-  if (const char* xdg = Env("XDG_DATA_HOME"); xdg && std::filesystem::path(xdg).is_absolute())
+  if (const char* dir = Env(places.ownVariable)) return dir;
+  if (const char* xdg = Env(places.xdgVariable); xdg && std::filesystem::path(xdg).is_absolute())
     return std::filesystem::path(xdg) / "tellimoor";
-  const auto home = HomeFolder();
-  if (!home.empty()) return home / ".local" / "share" / "tellimoor";
+  auto home = HomeFolder();
+  if (!home.empty()) {
+    for (const char* part : places.underHome)
+      if (part) home /= part;
+    return home / "tellimoor";
+  }
   // No home at all (a stripped service account): keep the files beside the working folder.
-  return ".tellimoor";
+  return places.fallback;
 }
 
-}  // namespace
-
-void DataDirectory::SetOverride(std::filesystem::path folder) {
-  State& s = GetState();
+void SetOverrideOf(State& s, std::filesystem::path folder) {
   std::lock_guard lock(s.mutex);
   s.override = std::move(folder);
 }
 
-std::filesystem::path DataDirectory::Path() {
-  State& s = GetState();
+std::filesystem::path PathOf(const Places& places, State& s) {
   std::lock_guard lock(s.mutex);
   std::error_code ec;
-  std::filesystem::path folder = std::filesystem::absolute(Choose(s.override), ec).lexically_normal();
-  if (ec) folder = Choose(s.override);
+  std::filesystem::path folder = std::filesystem::absolute(Choose(places, s.override), ec).lexically_normal();
+  if (ec) folder = Choose(places, s.override);
   if (folder.filename().empty() && folder.has_relative_path())
     folder = folder.parent_path();  // "a/b/" -> "a/b"
   if (folder != s.lastHandedOut) {
     s.lastHandedOut = folder;
     std::filesystem::create_directories(folder, ec);
     // Logged once per folder; every save into it reports its own failure as well.
-    if (ec) Log::Error("data directory " + folder.string() + " cannot be created: " + ec.message());
+    if (ec)
+      Log::Error(std::string(places.what) + " directory " + folder.string() +
+                 " cannot be created: " + ec.message());
   }
   return folder;
+}
+
+}  // namespace
+
+void DataDirectory::SetOverride(std::filesystem::path folder) {
+  SetOverrideOf(DataState(), std::move(folder));
+}
+
+std::filesystem::path DataDirectory::Path() {
+  return PathOf(kData, DataState());
+}
+
+void CacheDirectory::SetOverride(std::filesystem::path folder) {
+  SetOverrideOf(CacheState(), std::move(folder));
+}
+
+std::filesystem::path CacheDirectory::Path() {
+  return PathOf(kCache, CacheState());
 }
 
 }  // namespace engine

@@ -21,4 +21,14 @@ class DataDirectory {
   static std::filesystem::path File(std::string_view name) { return Path() / name; }
 };
 
+// The folder for what the game can make again from its resources (rasterised pictures): losing
+// it costs time, never progress. Chosen as the data directory is, from the program's override,
+// $TELLIMOOR_CACHE_DIR, $XDG_CACHE_HOME/tellimoor (absolute only) and ~/.cache/tellimoor, and
+// created when first handed out.
+class CacheDirectory {
+ public:
+  static void SetOverride(std::filesystem::path folder);
+  static std::filesystem::path Path();
+};
+
 }  // namespace engine

@@ -23,9 +23,14 @@ inline std::filesystem::path Fixture(const char* name) {
 // A home of its own for the program: every place a player's files could be found points into
 // `root`, so a test sees whatever a run leaves there (and a player's real files are never near).
 inline std::vector<std::string> IsolatedEnv(const std::filesystem::path& root) {
-  for (const char* dir : {"home", "xdg", "tmp"}) std::filesystem::create_directories(root / dir);
-  return {"HOME=" + (root / "home").string(), "XDG_DATA_HOME=" + (root / "xdg").string(),
-          "TMPDIR=" + (root / "tmp").string(), "TELLIMOOR_DATA_DIR=", "SDL_AUDIODRIVER=dummy"};
+  for (const char* dir : {"home", "xdg", "cache", "tmp"}) std::filesystem::create_directories(root / dir);
+  return {"HOME=" + (root / "home").string(),
+          "XDG_DATA_HOME=" + (root / "xdg").string(),
+          "XDG_CACHE_HOME=" + (root / "cache").string(),
+          "TMPDIR=" + (root / "tmp").string(),
+          "TELLIMOOR_DATA_DIR=",
+          "TELLIMOOR_CACHE_DIR=",
+          "SDL_AUDIODRIVER=dummy"};
 }
 
 // The record the profile files in `dataDir` hold, read as the game reads them; nothing without

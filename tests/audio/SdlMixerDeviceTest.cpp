@@ -65,6 +65,10 @@ TEST(SdlMixerDevice, DecodesEveryShippedSound) {
     const std::string path =
         fs::relative(file, engine::Resources::Root()).replace_extension().generic_string();
     EXPECT_GT(device->LoadClip(path, file), 0) << path;
+    // The device checks a clip's header only and decodes it when it plays: decode it whole here.
+    Mix_Chunk* whole = Mix_LoadWAV(file.string().c_str());
+    EXPECT_TRUE(whole && whole->alen > 0) << path << ": " << Mix_GetError();
+    if (whole) Mix_FreeChunk(whole);
     ++clips;
   }
   EXPECT_GE(clips, 42) << "every clip of the audio manager and the three music loops";

@@ -25,6 +25,7 @@ def isolated_env(home, **extra):
     """The environment of a program run: every place a player's files could be looked for points
     into `home`, and there is no screen or speaker."""
     env = dict(os.environ, HOME=home, XDG_DATA_HOME=os.path.join(home, "data"), TELLIMOOR_DATA_DIR="",
+               XDG_CACHE_HOME=os.path.join(home, "cache"), TELLIMOOR_CACHE_DIR="",
                TMPDIR=home, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", PYTHONDONTWRITEBYTECODE="1")
     env.update(extra)
     return env

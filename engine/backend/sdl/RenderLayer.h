@@ -39,10 +39,17 @@ struct FrameContext {
   float pixelsPerReference = 1;  // view pixels per reference-screen pixel (the Screen service's units)
   World* world = nullptr;
   TextureCache* textures = nullptr;
-  TextRenderer* text = nullptr;      // null when no font was found
-  std::optional<Projection> camera;  // the main camera's, when the world has one
+  TextRenderer* text = nullptr;       // null when no font was found
+  bool software = false;              // the renderer draws on the processor
+  std::optional<Projection> camera;   // the main camera's, when the world has one
+  Color background = Color::Black();  // what the view is cleared to
+  // The view starts the frame holding the last one: it is cleared before the first layer draws,
+  // unless that layer's first picture covers it whole and opaque (clearing 3.5 MB of pixels to
+  // paint over every one of them costs a good share of a frame without a GPU).
+  bool viewCleared = false;
 
   Vec2 ReferenceToView(Vec2 reference) const { return reference * pixelsPerReference; }
+  void ClearView();
 };
 
 // One pass of the frame's drawing, in the order of its rank (lower first): the world's sprites

@@ -6,12 +6,12 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 
 namespace engine::sdl {
 
 namespace {
-constexpr int kMusicChannel = 0;  // reserved: Mix_PlayChannel(-1, ...) never picks it
-constexpr int kChannels = 24;     // a cascade can start a dozen effects within a second
+constexpr int kChannels = 24;  // a cascade can start a dozen effects within a second
 int MixVolume(float v) {
   return static_cast<int>(v * MIX_MAX_VOLUME + 0.5f);
 }
@@ -30,7 +30,6 @@ std::unique_ptr<SdlMixerAudioDevice> SdlMixerAudioDevice::Open(std::string& erro
   std::unique_ptr<SdlMixerAudioDevice> device(new SdlMixerAudioDevice());
   device->open_ = true;
   Mix_AllocateChannels(kChannels);
-  Mix_ReserveChannels(1);
   device->channelVolume_.assign(kChannels, 1.0f);
   const char* driver = SDL_GetCurrentAudioDriver();
   Log::Info(std::string("audio driver ") + (driver ? driver : "?"));
@@ -40,17 +39,32 @@ std::unique_ptr<SdlMixerAudioDevice> SdlMixerAudioDevice::Open(std::string& erro
 SdlMixerAudioDevice::~SdlMixerAudioDevice() {
   if (!open_) return;
   Mix_HaltChannel(-1);
-  for (Mix_Chunk* c : chunks_)
-    if (c) Mix_FreeChunk(c);
+  Mix_HaltMusic();
+  if (music_) Mix_FreeMusic(music_);
+  for (Clip& c : clips_)
+    if (c.chunk) Mix_FreeChunk(c.chunk);
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   // As the window does: the last user of SDL shuts it down whole.
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
-Mix_Chunk* SdlMixerAudioDevice::Chunk(ClipId clip) const {
-  if (clip <= 0 || clip > static_cast<ClipId>(chunks_.size())) return nullptr;
-  return chunks_[clip - 1];
+SdlMixerAudioDevice::Clip* SdlMixerAudioDevice::Find(ClipId clip) {
+  if (clip <= 0 || clip > static_cast<ClipId>(clips_.size())) return nullptr;
+  return &clips_[static_cast<std::size_t>(clip - 1)];
+}
+
+Mix_Chunk* SdlMixerAudioDevice::Chunk(ClipId clip) {
+  Clip* c = Find(clip);
+  if (!c || c->undecodable) return nullptr;
+  if (!c->chunk) {
+    c->chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(c->bytes.data(), static_cast<int>(c->bytes.size())), 1);
+    if (!c->chunk) {
+      c->undecodable = true;
+      Log::Warning("audio: clip \"" + c->path + "\" does not decode: " + Mix_GetError());
+    }
+  }
+  return c->chunk;
 }
 
 ClipId SdlMixerAudioDevice::LoadClip(const std::string& path, const std::filesystem::path& file) {
@@ -60,16 +74,21 @@ ClipId SdlMixerAudioDevice::LoadClip(const std::string& path, const std::filesys
     Log::Warning("audio: clip \"" + path + "\" has no file " + file.string());
     return 0;
   }
-  // The file is closed here rather than by the mixer, which forgets to when it cannot decode it.
-  SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
-  Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
-  if (rw) SDL_RWclose(rw);
-  if (!chunk) {
+  auto bytes = ReadFile(file);
+  if (!bytes || bytes->empty()) {
+    Log::Warning("audio: clip \"" + path + "\" cannot be read from " + file.string());
+    return 0;
+  }
+  // Opening it as a stream reads its headers only: what is not a sound is refused here, at no
+  // cost of decoding it.
+  Mix_Music* probe = Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
+  if (!probe) {
     Log::Warning("audio: clip \"" + path + "\" does not load: " + Mix_GetError());
     return 0;
   }
-  chunks_.push_back(chunk);
-  return static_cast<ClipId>(chunks_.size());
+  Mix_FreeMusic(probe);
+  clips_.push_back(Clip{path, std::move(*bytes)});
+  return static_cast<ClipId>(clips_.size());
 }
 
 void SdlMixerAudioDevice::PlayOneShot(ClipId clip, float volume) {
@@ -82,25 +101,32 @@ void SdlMixerAudioDevice::PlayOneShot(ClipId clip, float volume) {
 }
 
 void SdlMixerAudioDevice::PlayMusic(ClipId clip, float volume) {
-  Mix_Chunk* chunk = Chunk(clip);
-  if (!chunk) return;
-  Mix_HaltChannel(kMusicChannel);
-  Mix_Volume(kMusicChannel, MixVolume(volume));
-  Mix_PlayChannel(kMusicChannel, chunk, -1);
+  Clip* c = Find(clip);
+  if (!c) return;
+  StopMusic();
+  music_ = Mix_LoadMUS_RW(SDL_RWFromConstMem(c->bytes.data(), static_cast<int>(c->bytes.size())), 1);
+  if (!music_) {
+    Log::Warning("audio: music \"" + c->path + "\" does not play: " + Mix_GetError());
+    return;
+  }
+  Mix_VolumeMusic(MixVolume(volume));
+  Mix_PlayMusic(music_, -1);
 }
 
 void SdlMixerAudioDevice::StopMusic() {
-  Mix_HaltChannel(kMusicChannel);
+  Mix_HaltMusic();
+  if (music_) Mix_FreeMusic(music_);
+  music_ = nullptr;
 }
 
 void SdlMixerAudioDevice::SetMusicVolume(float volume) {
-  Mix_Volume(kMusicChannel, MixVolume(volume));
+  Mix_VolumeMusic(MixVolume(volume));
 }
 
 void SdlMixerAudioDevice::SetSoundVolume(float volume) {
   soundVolume_ = volume;
   // Effects already sounding follow at once, each keeping its own share.
-  for (int ch = kMusicChannel + 1; ch < static_cast<int>(channelVolume_.size()); ++ch)
+  for (int ch = 0; ch < static_cast<int>(channelVolume_.size()); ++ch)
     Mix_Volume(ch, MixVolume(channelVolume_[ch] * soundVolume_));
 }
 

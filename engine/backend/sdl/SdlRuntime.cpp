@@ -155,8 +155,11 @@ bool SdlRuntime::Open(std::string& error) {
     error = std::string("no renderer: ") + SDL_GetError();
     return false;
   }
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   textures_ = options_.rasterEverything ? std::make_unique<TextureCache>(renderer_, 96u << 20, 1e9, 1e9)
                                         : std::make_unique<TextureCache>(renderer_);
+  textures_->SetDiskCache(options_.rasterCache);
   text_ = TextRenderer::ForFamily(renderer_, "DejaVu Sans");
   sprites_ = &AddLayer<SpriteLayer>(rank::kWorld);
   canvases_ = &AddLayer<CanvasLayer>(rank::kCanvas);
@@ -354,26 +357,28 @@ void SdlRuntime::Draw() {
   frame.world = &world_;
   frame.textures = textures_.get();
   frame.text = text_.get();
-  Color background = Color::Black();
+  frame.software = software_;
   if (Camera* cam = Camera::Main(world_)) {
     frame.camera = Projection::Of(*cam, fit_.width, fit_.height);
-    background = cam->backgroundColor;
+    frame.background = cam->backgroundColor;
   }
-  SDL_SetRenderTarget(renderer_, view_);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, Channel(background.r), Channel(background.g), Channel(background.b), 255);
-  SDL_RenderClear(renderer_);
   for (auto& l : layers_) {
     SDL_SetRenderTarget(renderer_, view_);
+    // The sprite layer clears the view itself, unless its first picture covers it.
+    if (!frame.viewCleared && l.layer.get() != sprites_) frame.ClearView();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     l.layer->Draw(frame);
   }
   SDL_SetRenderTarget(renderer_, view_);
+  if (!frame.viewCleared) frame.ClearView();
   if (debugOverlay_) DrawDebugOverlay(frame);
 
   SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  // Bars only where the view leaves some of the window: the copy covers the rest.
+  if (fit_.x != 0 || fit_.y != 0 || fit_.width != drawableWidth_ || fit_.height != drawableHeight_) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
   const SDL_Rect dst{fit_.x, fit_.y, fit_.width, fit_.height};
   SDL_RenderCopy(renderer_, view_, nullptr, &dst);
   SDL_RenderPresent(renderer_);
@@ -386,6 +391,14 @@ void SdlRuntime::Draw() {
     fpsFrames_ = 0;
     fpsWindowStart_ = now;
   }
+}
+
+void FrameContext::ClearView() {
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer, Channel(background.r), Channel(background.g), Channel(background.b), 255);
+  SDL_RenderClear(renderer);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  viewCleared = true;
 }
 
 void SdlRuntime::DrawDebugOverlay(FrameContext& frame) {

@@ -50,6 +50,9 @@ class SdlRuntime {
     // Rasterise every sprite the frame it is first drawn, however long that takes: pictures that
     // must not depend on the machine's speed (tests, screenshots). Play keeps a per-frame budget.
     bool rasterEverything = false;
+    // Where SVG rasters are kept from one run to the next (see RasterCache); empty: not kept. The
+    // game keeps them in the cache directory; tests that do not look at the cache keep none.
+    std::filesystem::path rasterCache;
   };
   struct FrameTimes {
     double update = 0, draw = 0;  // seconds of CPU (wall) time of the last frame's parts
@@ -139,6 +142,7 @@ class SdlRuntime {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* view_ = nullptr;
+  bool software_ = false;
   ViewFit fit_;
   int windowWidth_ = 0, windowHeight_ = 0;
   int drawableWidth_ = 0, drawableHeight_ = 0;

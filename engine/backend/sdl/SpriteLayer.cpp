@@ -52,6 +52,29 @@ R Overlap(const R& a, const R& b) {
   return {x, y, std::min(a.x + a.w, b.x + b.w) - x, std::min(a.y + a.h, b.y + b.h) - y};
 }
 
+// Upright sprites land on whole pixels, each edge rounded on its own so neighbouring tiles share
+// their edge pixels: rounding the corner and the size separately leaves a one-pixel gap (or
+// overlap) between them. A raster of the drawn size is then a plain copy, and crisp.
+SDL_Rect UprightPixels(Vec2 centre, Vec2 size) {
+  const int l = static_cast<int>(std::lround(centre.x - size.x * 0.5f));
+  const int t = static_cast<int>(std::lround(centre.y - size.y * 0.5f));
+  return {l, t, static_cast<int>(std::lround(centre.x + size.x * 0.5f)) - l,
+          static_cast<int>(std::lround(centre.y + size.y * 0.5f)) - t};
+}
+
+// A picture whose aspect is not quite its box's comes out a pixel larger one way: it is copied at
+// its own size, over its neighbour.
+void FitToRaster(SDL_Rect& dst, const TextureCache::Entry& e) {
+  if (e.width - dst.w >= 0 && e.width - dst.w <= 1 && e.height - dst.h >= 0 && e.height - dst.h <= 1) {
+    dst.w = e.width;
+    dst.h = e.height;
+  }
+}
+
+bool Upright(float angle) {
+  return std::fmod(std::abs(angle), 360.0f) <= 0.001f;
+}
+
 uint64_t Mix(uint64_t h, uint64_t v) {
   h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
   return h;
@@ -74,6 +97,12 @@ Projection Projection::Of(const Camera& camera, int viewWidth, int viewHeight) {
 SpriteLayer::SpriteLayer() = default;
 SpriteLayer::~SpriteLayer() {
   ReleaseTargets();
+  ReleaseTurned();
+}
+
+void SpriteLayer::ReleaseTurned() {
+  for (auto& t : turned_) SDL_DestroyTexture(t.copy);
+  turned_.clear();
 }
 
 void SpriteLayer::ReleaseTargets() {
@@ -168,6 +197,11 @@ void SpriteLayer::Draw(FrameContext& frame) {
   std::sort(masks_.begin(), masks_.end(),
             [](const MaskPlace& a, const MaskPlace& b) { return a.place.serial < b.place.serial; });
 
+  if (!frame.viewCleared) {
+    if (!CoversView(frame)) frame.ClearView();
+    frame.viewCleared = true;
+  }
+
   std::vector<int> applicable, runMasks;
   std::size_t i = 0;
   while (i < sprites_.size()) {
@@ -201,6 +235,23 @@ void SpriteLayer::Draw(FrameContext& frame) {
   }
 }
 
+bool SpriteLayer::CoversView(FrameContext& frame) {
+  if (sprites_.empty()) return false;
+  const Placed& s = sprites_.front();
+  // Drawn first, upright, unmasked, fully opaque and so copied without blending: nothing of what
+  // the view held before shows through.
+  if (s.interaction != MaskInteraction::None || !Upright(s.angle) || s.flipX || s.flipY || s.color.a < 1)
+    return false;
+  SDL_Rect dst = UprightPixels(s.centre, s.size);
+  if (dst.x > 0 || dst.y > 0 || dst.x + dst.w < frame.viewWidth || dst.y + dst.h < frame.viewHeight)
+    return false;
+  const TextureCache::Entry* e =
+      frame.textures->Get(std::string(s.sprite), static_cast<float>(dst.w), static_cast<float>(dst.h));
+  if (!e || !e->opaque) return false;
+  FitToRaster(dst, *e);
+  return dst.x <= 0 && dst.y <= 0 && dst.x + dst.w >= frame.viewWidth && dst.y + dst.h >= frame.viewHeight;
+}
+
 void SpriteLayer::DrawSprite(FrameContext& frame, const Placed& s) {
   const auto prepare = [&](const TextureCache::Entry* e) {
     SDL_SetTextureColorMod(e->texture, Channel(s.color.r), Channel(s.color.g), Channel(s.color.b));
@@ -209,37 +260,138 @@ void SpriteLayer::DrawSprite(FrameContext& frame, const Placed& s) {
     SDL_SetTextureBlendMode(e->texture,
                             e->opaque && s.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   };
-  const bool turned = std::fmod(std::abs(s.angle), 360.0f) > 0.001f;
   const int flip = (s.flipX ? SDL_FLIP_HORIZONTAL : 0) | (s.flipY ? SDL_FLIP_VERTICAL : 0);
-  if (!turned && flip == 0) {
-    // Upright sprites land on whole pixels, each edge rounded on its own so neighbouring tiles
-    // share their edge pixels: rounding the corner and the size separately leaves a one-pixel gap
-    // (or overlap) between them. A raster of the drawn size is then a plain copy, and crisp.
-    const int l = static_cast<int>(std::lround(s.centre.x - s.size.x * 0.5f));
-    const int t = static_cast<int>(std::lround(s.centre.y - s.size.y * 0.5f));
-    SDL_Rect dst{l, t, static_cast<int>(std::lround(s.centre.x + s.size.x * 0.5f)) - l,
-                 static_cast<int>(std::lround(s.centre.y + s.size.y * 0.5f)) - t};
+  if (Upright(s.angle) && flip == 0) {
     // The raster of the rounded box, so the copy is a plain one (a scaled copy of a full-screen
-    // picture costs several times as much without a GPU). A picture whose aspect is not quite the
-    // box's comes out a pixel larger one way: it is copied at its own size, over its neighbour.
+    // picture costs several times as much without a GPU).
+    SDL_Rect dst = UprightPixels(s.centre, s.size);
     const TextureCache::Entry* e =
         frame.textures->Get(std::string(s.sprite), static_cast<float>(dst.w), static_cast<float>(dst.h));
     if (!e) return;
     prepare(e);
-    if (e->width - dst.w >= 0 && e->width - dst.w <= 1 && e->height - dst.h >= 0 && e->height - dst.h <= 1) {
-      dst.w = e->width;
-      dst.h = e->height;
-    }
+    FitToRaster(dst, *e);
     SDL_RenderCopy(frame.renderer, e->texture, nullptr, &dst);
   } else {
     const TextureCache::Entry* e = frame.textures->Get(std::string(s.sprite), s.size.x, s.size.y);
     if (!e) return;
     prepare(e);
     const SDL_FRect dst{s.centre.x - s.size.x * 0.5f, s.centre.y - s.size.y * 0.5f, s.size.x, s.size.y};
-    SDL_RenderCopyExF(frame.renderer, e->texture, nullptr, &dst, s.angle, nullptr,
-                      static_cast<SDL_RendererFlip>(flip));
+    const bool blended = !(e->opaque && s.color.a >= 1);
+    if (!(frame.software && blended && DrawTurnedFromCopy(frame, s.sprite, e->texture, dst, s.angle, flip)))
+      SDL_RenderCopyExF(frame.renderer, e->texture, nullptr, &dst, s.angle, nullptr,
+                        static_cast<SDL_RendererFlip>(flip));
   }
   ++stats_.sprites;
+}
+
+// The software renderer turns a picture by building a new, turned copy of it for every draw, and
+// then blends that copy where it goes: a rainbow's burst of eighty-one effects turning together
+// built eighty-one identical copies a frame, nearly all of the frame's time. The turned copy is
+// made once here, by the renderer's own turning (drawn without blending onto transparent pixels,
+// which leaves exactly the turned pixels), and every draw of the same turn blends it, with the
+// draw's own tint, as the renderer blends its own copy: the picture is the same to the pixel.
+// A turned copy lands where the draw's whole-pixel box puts it, so a later draw at another box
+// position lands the same copy as far off as its box is.
+bool SpriteLayer::DrawTurnedFromCopy(FrameContext& frame, std::string_view sprite, SDL_Texture* texture,
+                                     const SDL_FRect& dst, float angle, int flip) {
+  // The whole-pixel box the renderer itself takes from the float one.
+  const SDL_Rect box{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                     static_cast<int>(dst.h)};
+  if (box.w <= 0 || box.h <= 0) return false;
+  // Draws at negative positions are left to the renderer: it rounds those towards zero.
+  const int margin = static_cast<int>(std::ceil(std::hypot(dst.w, dst.h) * 0.5f)) + 2;
+  if (box.x - margin < 0 || box.y - margin < 0) return false;
+  const double turn = static_cast<double>(angle);
+  TurnedCopy* copy = nullptr;
+  for (auto& t : turned_)
+    if (t.copy && t.source == texture && t.sprite == sprite && t.width == box.w && t.height == box.h &&
+        t.flip == flip && t.angle == turn)
+      copy = &t;
+  SDL_Renderer* r = frame.renderer;
+  if (!copy) {
+    // Only a turn drawn again this frame is worth a copy: the first draw of a turn goes straight
+    // through, the second makes the copy.
+    bool seen = false;
+    for (auto& t : turned_)
+      if (t.copy == nullptr && t.lastUse == frames_ && t.source == texture && t.sprite == sprite &&
+          t.width == box.w && t.height == box.h && t.flip == flip && t.angle == turn) {
+        seen = true;
+        copy = &t;
+      }
+    if (!seen) {
+      std::erase_if(turned_, [&](const TurnedCopy& t) {
+        if (t.lastUse + 1 >= frames_) return false;
+        SDL_DestroyTexture(t.copy);
+        return true;
+      });
+      if (turned_.size() >= 16) return false;
+      turned_.push_back({std::string(sprite), texture, box.w, box.h, flip, turn, nullptr, 0, {}, frames_});
+      return false;
+    }
+    const int w = box.w + 2 * margin, h = box.h + 2 * margin;
+    copy->copy = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!copy->copy) return false;
+    copy->margin = margin;
+    SDL_Texture* target = SDL_GetRenderTarget(r);
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(r, &clip);
+    const bool clipped = SDL_RenderIsClipEnabled(r);
+    Uint8 cr = 255, cg = 255, cb = 255, ca = 255;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(texture, &cr, &cg, &cb);
+    SDL_GetTextureAlphaMod(texture, &ca);
+    SDL_GetTextureBlendMode(texture, &mode);
+    SDL_SetRenderTarget(r, copy->copy);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+    SDL_RenderClear(r);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    const SDL_FRect at{static_cast<float>(margin), static_cast<float>(margin), dst.w, dst.h};
+    SDL_RenderCopyExF(r, texture, nullptr, &at, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    // Only the part with something in it is blended at every draw.
+    std::vector<uint32_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0) {
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          if (pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                     static_cast<std::size_t>(x)] >>
+              24) {
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+          }
+    }
+    copy->inked = x1 < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    SDL_SetTextureColorMod(texture, cr, cg, cb);
+    SDL_SetTextureAlphaMod(texture, ca);
+    SDL_SetTextureBlendMode(texture, mode);
+    SDL_SetRenderTarget(r, target);
+    SDL_RenderSetClipRect(r, clipped ? &clip : nullptr);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    // A copy whose pixels reach its border may have lost some: the renderer's own draw then.
+    if (x1 >= 0 && (x0 == 0 || y0 == 0 || x1 == w - 1 || y1 == h - 1)) {
+      SDL_DestroyTexture(copy->copy);
+      copy->copy = nullptr;
+      copy->source = nullptr;
+      return false;
+    }
+  }
+  copy->lastUse = frames_;
+  if (copy->inked.w <= 0) return true;  // nothing but transparent pixels
+  Uint8 cr = 255, cg = 255, cb = 255, ca = 255;
+  SDL_GetTextureColorMod(texture, &cr, &cg, &cb);
+  SDL_GetTextureAlphaMod(texture, &ca);
+  SDL_SetTextureColorMod(copy->copy, cr, cg, cb);
+  SDL_SetTextureAlphaMod(copy->copy, ca);
+  SDL_SetTextureBlendMode(copy->copy, SDL_BLENDMODE_BLEND);
+  const SDL_Rect to{box.x - copy->margin + copy->inked.x, box.y - copy->margin + copy->inked.y, copy->inked.w,
+                    copy->inked.h};
+  SDL_RenderCopy(r, copy->copy, &copy->inked, &to);
+  return true;
 }
 
 bool SpriteLayer::EnsureScratch(FrameContext& frame) {

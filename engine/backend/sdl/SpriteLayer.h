@@ -1,4 +1,6 @@
 #pragma once
+#include <SDL_rect.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -76,16 +78,34 @@ class SpriteLayer : public RenderLayer {
   void Collect(FrameContext& frame, GameObject* object);
   bool Place(const Projection& p, const GameObject& o, std::string_view sprite, Vec2 size, bool flipX,
              bool flipY, Placed& out) const;
+  bool CoversView(FrameContext& frame);
+  bool DrawTurnedFromCopy(FrameContext& frame, std::string_view sprite, SDL_Texture* texture,
+                          const SDL_FRect& dst, float angle, int flip);
   void DrawSprite(FrameContext& frame, const Placed& s);
   void DrawMaskedRun(FrameContext& frame, std::size_t begin, std::size_t end, const std::vector<int>& masks);
   void DrawClippedRun(FrameContext& frame, std::size_t begin, std::size_t end, const std::vector<int>& masks);
   MaskTextures* Masks(FrameContext& frame, const std::vector<int>& masks);
   bool EnsureScratch(FrameContext& frame);
   void ReleaseTargets();
+  void ReleaseTurned();
 
   std::vector<Placed> sprites_;
   std::vector<MaskPlace> masks_;
   std::vector<MaskTextures> maskCache_;
+  // Turned pictures as the software renderer turns them, kept while the same turn is drawn again.
+  struct TurnedCopy {
+    // The texture and the sprite it is of: a texture let go and another made at its address
+    // for another sprite is not taken for it.
+    std::string sprite;
+    SDL_Texture* source = nullptr;
+    int width = 0, height = 0, flip = 0;
+    double angle = 0;
+    SDL_Texture* copy = nullptr;  // the turned pixels, with `margin` pixels round the drawn box
+    int margin = 0;
+    SDL_Rect inked{};  // the part of `copy` with any pixel not fully transparent
+    uint64_t lastUse = 0;
+  };
+  std::vector<TurnedCopy> turned_;
   std::vector<Rect> pieces_, fragments_, scratchRects_;
   SDL_Texture* scratch_ = nullptr;
   int targetWidth_ = 0, targetHeight_ = 0;

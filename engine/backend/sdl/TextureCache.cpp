@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/backend/sdl/RasterCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -93,6 +94,10 @@ TextureCache::~TextureCache() {
   Clear();
 }
 
+void TextureCache::SetDiskCache(const std::filesystem::path& folder) {
+  disk_ = folder.empty() ? nullptr : std::make_unique<RasterCache>(folder);
+}
+
 void TextureCache::Clear() {
   for (auto& [key, slot] : textures_) SDL_DestroyTexture(slot.entry.texture);
   textures_.clear();
@@ -155,6 +160,41 @@ SDL_Surface* TextureCache::Rasterise(const std::string& sprite, Source& src, int
   return s;
 }
 
+// The sprite's pixels at exactly width x height (a PNG at its own size), ARGB: read back from the
+// disk cache when an earlier run left them there, else rasterised (and left there for the next).
+SDL_Surface* TextureCache::Raster(const std::string& sprite, Source& src, int width, int height) {
+  RasterCache::Key diskKey;
+  if (src.svg && disk_) {
+    diskKey = RasterCache::KeyOf(src.bytes, width, height);
+    if (disk_->Load(diskKey, diskPixels_)) {
+      ++diskLoads_;
+      return SDL_CreateRGBSurfaceWithFormatFrom(diskPixels_.data(), width, height, 32, width * 4,
+                                                SDL_PIXELFORMAT_ARGB8888);
+    }
+  }
+  SDL_Surface* surface = Rasterise(sprite, src, width, height);
+  if (!surface) return nullptr;
+  SDL_Surface* argb = nullptr;
+  if (src.svg && (surface->w != width || surface->h != height)) {
+    // The rasteriser rounds its size up, so a float's last bit can add an almost empty column or
+    // row; keep exactly the size asked for, which is what gets drawn unscaled.
+    argb = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (argb) {
+      SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+      SDL_BlitSurface(surface, nullptr, argb, nullptr);
+    }
+  } else {
+    argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  }
+  SDL_FreeSurface(surface);
+  if (argb && src.svg && disk_) {
+    SDL_LockSurface(argb);
+    disk_->Store(diskKey, argb->pixels, argb->pitch);
+    SDL_UnlockSurface(argb);
+  }
+  return argb;
+}
+
 const TextureCache::Entry* TextureCache::Use(const Key& key) {
   auto it = textures_.find(key);
   if (it == textures_.end()) return nullptr;
@@ -203,21 +243,7 @@ const TextureCache::Entry* TextureCache::Get(const std::string& sprite, float wi
   }
 
   const uint64_t started = SDL_GetPerformanceCounter();
-  SDL_Surface* surface = Rasterise(sprite, src, key.width, key.height);
-  if (!surface) return nullptr;
-  SDL_Surface* argb = nullptr;
-  if (src.svg && (surface->w != key.width || surface->h != key.height)) {
-    // The rasteriser rounds its size up, so a float's last bit can add an almost empty column or
-    // row; keep exactly the size asked for, which is what gets drawn unscaled.
-    argb = SDL_CreateRGBSurfaceWithFormat(0, key.width, key.height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (argb) {
-      SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
-      SDL_BlitSurface(surface, nullptr, argb, nullptr);
-    }
-  } else {
-    argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-  }
-  SDL_FreeSurface(surface);
+  SDL_Surface* argb = Raster(sprite, src, key.width, key.height);
   if (!argb) return nullptr;
   bool opaque = true;
   SDL_LockSurface(argb);

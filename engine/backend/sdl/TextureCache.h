@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +15,8 @@ struct SDL_Surface;
 
 namespace engine::sdl {
 
+class RasterCache;
+
 // Sprite textures by resource path ("Sprites/Cookies/blue", an .svg or a .png under the resource
 // folder). SVG sprites are rasterised at the whole-pixel size they are drawn at, so they stay
 // sharp at any window size and on high-density screens, and a sprite drawn at its raster's size is
@@ -23,6 +27,9 @@ namespace engine::sdl {
 // budget a frame (an explosion's dozen new sprites); past it, new sprites wait for the next frame,
 // so a burst of first appearances spreads over a few frames instead of stalling one. Mask
 // silhouettes never wait. PNG sprites load once at their own size and are scaled when drawn.
+//
+// With a raster cache on disk (SetDiskCache), an SVG raster made by an earlier run is read back
+// instead of rasterised again, and every new one is written there for the next run.
 //
 // Textures not used for a while are dropped once the cache holds more than its budget. A path
 // that does not load logs one warning and draws nothing.
@@ -39,6 +46,8 @@ class TextureCache {
   explicit TextureCache(SDL_Renderer* renderer, std::size_t budgetBytes = 96u << 20,
                         double rasterSecondsPerFrame = 0.004, double newSpriteSecondsPerFrame = 0.006);
   ~TextureCache();
+  // Rasters kept on disk in `folder` from run to run; an empty path turns that off.
+  void SetDiskCache(const std::filesystem::path& folder);
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
 
@@ -58,6 +67,8 @@ class TextureCache {
   std::size_t Count() const { return textures_.size(); }
   // Rasterisations done so far (tests check that reuse happens).
   uint64_t Rasterisations() const { return rasterisations_; }
+  // Rasters read back from the disk cache instead.
+  uint64_t DiskLoads() const { return diskLoads_; }
   // New sprites put off to a later frame so far.
   uint64_t Deferred() const { return deferred_; }
 
@@ -85,6 +96,7 @@ class TextureCache {
 
   Source& LoadSource(const std::string& sprite);
   SDL_Surface* Rasterise(const std::string& sprite, Source& src, int width, int height);
+  SDL_Surface* Raster(const std::string& sprite, Source& src, int width, int height);
   const Entry* Nearest(const std::string& sprite, Source& src, Variant variant, int width, int height);
   const Entry* Use(const Key& key);
   void Evict();
@@ -96,7 +108,10 @@ class TextureCache {
   uint64_t rasterisations_ = 0;
   double rasterBudget_, newSpriteBudget_;
   uint64_t deferred_ = 0;
-  double rasterSpent_ = 0;  // this frame
+  uint64_t diskLoads_ = 0;
+  std::unique_ptr<RasterCache> disk_;
+  std::vector<uint32_t> diskPixels_;  // the last raster read back; a surface borrows it
+  double rasterSpent_ = 0;            // this frame
   std::unordered_map<std::string, Source> sources_;
   std::unordered_map<Key, Slot, KeyHash> textures_;
   std::list<Key> lru_;  // most recently used first

@@ -9,6 +9,7 @@
 
 using engine::AtomicLinkFile;
 using engine::AtomicWriteFile;
+using engine::CacheDirectory;
 using engine::DataDirectory;
 using engine::IdentityOf;
 using testsupport::EntriesStartingWith;
@@ -18,35 +19,58 @@ using testsupport::TempDir;
 
 namespace {
 
+// The player's data and the cache of rasterised pictures are found by the same rules, each
+// through its own variables and its own place under the home folder.
 TEST(DataDirectoryTest, ChosenFromOverrideEnvironmentXdgThenHome) {
   TempDir root;
   const auto home = root / "home";
+  struct Kind {
+    const char* name;
+    const char* ownVariable;
+    const char* xdgVariable;
+    std::filesystem::path underHome;
+    void (*setOverride)(std::filesystem::path);
+    std::filesystem::path (*path)();
+  };
+  const Kind kinds[] = {
+      {"data", "TELLIMOOR_DATA_DIR", "XDG_DATA_HOME", home / ".local/share/tellimoor",
+       DataDirectory::SetOverride, DataDirectory::Path},
+      {"cache", "TELLIMOOR_CACHE_DIR", "XDG_CACHE_HOME", home / ".cache/tellimoor",
+       CacheDirectory::SetOverride, CacheDirectory::Path},
+  };
   struct Case {
     const char* name;
-    std::optional<std::string> override, dataDir, xdg;
-    std::filesystem::path expected;
+    std::optional<std::string> override, ownDir, xdg;
+    std::optional<std::filesystem::path> expected;  // nothing: the place under the home folder
   };
   const Case cases[] = {
       {"override wins", (root / "opt").string(), (root / "env").string(), (root / "xdg").string(),
        root / "opt"},
       {"environment next", std::nullopt, (root / "env").string(), (root / "xdg").string(), root / "env"},
-      {"xdg data home", std::nullopt, std::nullopt, (root / "xdg").string(), root / "xdg" / "tellimoor"},
-      {"empty values count as unset", std::nullopt, "", "", home / ".local/share/tellimoor"},
-      {"relative xdg is ignored", std::nullopt, std::nullopt, "rel/xdg", home / ".local/share/tellimoor"},
-      {"home", std::nullopt, std::nullopt, std::nullopt, home / ".local/share/tellimoor"},
+      {"xdg variable", std::nullopt, std::nullopt, (root / "xdg").string(), root / "xdg" / "tellimoor"},
+      {"empty values count as unset", std::nullopt, "", "", std::nullopt},
+      {"relative xdg is ignored", std::nullopt, std::nullopt, "rel/xdg", std::nullopt},
+      {"home", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
       {"trailing slash", (root / "slash").string() + "/", std::nullopt, std::nullopt, root / "slash"},
   };
   ScopedEnv homeEnv("HOME", home.string());
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    ScopedEnv dataEnv("TELLIMOOR_DATA_DIR", c.dataDir);
-    ScopedEnv xdgEnv("XDG_DATA_HOME", c.xdg);
-    DataDirectory::SetOverride(c.override ? std::filesystem::path(*c.override) : std::filesystem::path());
-    EXPECT_EQ(DataDirectory::Path(), c.expected);
-    EXPECT_TRUE(std::filesystem::is_directory(c.expected)) << "created on first use";
-    EXPECT_EQ(DataDirectory::File("prefs.json"), c.expected / "prefs.json");
+  for (const auto& k : kinds) {
+    // The other kind's variables must not matter.
+    ScopedEnv dataEnv("TELLIMOOR_DATA_DIR", std::nullopt), cacheEnv("TELLIMOOR_CACHE_DIR", std::nullopt);
+    ScopedEnv xdgData("XDG_DATA_HOME", std::nullopt), xdgCache("XDG_CACHE_HOME", std::nullopt);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(k.name) + ": " + c.name);
+      ScopedEnv ownEnv(k.ownVariable, c.ownDir);
+      ScopedEnv xdgEnv(k.xdgVariable, c.xdg);
+      k.setOverride(c.override ? std::filesystem::path(*c.override) : std::filesystem::path());
+      const auto expected = c.expected.value_or(k.underHome);
+      EXPECT_EQ(k.path(), expected);
+      EXPECT_TRUE(std::filesystem::is_directory(expected)) << "created on first use";
+    }
+    k.setOverride({});
   }
   DataDirectory::SetOverride({});
+  EXPECT_EQ(DataDirectory::File("prefs.json"), DataDirectory::Path() / "prefs.json");
 }
 
 TEST(DataDirectoryTest, RelativeSettingIsMadeAbsolute) {

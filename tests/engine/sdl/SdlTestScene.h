@@ -79,6 +79,12 @@ class SdlScene : public ::testing::Test {
                R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)"
                R"(<circle cx="50" cy="50" r="50" fill="#ffffff"/></svg>)");
     engine::SortingLayers::Set({"Back", "Default", "Tile", "Item", "Front"});
+    Reopen();
+  }
+
+  // A new window with an empty world but for its camera (the previous window closed first).
+  void Reopen() {
+    rt_.reset();
     std::string error;
     rt_ = engine::sdl::SdlRuntime::Create(RuntimeOptions(), error);
     ASSERT_TRUE(rt_) << error;

@@ -241,6 +241,101 @@ TEST_F(SpriteDrawing, ShapedMasksCompositeAndRebuildOnlyWhenMasksMove) {
   EXPECT_TRUE(Near(At(img, 0.5f, 0), kBackground));
 }
 
+// The view is not cleared under a first picture that covers it whole and opaque: whatever the
+// background, a frame looks exactly as the same frame drawn in a new window, with nothing of the
+// frame before showing through.
+TEST_F(SpriteDrawing, NothingOfTheLastFrameShowsWhetherOrNotTheViewIsCleared) {
+  struct Case {
+    const char* name;
+    const char* sprite;
+    engine::Vec3 at;
+    engine::Vec2 size;
+    float alpha, turn;
+  };
+  // The view is 9 x 16 world units.
+  const Case cases[] = {
+      {"covering and opaque", "green", {0, 0, 0}, {9, 16}, 1, 0},
+      {"larger than the view", "halves", {0.3f, -0.2f, 0}, {10, 17}, 1, 0},
+      {"a pixel short on the right", "green", {-0.0125f, 0, 0}, {8.975f, 16}, 1, 0},
+      {"a pixel short at the top", "green", {0, -0.0125f, 0}, {9, 15.975f}, 1, 0},
+      {"translucent", "green", {0, 0, 0}, {9, 16}, 0.9f, 0},
+      {"turned", "green", {0, 0, 0}, {9, 16}, 1, 3},
+      {"round", "disc", {0, 0, 0}, {16, 16}, 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto scene = [&] {
+      auto* back = Sprite(c.sprite, c.at, c.size, "Back");
+      back->color.a = c.alpha;
+      back->Object().SetRotation(c.turn);
+      Sprite("blue", {1, 1, 0}, {1, 1}, "Front");
+    };
+    Reopen();
+    scene();
+    const engine::sdl::Image fresh = Shot();
+    Reopen();
+    auto* stale = Sprite("red", {0, 0, 0}, {9, 16}, "Front");
+    Shot();
+    stale->Object().SetActive(false);
+    scene();
+    const engine::sdl::Image next = Shot();
+    EXPECT_TRUE(next.pixels == fresh.pixels);
+  }
+}
+
+// A turn drawn again in a frame blends one turned copy instead of turning the picture again: the
+// pixels are those of each picture drawn alone. Three copies of one turn side by side, compared
+// with each drawn alone in a window of its own; one near the top left corner and one partly off
+// the right edge, which the renderer draws by itself.
+TEST_F(SpriteDrawing, ATurnDrawnAgainLooksAsEachDrawnAlone) {
+  struct Case {
+    const char* name;
+    const char* sprite;
+    engine::Vec2 size;
+    float turn;
+    engine::Color color;
+    bool flipX;
+  };
+  const Case cases[] = {
+      {"a slight turn", "halves", {1.6f, 1.6f}, 17.3f, {1, 1, 1, 0.7f}, false},
+      {"half a right angle, tinted", "disc", {2.13f, 2.13f}, 45, {1, 0.5f, 0.25f, 0.9f}, false},
+      {"a right angle", "halves", {1.5f, 0.8f}, 90, {1, 1, 1, 0.5f}, false},
+      {"back the other way, flipped", "halves", {1.77f, 1.31f}, -133.7f, {0.8f, 1, 1, 0.95f}, true},
+      {"untinted, opaque colour over a round picture", "disc", {1.9f, 1.9f}, 30, {1, 1, 1, 1}, false},
+  };
+  const engine::Vec3 places[] = {{-3, 3, 0}, {1, -2, 0}, {-4.2f, 7.6f, 0}, {4.4f, -6, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto add = [&](engine::Vec3 at) {
+      auto* r = Sprite(c.sprite, at, c.size);
+      r->color = c.color;
+      r->flipX = c.flipX;
+      r->Object().SetRotation(c.turn);
+    };
+    Reopen();
+    for (const auto& at : places) add(at);
+    const engine::sdl::Image together = Shot();
+    std::vector<engine::sdl::Image> alone;
+    for (const auto& at : places) {
+      Reopen();
+      add(at);
+      alone.push_back(Shot());
+    }
+    Reopen();
+    const engine::sdl::Image empty = Shot();
+    int wrong = 0, inked = 0;
+    for (std::size_t p = 0; p < together.pixels.size(); ++p) {
+      uint32_t expected = empty.pixels[p];
+      for (const auto& a : alone)
+        if (a.pixels[p] != empty.pixels[p]) expected = a.pixels[p];
+      inked += expected != empty.pixels[p];
+      wrong += together.pixels[p] != expected;
+    }
+    EXPECT_GT(inked, 4 * 1000);
+    EXPECT_EQ(wrong, 0) << "pixels unlike the pictures drawn alone";
+  }
+}
+
 TEST_F(SpriteDrawing, SvgIsRasterisedAtTheDrawnSizeWithinAFrameBudget) {
   auto* r = Sprite("halves", {0, 0, 0}, {1, 1});
   Shot();
