@@ -38,7 +38,7 @@ sys.dont_write_bytecode = True  # keep tools/ free of __pycache__
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import board, collectibles, effects, items, level_tiles, pieces, scenes, ui  # noqa: E402
+from art import board, collectibles, effects, items, level_tiles, pieces, scenes, ui, worldmap  # noqa: E402
 from art.palette import COLORS  # noqa: E402
 from levelfile import TILE_NAMES  # noqa: E402
 
@@ -99,6 +99,9 @@ def catalogue():
     put("Sprites/Effects/chocolate", effects.chunks(401, ("#6a3a1e", "#b06a3a", "#3b1d0c", "#22100a")))
     put("Sprites/Effects/ring", effects.moves_ring())
     put("Sprites/Effects/booster_active", effects.booster_active())
+
+    for k in range(len(worldmap.AVATAR_HUES)):
+        put(f"Sprites/Avatars/avatar_{k}", worldmap.avatar(k))
 
     for path, svg in ui.catalogue().items():
         put(path, svg)

@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+
+namespace engine {
+class HttpClient;
+}
+
+// The world's HTTP client, with the configuration's time limit and number of open transfers
+// applied. Every online service sends through it, so the limit holds for all of them together.
+engine::HttpClient& OnlineHttp();
+
+// A base address setting with the "/" it must end in.
+std::string BaseAddress(std::string url);
