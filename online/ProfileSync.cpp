@@ -53,10 +53,16 @@ void ForEach(const json& o, const char* key, Each each) {
 
 void AppendSummaries(const json& o, const char* key, std::vector<PlayerBasicInfor>& list, bool isFriend,
                      std::size_t most = static_cast<std::size_t>(-1)) {
-  std::size_t taken = 0;
+  std::size_t taken = 0, skipped = 0;
   ForEach(o, key, [&](const json& e) {
+    if (!e.is_object()) {
+      ++skipped;
+      return;
+    }
     if (taken++ < most) list.push_back(ProfileSync::ReadSummary(e, isFriend));
   });
+  if (skipped)
+    engine::Log::Warning(std::string(key) + ": " + std::to_string(skipped) + " entries are not players; left out");
 }
 
 // A level's star thresholds from its file, in either layout the level reader takes: a flat

@@ -228,7 +228,15 @@ void ServerGameController::SVF_PushLevelsNotSynch() {
   const auto levels = c->GET_pMeJsonLevelsNotSynch();
   if (!levels) return;
   const ConfigGameManager& f = ProfileConfig();
-  Send(strURL_PushLevelsNotSynch, {{f.strField_INDEX_ID, std::to_string(me->iIndex_Id)}, {f.strField_JSON_LEVELS, *levels}},
+  // The progress goes with the results: coins won and boosters used while offline would otherwise
+  // reach the server only with the next level pushed.
+  Send(strURL_PushLevelsNotSynch,
+       {{f.strField_INDEX_ID, std::to_string(me->iIndex_Id)},
+        {f.strField_JSON_LEVELS, *levels},
+        {f.strField_STAR, std::to_string(me->iStar)},
+        {f.strField_COIN, std::to_string(me->iCoin)},
+        {f.strField_LEVEL_ACTIVE, std::to_string(GameData::GetLevelActive())},
+        {f.strField_BOOSTER_VALUE, me->get_stringBoosterCurrentValue()}},
        [](ServerGameController& s, const std::string& body) {
          auto result = s.Object(s.strURL_PushLevelsNotSynch, body);
          if (!result) return;
