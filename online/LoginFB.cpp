@@ -65,7 +65,8 @@ void LoginFB::LoginSocial() {
     Login().Cancel();
     return;
   }
-  prefab->Instantiate(GetWorld(), canvas);
+  // Named as the popups are, so a script finds it as "LoginScreen(Clone)".
+  if (engine::GameObject* screen = prefab->Instantiate(GetWorld(), canvas)) screen->SetName(screen->Name() + "(Clone)");
 }
 
 void LoginFB::AuthCallback(const engine::SocialAuthResult& result) {

@@ -20,6 +20,7 @@ class MGItemManager : public engine::Component {
   void OnClickItem();
 
  private:
+  void BindWidgets();
   engine::ChildPaths paths_;
   engine::ObjectHandle icon_, name_, description_;
 };

@@ -46,7 +46,9 @@ void OnlineTest::TearDown() {
 }
 
 void OnlineTest::StartServer(const std::function<void(server::ServerSettings&)>& adjust) {
-  const int port = FreeLoopbackPort();
+  // A restarted server keeps its address, as the links it handed out name it.
+  if (!port_) port_ = FreeLoopbackPort();
+  const int port = port_;
   settings.listen = "127.0.0.1:" + std::to_string(port);
   settings.publicUrl = "http://127.0.0.1:" + std::to_string(port);
   settings.dataDir = (dir / "server").string();

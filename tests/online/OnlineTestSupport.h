@@ -54,6 +54,9 @@ class OnlineTest : public ::testing::Test {
   std::unique_ptr<server::TellimoorServer> app;
   std::unique_ptr<engine::HeadlessRuntime> device;
   std::vector<engine::HttpExchange> exchanges;
+
+ private:
+  int port_ = 0;
 };
 
 // A port on 127.0.0.1 free at the moment of asking.
