@@ -1,13 +1,13 @@
 #include "data/ClientGameController.h"
 
+#include <charconv>
+
 #include "config/ConfigGameManager.h"
 #include "data/GameData.h"
 #include "data/ProfileConfig.h"
 #include "data/XMLParser.h"
 #include "engine/core/JsonSettings.h"
 #include "engine/core/Log.h"
-
-#include <charconv>
 
 void ClientGameController::Configure(const nlohmann::json& settings) {
   engine::ReadSetting(settings, "arrSpriteAvatarOffline", arrSpriteAvatarOffline);
@@ -74,7 +74,8 @@ std::optional<std::string> ClientGameController::GET_pMeJsonLevelsNotSynch() con
   for (std::size_t i = 0; i < pMe->arrLevelScore.size(); ++i) {
     if (pMe->arrLevelScore[i] <= 0 || pMe->arrSynchMark[i] != 0) continue;
     out += out.empty() ? "[ " : ", ";
-    out += "{\"Level\":\"" + std::to_string(i) + "\", \"Score\":\"" + std::to_string(pMe->arrLevelScore[i]) + "\"}";
+    out += "{\"Level\":\"" + std::to_string(i) + "\", \"Score\":\"" + std::to_string(pMe->arrLevelScore[i]) +
+           "\"}";
   }
   if (out.empty()) return std::nullopt;
   return out + " ]";

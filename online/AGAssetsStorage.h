@@ -11,7 +11,8 @@ struct AGAppItemInfo {
   std::string strPack;
 };
 
-// The prepared items of the full-screen promotions: the other apps the list promotes that way, in list order. Rebuilt by each preparation of the list.
+// The prepared items of the full-screen promotions: the other apps the list promotes that way, in list order.
+// Rebuilt by each preparation of the list.
 class AGAssetsStorage : public engine::Singleton<AGAssetsStorage> {
  public:
   std::vector<AGAppItemInfo> m_pStructItem;

@@ -79,9 +79,11 @@ void ControllerServer::StartSequence() {
     std::optional<double> version;
     if (r.ok) {
       auto doc = json::parse(r.body, nullptr, false);
-      if (doc.is_object() && doc.contains("version") && doc["version"].is_object() && doc["version"].contains("ver"))
+      if (doc.is_object() && doc.contains("version") && doc["version"].is_object() &&
+          doc["version"].contains("ver"))
         version = reply::Number(doc["version"]["ver"]);
-      if (!version) engine::Log::Warning("GetVersion.php: the reply holds no version number; the cached list is used");
+      if (!version)
+        engine::Log::Warning("GetVersion.php: the reply holds no version number; the cached list is used");
     }
     if (!version) {
       s->PrepareLoadInfoListApp(DataManager::GetClientDataListApp());
@@ -140,23 +142,28 @@ void ControllerServer::PrepareLoadInfoListApp(const std::string& listText) {
     const json& row = (*rows)[i];
     const std::string name = Text(row, "name"), pack = Text(row, "package");
     if (pack != own && Positive(row, "ads_power") && ag) {
-      DownloadedPictures::Download(http, Text(row, "ss_url"), [agRef, k = p, name, pack, picture](const std::string& got) {
-        if (AGAssetsStorage* s = agRef.Get(); s && k < s->m_pStructItem.size()) s->m_pStructItem[k] = {picture(got), name, pack};
-      });
+      DownloadedPictures::Download(http, Text(row, "ss_url"),
+                                   [agRef, k = p, name, pack, picture](const std::string& got) {
+                                     if (AGAssetsStorage* s = agRef.Get(); s && k < s->m_pStructItem.size())
+                                       s->m_pStructItem[k] = {picture(got), name, pack};
+                                   });
       ++p;
     }
     if (pack != own && Positive(row, "ads_native") && nav) {
-      DownloadedPictures::Download(http, Text(row, "ss_url"), [navRef, k = n, name, pack, picture](const std::string& got) {
-        if (NAVAssetsStorage* s = navRef.Get(); s && k < s->m_pStructItem.size()) s->m_pStructItem[k] = {picture(got), name, pack};
-      });
+      DownloadedPictures::Download(http, Text(row, "ss_url"),
+                                   [navRef, k = n, name, pack, picture](const std::string& got) {
+                                     if (NAVAssetsStorage* s = navRef.Get(); s && k < s->m_pStructItem.size())
+                                       s->m_pStructItem[k] = {picture(got), name, pack};
+                                   });
       ++n;
     }
     if (mg) {
       const std::string description = Text(row, "description");
-      DownloadedPictures::Download(http, Text(row, "icon_url"), [mgRef, i, name, description, pack, picture](const std::string& got) {
-        if (MGAssetsStorage* s = mgRef.Get(); s && i < s->m_pStructItem.size())
-          s->m_pStructItem[i] = {picture(got), name, description, pack};
-      });
+      DownloadedPictures::Download(http, Text(row, "icon_url"),
+                                   [mgRef, i, name, description, pack, picture](const std::string& got) {
+                                     if (MGAssetsStorage* s = mgRef.Get(); s && i < s->m_pStructItem.size())
+                                       s->m_pStructItem[i] = {picture(got), name, description, pack};
+                                   });
     }
   }
 }

@@ -15,7 +15,8 @@ const std::string& DataManager::strDefaultData() {
   static const std::string list = [] {
     auto text = engine::Resources::LoadText("Online/DefaultAppList");
     if (!text) {
-      engine::Log::Error("the shipped app list (Online/DefaultAppList) is missing; the more-games panel is empty");
+      engine::Log::Error(
+          "the shipped app list (Online/DefaultAppList) is missing; the more-games panel is empty");
       return std::string(R"({"data":[]})");
     }
     return *text;

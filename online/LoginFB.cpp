@@ -66,20 +66,21 @@ void LoginFB::LoginSocial() {
     return;
   }
   // Named as the popups are, so a script finds it as "LoginScreen(Clone)".
-  if (engine::GameObject* screen = prefab->Instantiate(GetWorld(), canvas)) screen->SetName(screen->Name() + "(Clone)");
+  if (engine::GameObject* screen = prefab->Instantiate(GetWorld(), canvas))
+    screen->SetName(screen->Name() + "(Clone)");
 }
 
 void LoginFB::AuthCallback(const engine::SocialAuthResult& result) {
-  engine::Log::Info(std::string("social login: ") +
-                    (result.isLoggedIn ? "logged in as user " + result.userId : result.cancelled ? "cancelled" : "failed"));
+  engine::Log::Info(std::string("social login: ") + (result.isLoggedIn  ? "logged in as user " + result.userId
+                                                     : result.cancelled ? "cancelled"
+                                                                        : "failed"));
   if (!result.isLoggedIn) {
     engine::Log::Info("User cancelled login");
     return;
   }
   engine::SocialLogin& login = Login();
-  login.Graph(OnlineHttp(), "/me?fields=id,first_name,picture.width(128).height(128)", [](const engine::HttpResponse& r) {
-    OnMeReply(r.status, r.ok, r.error, r.body);
-  });
+  login.Graph(OnlineHttp(), "/me?fields=id,first_name,picture.width(128).height(128)",
+              [](const engine::HttpResponse& r) { OnMeReply(r.status, r.ok, r.error, r.body); });
   userID = result.userId;
   engine::Preferences::SetString("userID", userID);
   engine::Preferences::SetInt("loginfb", 1);

@@ -13,7 +13,7 @@ class LoginFB : public engine::Component {
   static inline std::string userID;
   static inline std::string userName;
   engine::ObjectHandle loginfbbt;
-  std::string loginScreen;        // the login screen's template
+  std::string loginScreen;  // the login screen's template
   std::string popupCanvas = "CanvasUIPopup";
 
   // Settings: "loginfbbt" (the button's path), "loginScreen", "popupCanvas".

@@ -12,7 +12,8 @@ struct MGAppItemInfo {
   std::string strPack;
 };
 
-// The prepared items of every row of the studio's app list, this game's own included: the more-games panel's rows. Rebuilt by each preparation of the list.
+// The prepared items of every row of the studio's app list, this game's own included: the more-games panel's
+// rows. Rebuilt by each preparation of the list.
 class MGAssetsStorage : public engine::Singleton<MGAssetsStorage> {
  public:
   std::vector<MGAppItemInfo> m_pStructItem;

@@ -15,8 +15,8 @@ class MGItemManager : public engine::Component {
   void Awake() override;
 
   // An empty picture keeps the row's own.
-  void SetItemInfo(int itemIndex, const std::string& picture, const std::string& name, const std::string& description,
-                   const std::string& package);
+  void SetItemInfo(int itemIndex, const std::string& picture, const std::string& name,
+                   const std::string& description, const std::string& package);
   void OnClickItem();
 
  private:

@@ -38,7 +38,8 @@ void MoreGameController::Awake() {
   if (paths_.Settings().contains("arrObjComponent") && paths_.Settings()["arrObjComponent"].is_array())
     for (const auto& path : paths_.Settings()["arrObjComponent"])
       if (path.is_string())
-        if (engine::GameObject* o = Object().FindChild(path.get<std::string>())) arrObjComponent.push_back(o->Handle());
+        if (engine::GameObject* o = Object().FindChild(path.get<std::string>()))
+          arrObjComponent.push_back(o->Handle());
   screen::OnPress<MoreGameController>(*this, paths_, "openButton", [](MoreGameController& m) {
     screen::ButtonSound();
     m.EnableMoreGame();
@@ -69,7 +70,8 @@ void MoreGameController::EnableMoreGame() {
   for (engine::GameObject* row : old) GetWorld().Destroy(row);
   screen::SetText(versionText_, "Version " + Shortest(DataManager::GetClientVersion()));
   auto list = nlohmann::json::parse(DataManager::GetClientDataListApp(), nullptr, false);
-  std::size_t rows = list.is_object() && list.contains("data") && list["data"].is_array() ? list["data"].size() : 0;
+  std::size_t rows =
+      list.is_object() && list.contains("data") && list["data"].is_array() ? list["data"].size() : 0;
   // Only the rows prepared in this run: the panel shows what it can fill.
   const MGAssetsStorage* storage = engine::Find<MGAssetsStorage>();
   rows = std::min(rows, storage ? storage->m_pStructItem.size() : 0);
@@ -83,7 +85,8 @@ void MoreGameController::EnableMoreGame() {
       rect->SetAnchoredPosition({0, -kPadding / 2 - kRowHeight * (static_cast<float>(i) + 0.5f)});
     if (auto* item = made->GetComponent<MGItemManager>()) {
       const auto& info = storage->m_pStructItem[i];
-      item->SetItemInfo(static_cast<int>(i), info.spriteIcon, info.strName, info.strDescription, info.strPack);
+      item->SetItemInfo(static_cast<int>(i), info.spriteIcon, info.strName, info.strDescription,
+                        info.strPack);
     }
   }
   for (engine::ObjectHandle h : arrObjComponent) screen::SetActive(h, true);

@@ -11,7 +11,8 @@ struct NAVAppItemInfo {
   std::string strPack;
 };
 
-// The prepared items of the native promotions: the other apps the list promotes that way, in list order. Rebuilt by each preparation of the list.
+// The prepared items of the native promotions: the other apps the list promotes that way, in list order.
+// Rebuilt by each preparation of the list.
 class NAVAssetsStorage : public engine::Singleton<NAVAssetsStorage> {
  public:
   std::vector<NAVAppItemInfo> m_pStructItem;

@@ -24,7 +24,8 @@ ClientGameController* Coordinator() {
 
 std::string BuiltInAvatar(const ClientGameController& c, std::int32_t index) {
   const auto& set = c.arrSpriteAvatarOffline;
-  return index >= 0 && static_cast<std::size_t>(index) < set.size() ? set[static_cast<std::size_t>(index)] : "";
+  return index >= 0 && static_cast<std::size_t>(index) < set.size() ? set[static_cast<std::size_t>(index)]
+                                                                    : "";
 }
 
 // The social id as a reply writes it: the member's text without surrounding double quotes, so a
@@ -62,7 +63,8 @@ void AppendSummaries(const json& o, const char* key, std::vector<PlayerBasicInfo
     if (taken++ < most) list.push_back(ProfileSync::ReadSummary(e, isFriend));
   });
   if (skipped)
-    engine::Log::Warning(std::string(key) + ": " + std::to_string(skipped) + " entries are not players; left out");
+    engine::Log::Warning(std::string(key) + ": " + std::to_string(skipped) +
+                         " entries are not players; left out");
 }
 
 // A level's star thresholds from its file, in either layout the level reader takes: a flat
@@ -71,7 +73,8 @@ std::optional<std::int32_t> Threshold(const json& properties, const char* name) 
   if (properties.is_object()) return properties.contains(name) ? reply::Int(properties[name]) : std::nullopt;
   if (properties.is_array())
     for (const json& p : properties)
-      if (p.is_object() && p.value("name", json()) == name && p.contains("value")) return reply::Int(p["value"]);
+      if (p.is_object() && p.value("name", json()) == name && p.contains("value"))
+        return reply::Int(p["value"]);
   return std::nullopt;
 }
 
@@ -86,12 +89,14 @@ PlayerBasicInfor ProfileSync::ReadSummary(const json& entry, bool isFriend) {
   Take(entry, "star", p.iStar);
   Take(entry, "coin", p.iCoin);
   Take(entry, "index_icon", p.iIndex_Icon);
-  if (ClientGameController* c = engine::Find<ClientGameController>()) p.spriteAvata = BuiltInAvatar(*c, p.iIndex_Icon);
+  if (ClientGameController* c = engine::Find<ClientGameController>())
+    p.spriteAvata = BuiltInAvatar(*c, p.iIndex_Icon);
   if (!isFriend) return p;
   // One score per level the friend has reached; a level outside the game cannot size the table.
   const std::int32_t last = std::clamp(p.iLevelActive, 0, ConfigGameManager::MAX_LEVEL);
   if (last != p.iLevelActive)
-    engine::Log::Warning("friend " + std::to_string(p.iIndex_Id) + ": level " + std::to_string(p.iLevelActive) +
+    engine::Log::Warning("friend " + std::to_string(p.iIndex_Id) + ": level " +
+                         std::to_string(p.iLevelActive) +
                          " is not a level of the game; the score table stops at " + std::to_string(last));
   p.arrLevelScore.assign(static_cast<std::size_t>(last) + 1, -1);
   ForEach(entry, "level_score", [&](const json& e) {
@@ -150,8 +155,9 @@ void ProfileSync::SetPlayerInfor_Me_FromJson(const json* me) {
     auto score = reply::IntMember(levels[k], "Score");
     if (!index || !score || *index < 0 || *index >= PlayerUserInfor::kLevelCount || *score < 0) {
       // What came before stays: those levels were read whole.
-      engine::Log::Error("SetPlayerInfor_Me_FromJson: \"json_levels\"[" + std::to_string(k) + "] is not a level index and a score (" +
-                         levels[k].dump().substr(0, 80) + "); the levels after it are not taken");
+      engine::Log::Error("SetPlayerInfor_Me_FromJson: \"json_levels\"[" + std::to_string(k) +
+                         "] is not a level index and a score (" + levels[k].dump().substr(0, 80) +
+                         "); the levels after it are not taken");
       return;
     }
     const auto i = static_cast<std::size_t>(*index);
@@ -189,12 +195,14 @@ void ProfileSync::SetPlayerInfor_All_FromJson(const json& bundle) {
 }
 
 void ProfileSync::SetPlayerInfor_FriendsList_FromJson(const json& reply) {
-  if (ClientGameController* c = Coordinator()) AppendSummaries(reply, "ListUserFriends", c->pList_UserFriends, true);
+  if (ClientGameController* c = Coordinator())
+    AppendSummaries(reply, "ListUserFriends", c->pList_UserFriends, true);
 }
 
 void ProfileSync::AddAFriendToList(const json& reply) {
   ClientGameController* c = Coordinator();
-  if (!c || !reply.is_object() || !reply.contains("DataFriendAdded") || !reply["DataFriendAdded"].is_object()) return;
+  if (!c || !reply.is_object() || !reply.contains("DataFriendAdded") || !reply["DataFriendAdded"].is_object())
+    return;
   c->pList_UserFriends.push_back(ReadSummary(reply["DataFriendAdded"], true));
 }
 
@@ -238,7 +246,8 @@ void ProfileSync::LoadAvataSprite_pMe_fb() {
   if (!c) return;
   const std::string id = c->pMe->strId_Fb;
   const engine::Ref<ClientGameController> owner(c);
-  const std::string query = "/" + id + "/picture?g&width=" + std::to_string(128) + "&height=" + std::to_string(128);
+  const std::string query =
+      "/" + id + "/picture?g&width=" + std::to_string(128) + "&height=" + std::to_string(128);
   engine::SocialLogin::Get().Graph(OnlineHttp(), query, [owner, id](const engine::HttpResponse& r) {
     if (!r.ok) {
       engine::Log::Warning(r.error + ": for friend " + id);

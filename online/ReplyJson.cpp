@@ -71,7 +71,8 @@ std::optional<double> Number(const nlohmann::json& v) {
     const std::string& s = v.get_ref<const std::string&>();
     double d = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
-    if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(d)) return std::nullopt;
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(d))
+      return std::nullopt;
     return d;
   }
   return std::nullopt;

@@ -3,10 +3,10 @@
 #include "audio/AudioManager.h"
 #include "config/ConfigGameManager.h"
 #include "data/ProfileConfig.h"
-#include "engine/platform/HttpClient.h"
-#include "engine/platform/UrlOpener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Singleton.h"
+#include "engine/platform/HttpClient.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/render/Graphic.h"
 #include "ui/AnimatedButton.h"
 
@@ -30,7 +30,8 @@ void ButtonSound() {
 
 std::string StorePageAddress(const std::string& package) {
   const std::string& page = ProfileConfig().strStorePageURL;
-  return page + (page.find('?') == std::string::npos ? "?" : "&") + engine::HttpClient::EncodeForm({{"id", package}});
+  return page + (page.find('?') == std::string::npos ? "?" : "&") +
+         engine::HttpClient::EncodeForm({{"id", package}});
 }
 
 void OpenStorePage(const std::string& package) {

@@ -10,7 +10,8 @@ namespace screen {
 
 // Runs `action` when the button named by the setting `key` is pressed, while `owner` lives.
 template <class T>
-void OnPress(T& owner, const engine::ChildPaths& paths, const std::string& key, std::function<void(T&)> action);
+void OnPress(T& owner, const engine::ChildPaths& paths, const std::string& key,
+             std::function<void(T&)> action);
 
 // Sets the text of the Text widget of `object`; nothing when it has none.
 void SetText(engine::ObjectHandle object, const std::string& text);
@@ -29,7 +30,8 @@ bool BindButton(engine::ObjectHandle button, std::function<void()> action);
 }  // namespace screen
 
 template <class T>
-void screen::OnPress(T& owner, const engine::ChildPaths& paths, const std::string& key, std::function<void(T&)> action) {
+void screen::OnPress(T& owner, const engine::ChildPaths& paths, const std::string& key,
+                     std::function<void(T&)> action) {
   const engine::Ref<T> self(&owner);
   BindButton(paths.Find(owner.Object(), key), [self, action] {
     if (T* o = self.Get()) action(*o);

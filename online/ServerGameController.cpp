@@ -22,8 +22,9 @@ constexpr const char* kNoResult = "404";
 
 std::string Base64WithoutPadding(const std::string& text) {
   std::string out(4 * ((text.size() + 2) / 3) + 1, '\0');
-  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+  const int n =
+      EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                      reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
   out.resize(static_cast<std::size_t>(n));
   while (!out.empty() && out.back() == '=') out.pop_back();
   return out;
@@ -58,7 +59,8 @@ void ServerGameController::Awake() {
   if (!ClaimInstance()) return;
   // A better level result goes to the server as soon as it is stored.
   GameData::SetLevelResultPush([](int levelIndex, std::int32_t score) {
-    if (ServerGameController* s = engine::Find<ServerGameController>()) s->SVF_PushLevelsComplete(levelIndex, score);
+    if (ServerGameController* s = engine::Find<ServerGameController>())
+      s->SVF_PushLevelsComplete(levelIndex, score);
   });
 }
 
@@ -137,39 +139,40 @@ void ServerGameController::CreateUser(bool withLevelData) {
   const ConfigGameManager& f = ProfileConfig();
   engine::HttpFields fields = {{f.strField_IMEI_ID, me->strImei_Id}};
   if (withLevelData) {
-    fields.insert(fields.end(),
-                  {{f.strField_ID_FB, me->strId_Fb},
-                   {f.strField_NAME, me->strName},
-                   {f.strField_LEVEL, std::to_string(GameData::GetLevelActive())},
-                   {f.strField_STAR, std::to_string(me->iStar)},
-                   {f.strField_COIN, std::to_string(me->iCoin)},
-                   {f.strField_INDEX_ICON, std::to_string(me->iIndex_Icon)},
-                   {f.strField_BOOSTER_VALUE, me->get_stringBoosterCurrentValue()}});
+    fields.insert(fields.end(), {{f.strField_ID_FB, me->strId_Fb},
+                                 {f.strField_NAME, me->strName},
+                                 {f.strField_LEVEL, std::to_string(GameData::GetLevelActive())},
+                                 {f.strField_STAR, std::to_string(me->iStar)},
+                                 {f.strField_COIN, std::to_string(me->iCoin)},
+                                 {f.strField_INDEX_ICON, std::to_string(me->iIndex_Icon)},
+                                 {f.strField_BOOSTER_VALUE, me->get_stringBoosterCurrentValue()}});
     ClientGameController* c = engine::Find<ClientGameController>();
     fields.push_back({f.strField_JSON_LEVELS, c ? c->GET_pMeJsonLevelsNotSynch().value_or("") : ""});
   }
-  Send(strURL_CreateUser, std::move(fields), [withLevelData](ServerGameController& s, const std::string& body) {
-    if (body.empty() || body == kNoResult) {
-      engine::Log::Warning(s.strURL_CreateUser + ": no player came back (\"" + body +
-                           "\"); the player stays uncreated until the next start");
-      return;
-    }
-    auto player = s.Object(s.strURL_CreateUser, body);
-    if (!player) return;
-    if (!reply::IntMember(*player, "index_id").value_or(0)) {
-      engine::Log::Warning(s.strURL_CreateUser + ": the reply has no player id; the player stays uncreated");
-      return;
-    }
-    ProfileSync::SetPlayerInfor_Me_FromJson(&*player);
-    ClientGameController* c = engine::Find<ClientGameController>();
-    if (!c || !c->pMe) return;
-    if (withLevelData)
-      if (auto synched = reply::TextMember(*player, "level_synch_result"))
-        c->SET_pMeLevelSynchedFromString(*synched);
-    c->pMe->save_UserDataToXml();
-    c->pMe->save_UserLevelToXml();
-    s.SVF_GetUserInforFromServer();
-  });
+  Send(strURL_CreateUser, std::move(fields),
+       [withLevelData](ServerGameController& s, const std::string& body) {
+         if (body.empty() || body == kNoResult) {
+           engine::Log::Warning(s.strURL_CreateUser + ": no player came back (\"" + body +
+                                "\"); the player stays uncreated until the next start");
+           return;
+         }
+         auto player = s.Object(s.strURL_CreateUser, body);
+         if (!player) return;
+         if (!reply::IntMember(*player, "index_id").value_or(0)) {
+           engine::Log::Warning(s.strURL_CreateUser +
+                                ": the reply has no player id; the player stays uncreated");
+           return;
+         }
+         ProfileSync::SetPlayerInfor_Me_FromJson(&*player);
+         ClientGameController* c = engine::Find<ClientGameController>();
+         if (!c || !c->pMe) return;
+         if (withLevelData)
+           if (auto synched = reply::TextMember(*player, "level_synch_result"))
+             c->SET_pMeLevelSynchedFromString(*synched);
+         c->pMe->save_UserDataToXml();
+         c->pMe->save_UserLevelToXml();
+         s.SVF_GetUserInforFromServer();
+       });
 }
 
 void ServerGameController::SVF_CreateUser_SaveToXML() {
@@ -185,7 +188,8 @@ void ServerGameController::SVF_GetUserInforFromServer() {
   if (!me) return;
   Send(strURL_GetUserInforFromServer, {{ProfileConfig().strField_INDEX_ID, std::to_string(me->iIndex_Id)}},
        [](ServerGameController& s, const std::string& body) {
-         if (auto bundle = s.Object(s.strURL_GetUserInforFromServer, body)) ProfileSync::SetPlayerInfor_All_FromJson(*bundle);
+         if (auto bundle = s.Object(s.strURL_GetUserInforFromServer, body))
+           ProfileSync::SetPlayerInfor_All_FromJson(*bundle);
        });
 }
 
@@ -194,7 +198,8 @@ void ServerGameController::SVF_GetRandomUserNotFriends() {
   if (!me) return;
   Send(strURL_GetRandomUserNotFriends, {{ProfileConfig().strField_INDEX_ID, std::to_string(me->iIndex_Id)}},
        [](ServerGameController& s, const std::string& body) {
-         if (auto bundle = s.Object(s.strURL_GetRandomUserNotFriends, body)) ProfileSync::SetPlayerInfor_All_FromJson(*bundle);
+         if (auto bundle = s.Object(s.strURL_GetRandomUserNotFriends, body))
+           ProfileSync::SetPlayerInfor_All_FromJson(*bundle);
        });
 }
 
@@ -213,7 +218,8 @@ void ServerGameController::SVF_PushLevelsComplete(int levelIndex, std::int32_t s
        [levelIndex](ServerGameController& s, const std::string& body) {
          if (body != kSuccess) {
            engine::Log::Warning(s.strURL_PushLevelsComplete + ": the server did not confirm level index " +
-                                std::to_string(levelIndex) + " (\"" + body.substr(0, 40) + "\"); it stays unsynchronised");
+                                std::to_string(levelIndex) + " (\"" + body.substr(0, 40) +
+                                "\"); it stays unsynchronised");
            return;
          }
          if (ClientGameController* c = engine::Find<ClientGameController>())
@@ -242,10 +248,12 @@ void ServerGameController::SVF_PushLevelsNotSynch() {
          if (!result) return;
          auto synched = reply::TextMember(*result, "level_synch_result");
          if (!synched) {
-           engine::Log::Warning(s.strURL_PushLevelsNotSynch + ": the reply names no level; they stay unsynchronised");
+           engine::Log::Warning(s.strURL_PushLevelsNotSynch +
+                                ": the reply names no level; they stay unsynchronised");
            return;
          }
-         if (ClientGameController* now = engine::Find<ClientGameController>()) now->SET_pMeLevelSynchedFromString(*synched);
+         if (ClientGameController* now = engine::Find<ClientGameController>())
+           now->SET_pMeLevelSynchedFromString(*synched);
        });
 }
 
@@ -254,7 +262,8 @@ void ServerGameController::SVF_SendRequestFriendFromListAndReload() {
   ClientGameController* c = engine::Find<ClientGameController>();
   if (!me || !c || c->pList_UserAddFriends.empty()) return;
   std::string ids;
-  for (const PlayerBasicInfor& p : c->pList_UserAddFriends) ids += (ids.empty() ? "" : ",") + std::to_string(p.iIndex_Id);
+  for (const PlayerBasicInfor& p : c->pList_UserAddFriends)
+    ids += (ids.empty() ? "" : ",") + std::to_string(p.iIndex_Id);
   const ConfigGameManager& f = ProfileConfig();
   Send(strURL_SendRequestFriendFromListIDAndReload,
        {{f.strField_INDEX_ID, std::to_string(me->iIndex_Id)}, {f.strField_LIST_FRIEND_INDEX_ID, ids}},
@@ -269,7 +278,8 @@ void ServerGameController::SVF_SendAcceptFriendFromID(std::int32_t friendId) {
   if (!me) return;
   const ConfigGameManager& f = ProfileConfig();
   Send(strURL_SendAcceptFriendFromID,
-       {{f.strField_INDEX_ID, std::to_string(me->iIndex_Id)}, {f.strField_FRIEND_INDEX_ID, std::to_string(friendId)}},
+       {{f.strField_INDEX_ID, std::to_string(me->iIndex_Id)},
+        {f.strField_FRIEND_INDEX_ID, std::to_string(friendId)}},
        [](ServerGameController& s, const std::string& body) {
          auto friends = s.Object(s.strURL_SendAcceptFriendFromID, body);
          if (!friends) return;
@@ -280,7 +290,8 @@ void ServerGameController::SVF_SendAcceptFriendFromID(std::int32_t friendId) {
 
 std::string ServerGameController::ResultLine(std::string_view result, const std::string& name, bool qrCode) {
   const std::string r = Trimmed(result);
-  if (r == "OK") return qrCode ? "System have been added " + name + " to friends" : "A request sent to " + name;
+  if (r == "OK")
+    return qrCode ? "System have been added " + name + " to friends" : "A request sent to " + name;
   if (r == "EXIST") return "The user was in list Request or Friend";
   if (r == "NO_EXIST") return "The user not exit, Please check ID again!";
   if (r == "ERROR") return "Have error when add, Please try again later";
@@ -296,7 +307,8 @@ void ServerGameController::SVF_SendRequestFriendByID(std::int32_t friendId) {
   }
   const ConfigGameManager& f = ProfileConfig();
   Send(strURL_SendRequestFriendByID,
-       {{f.strField_INDEX_ID, std::to_string(me->iIndex_Id)}, {f.strField_FRIEND_INDEX_ID, std::to_string(friendId)}},
+       {{f.strField_INDEX_ID, std::to_string(me->iIndex_Id)},
+        {f.strField_FRIEND_INDEX_ID, std::to_string(friendId)}},
        [](ServerGameController& s, const std::string& body) {
          auto result = s.Object(s.strURL_SendRequestFriendByID, body);
          if (!result || !s.onRequestByIdResult) return;
@@ -315,13 +327,15 @@ void ServerGameController::SVF_AddFriendNowByQRCode(std::int32_t friendId) {
   }
   const ConfigGameManager& f = ProfileConfig();
   Send(strURL_AddFriendNowByQRCode,
-       {{f.strField_INDEX_ID, std::to_string(me->iIndex_Id)}, {f.strField_FRIEND_INDEX_ID, std::to_string(friendId)}},
+       {{f.strField_INDEX_ID, std::to_string(me->iIndex_Id)},
+        {f.strField_FRIEND_INDEX_ID, std::to_string(friendId)}},
        [](ServerGameController& s, const std::string& body) {
          auto result = s.Object(s.strURL_AddFriendNowByQRCode, body);
          if (!result || !s.onQrCodeResult) return;
          const std::string outcome = Trimmed(reply::TextMember(*result, "result").value_or(""));
          std::string name;
-         if (result->contains("DataFriendAdded")) name = reply::TextMember((*result)["DataFriendAdded"], "name").value_or("");
+         if (result->contains("DataFriendAdded"))
+           name = reply::TextMember((*result)["DataFriendAdded"], "name").value_or("");
          const std::string line = ResultLine(outcome, name, true);
          if (outcome == "OK") {
            s.onQrCodeResult(line);
@@ -338,7 +352,8 @@ void ServerGameController::SVF_UpdateUserInfor_Name() {
   // With a social login the name is the social network's.
   if (!me || me->strId_Fb != "1111111111") return;
   const ConfigGameManager& f = ProfileConfig();
-  Send(strURL_UpdateUserInfor, {{f.strField_INDEX_ID, std::to_string(me->iIndex_Id)}, {f.strField_NAME, me->strName}},
+  Send(strURL_UpdateUserInfor,
+       {{f.strField_INDEX_ID, std::to_string(me->iIndex_Id)}, {f.strField_NAME, me->strName}},
        [](ServerGameController&, const std::string&) {});
 }
 
@@ -347,7 +362,9 @@ void ServerGameController::SVF_UpdateUserInfor_Fb_Name() {
   if (!me) return;
   const ConfigGameManager& f = ProfileConfig();
   Send(strURL_UpdateUserInfor,
-       {{f.strField_INDEX_ID, std::to_string(me->iIndex_Id)}, {f.strField_ID_FB, me->strId_Fb}, {f.strField_NAME, me->strName}},
+       {{f.strField_INDEX_ID, std::to_string(me->iIndex_Id)},
+        {f.strField_ID_FB, me->strId_Fb},
+        {f.strField_NAME, me->strName}},
        [](ServerGameController&, const std::string&) {});
 }
 

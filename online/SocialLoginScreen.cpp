@@ -13,7 +13,8 @@ void SocialLoginScreen::Awake() {
     engine::ObjectHandle field = paths_.Find(Object(), key);
     engine::GameObject* f = field.Get();
     engine::GameObject* label = f ? f->FindChild("Text") : nullptr;
-    (std::string(key) == "nameField" ? nameText_ : passwordText_) = label ? label->Handle() : engine::ObjectHandle{};
+    (std::string(key) == "nameField" ? nameText_ : passwordText_) =
+        label ? label->Handle() : engine::ObjectHandle{};
   }
   paths_.Bind(Object(), "status", status_);
   screen::OnPress<SocialLoginScreen>(*this, paths_, "nameField", [](SocialLoginScreen& s) {

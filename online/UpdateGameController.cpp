@@ -24,7 +24,8 @@ int UpdateGameController::VersionCode(const std::string& version) {
 void UpdateGameController::Awake() {
   paths_.Bind(Object(), "updateButton", button_);
   paths_.Bind(Object(), "prompt", prompt_);
-  screen::OnPress<UpdateGameController>(*this, paths_, "updateButton", [](UpdateGameController& u) { u.OnClickBtn_UPDATEGAME(); });
+  screen::OnPress<UpdateGameController>(*this, paths_, "updateButton",
+                                        [](UpdateGameController& u) { u.OnClickBtn_UPDATEGAME(); });
   screen::OnPress<UpdateGameController>(*this, paths_, "updateNowButton",
                                         [](UpdateGameController& u) { u.OnClickBtnPopup_UpdateNow(); });
   screen::OnPress<UpdateGameController>(*this, paths_, "noThanksButton",
@@ -44,7 +45,9 @@ void UpdateGameController::Start() {
     return;
   }
   const std::string latest = name + " - " + std::to_string(published);
-  auto text = [&](const char* key, const std::string& value) { screen::SetText(paths_.Find(Object(), key), value); };
+  auto text = [&](const char* key, const std::string& value) {
+    screen::SetText(paths_.Find(Object(), key), value);
+  };
   text("currentVersion", current);
   text("latestVersion", latest);
   text("updateCount", std::to_string(published - code));

@@ -71,7 +71,8 @@ void WWWServer::PostScoreStar(const std::string& userId, int level, std::int32_t
   RefreshAddresses();
   const std::string hash = Md5Sum(userId + std::to_string(level) + std::to_string(score) + secretKey);
   const std::string url = addScoreURL + "fb_id=" + Escaped(userId) + "&level=" + std::to_string(level) +
-                          "&score=" + std::to_string(score) + "&star=" + std::to_string(star) + "&hash=" + hash;
+                          "&score=" + std::to_string(score) + "&star=" + std::to_string(star) +
+                          "&hash=" + hash;
   OnlineHttp().Get(url, [](const engine::HttpResponse& r) {
     if (!r.ok) engine::Log::Warning("There was an error posting the high score: " + r.error);
   });
@@ -93,7 +94,8 @@ void WWWServer::GetMyScoreStar(const std::string& userId, int level) {
     const std::int32_t local = GameData::GetLevelScore(level);
     const std::int32_t localStars = GameData::GetLevelStar(level);
     std::string text = r.body;
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+      text.pop_back();
     if (text.empty()) {
       s->myScore = local;
       if (local > 0) s->PostScoreStar(userId, level, local, localStars);
@@ -102,16 +104,18 @@ void WWWServer::GetMyScoreStar(const std::string& userId, int level) {
     // "id_score_star"; the id itself is not read.
     const auto first = text.find('_');
     const auto second = first == std::string::npos ? std::string::npos : text.find('_', first + 1);
-    const auto score = second == std::string::npos ? std::nullopt : Unsigned(text.substr(first + 1, second - first - 1));
+    const auto score =
+        second == std::string::npos ? std::nullopt : Unsigned(text.substr(first + 1, second - first - 1));
     const auto stars = second == std::string::npos ? std::nullopt : Unsigned(text.substr(second + 1));
     if (!score || !stars || *score > 2147483647u || *stars > 3) {
-      engine::Log::Warning("score server: the answer for level " + std::to_string(level) + " is not a score (\"" +
-                           text.substr(0, 40) + "\")");
+      engine::Log::Warning("score server: the answer for level " + std::to_string(level) +
+                           " is not a score (\"" + text.substr(0, 40) + "\")");
       return;
     }
     if (local < static_cast<std::int32_t>(*score)) {
       // The server knows better: take its result (the game server hears of it too).
-      GameData::SaveLevelStatistics(level, static_cast<std::int32_t>(*score), static_cast<std::uint8_t>(*stars));
+      GameData::SaveLevelStatistics(level, static_cast<std::int32_t>(*score),
+                                    static_cast<std::uint8_t>(*stars));
       return;
     }
     if (static_cast<std::int32_t>(*score) < local) s->PostScoreStar(userId, level, local, localStars);

@@ -193,7 +193,8 @@ void MapScene::InstanceListFriendsOnMap() {
     for (const PlayerBasicInfor& friendInfo : client->pList_UserFriends) {
       if (friendInfo.iLevelActive < iMinLevelOfWorld || friendInfo.iLevelActive > iMaxLevelOfWorld) continue;
       engine::GameObject* button = LevelButton(friendInfo.iLevelActive);
-      engine::GameObject* avatar = button ? CreateAvatar(friendInfo.iLevelActive, friendInfo.spriteAvata) : nullptr;
+      engine::GameObject* avatar =
+          button ? CreateAvatar(friendInfo.iLevelActive, friendInfo.spriteAvata) : nullptr;
       if (!avatar) continue;
       avatar->SetName("Friend " + std::to_string(friendInfo.iIndex_Id));
       avatar->SetPosition(button->Position() + engine::Vec3{0, kAvatarLift, 0});

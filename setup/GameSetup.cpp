@@ -34,8 +34,10 @@ std::optional<std::string> ParseServerUrl(const std::string& text, std::string& 
   for (const char* scheme : {"http://", "https://"})
     if (text.rfind(scheme, 0) == 0) rest = text.substr(std::string_view(scheme).size());
   const std::string host = rest.substr(0, rest.find('/'));
-  const bool plain = std::all_of(text.begin(), text.end(), [](unsigned char c) { return c > ' ' && c < 127; });
-  if (rest.empty() || host.empty() || host.front() == ':' || !plain || text.find_first_of("?#") != std::string::npos) {
+  const bool plain =
+      std::all_of(text.begin(), text.end(), [](unsigned char c) { return c > ' ' && c < 127; });
+  if (rest.empty() || host.empty() || host.front() == ':' || !plain ||
+      text.find_first_of("?#") != std::string::npos) {
     error = "--server takes a base address such as http://127.0.0.1:8080/ (got \"" + text + "\")";
     return std::nullopt;
   }

@@ -238,7 +238,8 @@ int Run(int argc, char** argv) {
   run->add_option("--config", runConfig, "JSON object of configuration values and start options");
   run->add_flag("--offline", offline, "a device without network");
   std::string server;
-  run->add_option("--server", server, "base address of the game, score and account servers (default: the settings')");
+  run->add_option("--server", server,
+                  "base address of the game, score and account servers (default: the settings')");
   run->add_option("--log", logFile, "write the developer log to this file");
   run->add_option("--max-seconds", runMaxSeconds, "game time after which a run counts as stuck")
       ->check(CLI::Range(0.0, 1e6));

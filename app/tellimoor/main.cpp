@@ -37,7 +37,7 @@ struct Options {
   std::string resources, dataDir, screenshot;
   int frames = 120;
   bool offline = false, headless = false, software = false, logUi = false;
-  std::string server;  // the servers' base address instead of the settings'; empty: the settings
+  std::string server;   // the servers' base address instead of the settings'; empty: the settings
   bool direct = false;  // --level or --level-file: straight into that level, past the splash and the map
   std::optional<engine::ScreenSize> window;  // also the screen the game sees; default: 720x1280, fitted
   engine::SafeAreaInsets safeArea;
@@ -202,11 +202,14 @@ int main(int argc, char** argv) {
   app.add_option("--resources", o.resources, "resource folder");
   app.add_option("--data-dir", o.dataDir, "folder of the player's files (default: XDG data directory)");
   app.add_flag("--offline", o.offline, "play without network");
-  app.add_option("--server", o.server, "base address of the game, score and account servers (default: the settings')")
+  app.add_option("--server", o.server,
+                 "base address of the game, score and account servers (default: the settings')")
       ->check([](const std::string& text) {
         std::string error;
         return ParseServerUrl(text, error) ? std::string() : error;
-      });
+      })
+      ->multi_option_policy(
+          CLI::MultiOptionPolicy::TakeLast);  // scripts/play.sh gives one, the player may give another
   auto* shot =
       app.add_option("--screenshot", o.screenshot, "draw some frames, save them as this PNG file and exit");
   app.add_option("--frames", o.frames, "frames to draw before the screenshot")

@@ -224,10 +224,12 @@ struct HttpClient::Impl {
 
   void Report(const Transfer& t) {
     if (!observer && !events) return;
-    HttpExchange x{t.method, ForLog(t.url), PathOf(t.url), t.response.status, t.response.ok, t.response.error};
+    HttpExchange x{t.method,          ForLog(t.url), PathOf(t.url),
+                   t.response.status, t.response.ok, t.response.error};
     if (observer) observer(x);
     if (events && !cancelled)
-      events->Service<GameEvents>().Emit("http", {{"method", x.method}, {"path", x.path}, {"status", x.status}});
+      events->Service<GameEvents>().Emit("http",
+                                         {{"method", x.method}, {"path", x.path}, {"status", x.status}});
   }
 };
 

@@ -97,14 +97,16 @@ void SocialLogin::Submit(HttpClient& http, const std::string& name, const std::s
   if (!pending_) return;
   std::string scope;
   for (const std::string& p : permissions_) scope += (scope.empty() ? "" : ",") + p;
-  http.Post(server_ + "social/login", {{"name", name}, {"password", password}, {"format", "json"}, {"scope", scope}},
+  http.Post(server_ + "social/login",
+            {{"name", name}, {"password", password}, {"format", "json"}, {"scope", scope}},
             [this, refused](const HttpResponse& r) {
               if (!pending_) return;  // cancelled meanwhile
               auto j = r.ok ? nlohmann::json::parse(r.body, nullptr, false) : nlohmann::json();
               const bool good = j.is_object() && j.value("id", nlohmann::json()).is_string() &&
                                 j.value("access_token", nlohmann::json()).is_string();
               if (!good) {
-                const std::string reason = r.ok ? "the account service sent an answer it should not" : Reason(r);
+                const std::string reason =
+                    r.ok ? "the account service sent an answer it should not" : Reason(r);
                 Log::Warning("social login: refused: " + reason);
                 if (refused) refused(reason);
                 return;
@@ -141,7 +143,8 @@ void SocialLogin::LogOut() {
 void SocialLogin::Graph(HttpClient& http, const std::string& query, GraphCallback done) {
   Load();
   std::string url = server_ + "social" + query;
-  if (!token_.empty()) url += (query.find('?') == std::string::npos ? "?" : "&") + std::string("access_token=") + token_;
+  if (!token_.empty())
+    url += (query.find('?') == std::string::npos ? "?" : "&") + std::string("access_token=") + token_;
   http.Get(url, std::move(done));
 }
 

@@ -27,16 +27,22 @@ class AppListTest : public OnlineTest {
   void WriteApps(const std::string& ownVersion, int ownCode) {
     auto row = [&](int i, const std::string& name, const std::string& package, int power, int native) {
       const std::string base = settings.publicUrl + "/apps/" + std::to_string(i);
-      return json{{"index", std::to_string(i)}, {"icon_url", base + "/icon.png"}, {"name", name},
-                  {"description", name + " is fun"}, {"package", package}, {"ss_url", base + "/screenshot.png"},
-                  {"ads_power", std::to_string(power)}, {"ads_native", std::to_string(native)}};
+      return json{{"index", std::to_string(i)},
+                  {"icon_url", base + "/icon.png"},
+                  {"name", name},
+                  {"description", name + " is fun"},
+                  {"package", package},
+                  {"ss_url", base + "/screenshot.png"},
+                  {"ads_power", std::to_string(power)},
+                  {"ads_native", std::to_string(native)}};
     };
     json own = row(0, "Tellimoor", "com.tellimoor.game", 1, 1);
     own["version"] = ownVersion;
     own["version_code"] = std::to_string(ownCode);
-    const json list = {{"data", {own, row(1, "Lantern Drift", "com.tellimoor.lanterndrift", 1, 1),
-                                 row(2, "Pebble Parade", "com.tellimoor.pebbleparade", 1, 0),
-                                 row(3, "", "com.tellimoor.noname", 0, 0)}}};
+    const json list = {{"data",
+                        {own, row(1, "Lantern Drift", "com.tellimoor.lanterndrift", 1, 1),
+                         row(2, "Pebble Parade", "com.tellimoor.pebbleparade", 1, 0),
+                         row(3, "", "com.tellimoor.noname", 0, 0)}}};
     std::ofstream(dir / "apps.json") << list.dump();
   }
   void Restart(double version) {

@@ -82,14 +82,16 @@ TEST_F(OnlineTest, AWrongShapedBundleOrListChangesNothingAndStopsNothing) {
   LoopbackHttpServer server([](const ReceivedRequest& r) {
     const std::string path = PathOf(r.target);
     if (path == "/Tellimoor2020/CreateUser.php")
-      return std::optional<Reply>(Reply{200, "application/json", R"({"index_id": 5, "json_levels": "none"})"});
+      return std::optional<Reply>(
+          Reply{200, "application/json", R"({"index_id": 5, "json_levels": "none"})"});
     if (path == "/Tellimoor2020/GetUserInforFromServer.php")
       return std::optional<Reply>(Reply{200, "application/json",
                                         R"({"ListUserFriends": {"a": 1}, "ListUserRecommend": [1, "x", null],
                                             "UserLevelRank": "first", "InforUserChange": [1]})"});
     if (path == "/Tellimoor2020/GetOnlineAvatarLink.php")
       return std::optional<Reply>(Reply{200, "application/json", R"({"avatar_link": "x"})"});
-    if (path == "/GetVersion.php") return std::optional<Reply>(Reply{200, "application/json", R"({"version": {"ver": 9}})"});
+    if (path == "/GetVersion.php")
+      return std::optional<Reply>(Reply{200, "application/json", R"({"version": {"ver": 9}})"});
     return std::optional<Reply>(Reply{200, "application/json", R"({"data": "everything"})"});
   });
   StartDevice(server.Url("/"));

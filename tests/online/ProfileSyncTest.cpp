@@ -29,11 +29,18 @@ TEST_F(ProfileSyncTest, CreationLevelsTakeTheServersScoreWithTheStarsItEarnsAndT
   struct Case {
     int score, stars, bonus;
   };
-  for (const Case& k : {Case{3600, 3, 1}, Case{2699, 1, 0}, Case{3599, 2, 0}, Case{2300, 1, 0}, Case{100, 0, 0}}) {
+  for (const Case& k :
+       {Case{3600, 3, 1}, Case{2699, 1, 0}, Case{3599, 2, 0}, Case{2300, 1, 0}, Case{100, 0, 0}}) {
     SCOPED_TRACE(k.score);
     Me().arrLevelScore[0] = 99999;  // the server's word wins even over a better local score
-    const json me = {{"index_id", "41"}, {"id_fb", 1234}, {"name", "Kit"}, {"level", "7"}, {"star", 12}, {"coin", "3"},
-                     {"index_icon", 4}, {"booster_value", "1v2v3v4v5v6v7v8"},
+    const json me = {{"index_id", "41"},
+                     {"id_fb", 1234},
+                     {"name", "Kit"},
+                     {"level", "7"},
+                     {"star", 12},
+                     {"coin", "3"},
+                     {"index_icon", 4},
+                     {"booster_value", "1v2v3v4v5v6v7v8"},
                      {"json_levels", {{{"Level", "0"}, {"Score", std::to_string(k.score)}}}}};
     ProfileSync::SetPlayerInfor_Me_FromJson(&me);
     EXPECT_EQ(Me().arrLevelScore[0], k.score);
@@ -52,8 +59,10 @@ TEST_F(ProfileSyncTest, CreationLevelsTakeTheServersScoreWithTheStarsItEarnsAndT
 }
 
 TEST_F(ProfileSyncTest, ABadCreationLevelStopsTheFillingThereAndKeepsWhatCameBefore) {
-  const json me = {{"index_id", 2},
-                   {"json_levels", {{{"Level", 1}, {"Score", 3100}}, {{"Level", "x"}, {"Score", 5}}, {{"Level", 3}, {"Score", 7}}}}};
+  const json me = {
+      {"index_id", 2},
+      {"json_levels",
+       {{{"Level", 1}, {"Score", 3100}}, {{"Level", "x"}, {"Score", 5}}, {{"Level", 3}, {"Score", 7}}}}};
   ProfileSync::SetPlayerInfor_Me_FromJson(&me);
   EXPECT_EQ(Me().arrLevelScore[1], 3100);
   EXPECT_EQ(Me().arrLevelScore[3], 0);
@@ -93,19 +102,28 @@ TEST_F(ProfileSyncTest, TheUnsynchronisedListIsTheServersTextAndNothingWhenAllAr
   Me().arrLevelScore[0] = 5;
   Me().arrLevelScore[4] = 40;
   Me().arrSynchMark[4] = 1;
-  EXPECT_EQ(*c->GET_pMeJsonLevelsNotSynch(), R"([ {"Level":"0", "Score":"5"}, {"Level":"9", "Score":"50"} ])");
+  EXPECT_EQ(*c->GET_pMeJsonLevelsNotSynch(),
+            R"([ {"Level":"0", "Score":"5"}, {"Level":"9", "Score":"50"} ])");
   // What the server reads back is the same list.
   const json parsed = json::parse(*c->GET_pMeJsonLevelsNotSynch());
   EXPECT_EQ(parsed[1]["Level"], "9");
 }
 
 TEST_F(ProfileSyncTest, TheBundleFillsTheListsOnceWithAtMostTenRecommendations) {
-  json bundle = {{"ListUserRecommend", json::array()}, {"UserLevelRank", 4}, {"UserStarRank", "5"},
-                 {"InforUserChange", {{"name", "Server name"}, {"coin", 777}, {"booster_value", "0v0v0v0v0v0v0v9"}}}};
-  for (int i = 0; i < 15; ++i) bundle["ListUserRecommend"].push_back({{"index_id", i + 1}, {"name", "P" + std::to_string(i)}});
-  bundle["ListUserFriends"] = {{{"index_id", 99}, {"id_fb", "\"555\""}, {"level", 2}, {"index_icon", 3},
-                                {"level_score", {{{"level", 2}, {"score", 800}}, {{"level", 5}, {"score", 9}}, {{"level", -1}}}}},
-                               {{"index_id", 98}, {"level", 2000000000}}};
+  json bundle = {
+      {"ListUserRecommend", json::array()},
+      {"UserLevelRank", 4},
+      {"UserStarRank", "5"},
+      {"InforUserChange", {{"name", "Server name"}, {"coin", 777}, {"booster_value", "0v0v0v0v0v0v0v9"}}}};
+  for (int i = 0; i < 15; ++i)
+    bundle["ListUserRecommend"].push_back({{"index_id", i + 1}, {"name", "P" + std::to_string(i)}});
+  bundle["ListUserFriends"] = {
+      {{"index_id", 99},
+       {"id_fb", "\"555\""},
+       {"level", 2},
+       {"index_icon", 3},
+       {"level_score", {{{"level", 2}, {"score", 800}}, {{"level", 5}, {"score", 9}}, {{"level", -1}}}}},
+      {{"index_id", 98}, {"level", 2000000000}}};
   ProfileSync::SetPlayerInfor_All_FromJson(bundle);
   ASSERT_EQ(c->pList_UserRecommend.size(), 10u);
   EXPECT_EQ(c->pList_UserRecommend[9].strName, "P9");
@@ -115,7 +133,8 @@ TEST_F(ProfileSyncTest, TheBundleFillsTheListsOnceWithAtMostTenRecommendations) 
   EXPECT_EQ(f.arrLevelScore, (std::vector<std::int32_t>{-1, -1, 800}));
   EXPECT_EQ(f.spriteAvata, "Sprites/Avatars/avatar_3");
   EXPECT_EQ(f.iCoin, 50) << "what the entry leaves out keeps the summary's default";
-  EXPECT_EQ(c->pList_UserFriends[1].arrLevelScore.size(), 3001u) << "a level beyond the game cannot size the table";
+  EXPECT_EQ(c->pList_UserFriends[1].arrLevelScore.size(), 3001u)
+      << "a level beyond the game cannot size the table";
   EXPECT_EQ(c->pList_UserRecommend[0].strId_Fb, std::nullopt);
   EXPECT_EQ(Me().m_iUserLevelRank, 4);
   EXPECT_EQ(Me().m_iUserStarRank, 5);

@@ -70,8 +70,8 @@ TEST_F(LevelPush, OnlyTheExactConfirmationMarksTheLevel) {
       if (PathOf(r.target) == "/Tellimoor2020/PushLevelComplete.php") push = r;
     const auto fields = DecodeForm(push.body);
     ASSERT_EQ(fields.size(), 8u);
-    const std::vector<std::string> names = {"keycode", "index_id", "level", "score", "star", "coin", "level_active",
-                                            "booster_value"};
+    const std::vector<std::string> names = {"keycode", "index_id", "level",        "score",
+                                            "star",    "coin",     "level_active", "booster_value"};
     for (std::size_t k = 0; k < names.size(); ++k) EXPECT_EQ(fields[k].first, names[k]);
     EXPECT_EQ(fields[1].second, "9");
     EXPECT_EQ(fields[2].second, "4") << "the level index is zero-based";
@@ -86,7 +86,9 @@ TEST_F(LevelPush, OnlyTheExactConfirmationMarksTheLevel) {
 }
 
 TEST_F(LevelPush, OfflineOrUncreatedNothingIsSentAndTheResultWaits) {
-  LoopbackHttpServer server([](const ReceivedRequest&) { return std::optional<Reply>(Reply{200, "text/plain", "5011"}); });
+  LoopbackHttpServer server([](const ReceivedRequest&) {
+    return std::optional<Reply>(Reply{200, "text/plain", "5011"});
+  });
   engine::DeviceInfo::SetOfflineMode(true);
   StartDevice(server.Url("/"));
   Me().bIsCreateOnServer = true;

@@ -21,9 +21,10 @@ class SimOnline : public OnlineTest {
   };
   Run Sim(std::vector<std::string> args, const json& actions) {
     std::ofstream(dir / "actions.json") << actions.dump();
-    args.insert(args.begin(), {TELLIMOOR_SIM_PROGRAM, "run", "--data-dir", (dir / "sim").string(), "--actions",
-                               (dir / "actions.json").string()});
-    const std::vector<std::string> env = {"TELLIMOOR_OFFLINE=0", "TELLIMOOR_DATA_DIR=", "SDL_AUDIODRIVER=dummy",
+    args.insert(args.begin(), {TELLIMOOR_SIM_PROGRAM, "run", "--data-dir", (dir / "sim").string(),
+                               "--actions", (dir / "actions.json").string()});
+    const std::vector<std::string> env = {"TELLIMOOR_OFFLINE=0",
+                                          "TELLIMOOR_DATA_DIR=", "SDL_AUDIODRIVER=dummy",
                                           "TELLIMOOR_SCORE_SECRET=test-secret"};
     auto [status, out] = e2e::Run(args, env, dir.Path(), 120);
     Run r{status, {}, e2e::ReadAll(dir / "run.err")};
@@ -38,7 +39,8 @@ class SimOnline : public OnlineTest {
       if (e.value("ev", "") == "http") out.push_back(e);
     return out;
   }
-  static bool Has(const std::vector<json>& http, const std::string& method, const std::string& path, int status) {
+  static bool Has(const std::vector<json>& http, const std::string& method, const std::string& path,
+                  int status) {
     for (const json& e : http)
       if (e["method"] == method && e["path"] == path && e["status"] == status) return true;
     return false;
@@ -47,8 +49,11 @@ class SimOnline : public OnlineTest {
 
 TEST_F(SimOnline, EveryRequestIsInTheTraceAndALoginTypedOnTheScreenReachesTheServer) {
   StartServer();
-  json actions = {{{"until", "1.HomeScene"}}, {{"button", "StartButton"}}, {{"until", "2.MapScene_World1"}},
-                  {{"button", "BtnLogin"}}, {{"wait", 0.5}}};
+  json actions = {{{"until", "1.HomeScene"}},
+                  {{"button", "StartButton"}},
+                  {{"until", "2.MapScene_World1"}},
+                  {{"button", "BtnLogin"}},
+                  {{"wait", 0.5}}};
   for (char c : std::string("mira")) actions.push_back({{"button", std::string("Key") + c}});
   actions.push_back({{"button", "PasswordField"}});
   for (char c : std::string("sugar12")) actions.push_back({{"button", std::string("Key") + c}});
@@ -58,8 +63,11 @@ TEST_F(SimOnline, EveryRequestIsInTheTraceAndALoginTypedOnTheScreenReachesTheSer
   ASSERT_EQ(r.status, 0) << r.err;
   const auto http = Http(r);
   for (const json& e : http) {
-    EXPECT_TRUE(e.contains("t") && e["method"].is_string() && e["path"].is_string() && e["status"].is_number()) << e;
-    EXPECT_EQ(e["path"].get<std::string>().find('?'), std::string::npos) << "no query (hashes, tokens) in a trace";
+    EXPECT_TRUE(e.contains("t") && e["method"].is_string() && e["path"].is_string() &&
+                e["status"].is_number())
+        << e;
+    EXPECT_EQ(e["path"].get<std::string>().find('?'), std::string::npos)
+        << "no query (hashes, tokens) in a trace";
   }
   EXPECT_TRUE(Has(http, "POST", "/Tellimoor2020/GetOnlineAvatarLink.php", 200));
   EXPECT_TRUE(Has(http, "POST", "/Tellimoor2020/CreateUser.php", 200));
@@ -97,7 +105,8 @@ TEST_F(SimOnline, OfflineSendsNothingAndABadServerAddressIsRefused) {
 
 TEST_F(SimOnline, AServerThatIsNotThereCostsOnlyLogLines) {
   const int port = FreeLoopbackPort();
-  const Run r = Sim({"--server", "http://127.0.0.1:" + std::to_string(port) + "/"}, json::array({{{"wait", 5}}}));
+  const Run r =
+      Sim({"--server", "http://127.0.0.1:" + std::to_string(port) + "/"}, json::array({{{"wait", 5}}}));
   ASSERT_EQ(r.status, 0) << r.err;
   const auto http = Http(r);
   ASSERT_FALSE(http.empty());

@@ -8,8 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Singleton.h"
 #include "engine/platform/Preferences.h"
-#include "engine/render/Graphic.h"
 #include "engine/platform/SocialLogin.h"
+#include "engine/render/Graphic.h"
 #include "online/LoginFB.h"
 #include "online/SocialLoginScreen.h"
 #include "online/WWWServer.h"
@@ -78,7 +78,8 @@ TEST_F(SocialLoginTest, ALoginReplacesTheIdAndNameOnTheDeviceAndTheServer) {
   EXPECT_EQ(engine::Preferences::GetString("userID"), userId);
   EXPECT_EQ(engine::Preferences::GetInt("loginfb", 0), 1);
   EXPECT_FALSE(World().Find("MapScene/HUD/BtnLogin")) << "the login button is hidden";
-  EXPECT_EQ(Me().spriteAvata.rfind("Downloads/", 0), 0u) << "the account's picture is the avatar: " << Me().spriteAvata;
+  EXPECT_EQ(Me().spriteAvata.rfind("Downloads/", 0), 0u)
+      << "the account's picture is the avatar: " << Me().spriteAvata;
   PlayerUserInfor stored;
   ASSERT_TRUE(stored.readUserDataAndLevel());
   EXPECT_EQ(stored.strName, "anna");
@@ -144,6 +145,10 @@ TEST_F(SocialLoginTest, ACancelledOrRefusedLoginChangesNothing) {
 
 TEST(ScoreServerHash, IsTheMd5OfTheValuesAndTheSecretInLowercaseHex) {
   // User 42, level 7, score 1500 and the secret "secret", as md5sum gives it.
-  EXPECT_EQ(WWWServer::Md5Sum("42" "7" "1500" "secret"), "30f2b26ae8824a79d658af5cc6ede8f6");
+  EXPECT_EQ(WWWServer::Md5Sum("42"
+                              "7"
+                              "1500"
+                              "secret"),
+            "30f2b26ae8824a79d658af5cc6ede8f6");
   EXPECT_EQ(WWWServer::Md5Sum(""), "d41d8cd98f00b204e9800998ecf8427e");
 }

@@ -111,7 +111,8 @@ TEST_F(Startup, ACreatedPlayersUnsynchronisedResultsGoOutBesideTheBundleRequestA
   LoopbackHttpServer* self = nullptr;
   LoopbackHttpServer server([&](const ReceivedRequest& r) {
     const std::string path = PathOf(r.target);
-    const bool paired = path == "/Tellimoor2020/GetUserInforFromServer.php" || path == "/Tellimoor2020/PushLevelToSynch.php";
+    const bool paired =
+        path == "/Tellimoor2020/GetUserInforFromServer.php" || path == "/Tellimoor2020/PushLevelToSynch.php";
     if (!paired) return std::optional<Reply>(Reply{200, "text/plain", "404"});
     auto both = [&] {
       int n = 0;
@@ -145,8 +146,9 @@ TEST_F(Startup, ACreatedPlayersUnsynchronisedResultsGoOutBesideTheBundleRequestA
   EXPECT_EQ(FieldNames(push), (std::vector<std::string>{"keycode", "index_id", "json_levels", "star", "coin",
                                                         "level_active", "booster_value"}));
   EXPECT_EQ(Field(push, "index_id"), "77");
-  EXPECT_EQ(Field(push, "json_levels"),
-            R"([ {"Level":"0", "Score":"1000"}, {"Level":"4", "Score":"5000"}, {"Level":"9", "Score":"10000"} ])");
+  EXPECT_EQ(
+      Field(push, "json_levels"),
+      R"([ {"Level":"0", "Score":"1000"}, {"Level":"4", "Score":"5000"}, {"Level":"9", "Score":"10000"} ])");
   EXPECT_EQ(Me().m_iUserLevelRank, 3);
   const PlayerUserInfor stored = StoredRecord();
   EXPECT_EQ(stored.arrSynchMark[0], 1);
@@ -169,8 +171,9 @@ TEST_F(Startup, APlayerCreatedOfflineIsCreatedWithEverythingTheDeviceKnowsAtTheF
   ReceivedRequest create;
   for (const auto& r : proxy.Requests())
     if (PathOf(r.target) == "/Tellimoor2020/CreateUser.php") create = r;
-  EXPECT_EQ(FieldNames(create), (std::vector<std::string>{"keycode", "imei_id", "id_fb", "name", "level", "star",
-                                                          "coin", "index_icon", "booster_value", "json_levels"}));
+  EXPECT_EQ(FieldNames(create),
+            (std::vector<std::string>{"keycode", "imei_id", "id_fb", "name", "level", "star", "coin",
+                                      "index_icon", "booster_value", "json_levels"}));
   EXPECT_EQ(Field(create, "level"), "2");
   EXPECT_EQ(Field(create, "coin"), "321");
   EXPECT_EQ(Field(create, "json_levels"), R"([ {"Level":"0", "Score":"2500"} ])");

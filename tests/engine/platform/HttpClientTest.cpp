@@ -170,7 +170,8 @@ TEST_F(HttpClientTest, TheLimitKeepsTheRestWaitingInOrderAndEveryOneEnds) {
   client.SetMaxInFlight(2);
   std::vector<std::string> delivered;
   std::vector<std::string> observed;
-  client.SetObserver([&](const engine::HttpExchange& x) { observed.push_back(x.path + " " + std::to_string(x.status)); });
+  client.SetObserver(
+      [&](const engine::HttpExchange& x) { observed.push_back(x.path + " " + std::to_string(x.status)); });
   for (int i = 0; i < 6; ++i)
     client.Get(server.Url("/r" + std::to_string(i) + "?secret=1"), [&](const HttpResponse& r) {
       delivered.push_back(r.body);
@@ -184,7 +185,8 @@ TEST_F(HttpClientTest, TheLimitKeepsTheRestWaitingInOrderAndEveryOneEnds) {
   EXPECT_EQ(client.InFlight(), 0u);
   // Waiting requests start in the order they were made.
   ASSERT_EQ(server.RequestCount(), 6u);
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(server.Requests()[static_cast<std::size_t>(i)].target.substr(0, 3), "/r" + std::to_string(i));
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(server.Requests()[static_cast<std::size_t>(i)].target.substr(0, 3), "/r" + std::to_string(i));
   // The observer hears of each one, by path alone: the query never leaves the client's log.
   ASSERT_EQ(observed.size(), 6u);
   for (const std::string& o : observed) {
@@ -202,14 +204,16 @@ TEST_F(HttpClientTest, TheWorldsClientReportsEveryRequestAsAnHttpEvent) {
   });
   HttpClient& client = world.Service<HttpClient>();
   bool done = false;
-  client.Post(server.Url("/Tellimoor2020/CreateUser.php"), {{"a", "1"}}, [&](const HttpResponse&) { done = true; });
+  client.Post(server.Url("/Tellimoor2020/CreateUser.php"), {{"a", "1"}},
+              [&](const HttpResponse&) { done = true; });
   for (int k = 0; k < 500 && !done; ++k) {
     client.Wait(10ms);
     world.Step(1.0f / 60);
   }
   ASSERT_TRUE(done);
   ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0], (nlohmann::json{{"method", "POST"}, {"path", "/Tellimoor2020/CreateUser.php"}, {"status", 404}}));
+  EXPECT_EQ(events[0],
+            (nlohmann::json{{"method", "POST"}, {"path", "/Tellimoor2020/CreateUser.php"}, {"status", 404}}));
 }
 
 TEST_F(HttpClientTest, GetAndPictureDownloads) {
