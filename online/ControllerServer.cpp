@@ -39,6 +39,17 @@ std::optional<json> Rows(const std::string& text, const char* what) {
   return list["data"];
 }
 
+// Downloads a promoted app's screenshot into item `k` of a promotion storage.
+template <class Storage>
+void Promote(engine::HttpClient& http, engine::Ref<Storage> storage, std::size_t k, const std::string& url,
+             const std::string& name, const std::string& pack, const std::string& fallback) {
+  if (!storage.Get()) return;
+  DownloadedPictures::Download(http, url, [storage, k, name, pack, fallback](const std::string& got) {
+    if (Storage* s = storage.Get(); s && k < s->m_pStructItem.size())
+      s->m_pStructItem[k] = {got.empty() ? fallback : got, name, pack};
+  });
+}
+
 }  // namespace
 
 void ControllerServer::Configure(const json& settings) {
@@ -141,22 +152,10 @@ void ControllerServer::PrepareLoadInfoListApp(const std::string& listText) {
   for (std::size_t i = 0; i < rows->size(); ++i) {
     const json& row = (*rows)[i];
     const std::string name = Text(row, "name"), pack = Text(row, "package");
-    if (pack != own && Positive(row, "ads_power") && ag) {
-      DownloadedPictures::Download(http, Text(row, "ss_url"),
-                                   [agRef, k = p, name, pack, picture](const std::string& got) {
-                                     if (AGAssetsStorage* s = agRef.Get(); s && k < s->m_pStructItem.size())
-                                       s->m_pStructItem[k] = {picture(got), name, pack};
-                                   });
-      ++p;
-    }
-    if (pack != own && Positive(row, "ads_native") && nav) {
-      DownloadedPictures::Download(http, Text(row, "ss_url"),
-                                   [navRef, k = n, name, pack, picture](const std::string& got) {
-                                     if (NAVAssetsStorage* s = navRef.Get(); s && k < s->m_pStructItem.size())
-                                       s->m_pStructItem[k] = {picture(got), name, pack};
-                                   });
-      ++n;
-    }
+    if (pack != own && Positive(row, "ads_power"))
+      Promote(http, agRef, p++, Text(row, "ss_url"), name, pack, fallback);
+    if (pack != own && Positive(row, "ads_native"))
+      Promote(http, navRef, n++, Text(row, "ss_url"), name, pack, fallback);
     if (mg) {
       const std::string description = Text(row, "description");
       DownloadedPictures::Download(http, Text(row, "icon_url"),

@@ -273,19 +273,29 @@ void ServerGameController::SVF_SendRequestFriendFromListAndReload() {
        });
 }
 
-void ServerGameController::SVF_SendAcceptFriendFromID(std::int32_t friendId) {
+bool ServerGameController::SendAboutFriend(std::string_view endpoint, std::int32_t friendId, bool sayOffline,
+                                           OnReply onReply) {
   PlayerUserInfor* me = Created();
-  if (!me) return;
+  if (!me) return false;
+  if (sayOffline && !engine::DeviceInfo::HasNetwork()) {
+    engine::Log::Info("Dont have internet");
+    return false;
+  }
   const ConfigGameManager& f = ProfileConfig();
-  Send(strURL_SendAcceptFriendFromID,
-       {{f.strField_INDEX_ID, std::to_string(me->iIndex_Id)},
-        {f.strField_FRIEND_INDEX_ID, std::to_string(friendId)}},
-       [](ServerGameController& s, const std::string& body) {
-         auto friends = s.Object(s.strURL_SendAcceptFriendFromID, body);
-         if (!friends) return;
-         ProfileSync::SetPlayerInfor_FriendsList_FromJson(*friends);
-         if (s.onFriendsListChanged) s.onFriendsListChanged();
-       });
+  return Send(endpoint,
+              {{f.strField_INDEX_ID, std::to_string(me->iIndex_Id)},
+               {f.strField_FRIEND_INDEX_ID, std::to_string(friendId)}},
+              std::move(onReply));
+}
+
+void ServerGameController::SVF_SendAcceptFriendFromID(std::int32_t friendId) {
+  SendAboutFriend(strURL_SendAcceptFriendFromID, friendId, false,
+                  [](ServerGameController& s, const std::string& body) {
+                    auto friends = s.Object(s.strURL_SendAcceptFriendFromID, body);
+                    if (!friends) return;
+                    ProfileSync::SetPlayerInfor_FriendsList_FromJson(*friends);
+                    if (s.onFriendsListChanged) s.onFriendsListChanged();
+                  });
 }
 
 std::string ServerGameController::ResultLine(std::string_view result, const std::string& name, bool qrCode) {
@@ -299,52 +309,34 @@ std::string ServerGameController::ResultLine(std::string_view result, const std:
 }
 
 void ServerGameController::SVF_SendRequestFriendByID(std::int32_t friendId) {
-  PlayerUserInfor* me = Created();
-  if (!me) return;
-  if (!engine::DeviceInfo::HasNetwork()) {
-    engine::Log::Info("Dont have internet");
-    return;
-  }
-  const ConfigGameManager& f = ProfileConfig();
-  Send(strURL_SendRequestFriendByID,
-       {{f.strField_INDEX_ID, std::to_string(me->iIndex_Id)},
-        {f.strField_FRIEND_INDEX_ID, std::to_string(friendId)}},
-       [](ServerGameController& s, const std::string& body) {
-         auto result = s.Object(s.strURL_SendRequestFriendByID, body);
-         if (!result || !s.onRequestByIdResult) return;
-         const std::string line = ResultLine(reply::TextMember(*result, "result").value_or(""),
-                                             reply::TextMember(*result, "name").value_or(""), false);
-         if (!line.empty()) s.onRequestByIdResult(line);
-       });
+  SendAboutFriend(
+      strURL_SendRequestFriendByID, friendId, true, [](ServerGameController& s, const std::string& body) {
+        auto result = s.Object(s.strURL_SendRequestFriendByID, body);
+        if (!result || !s.onRequestByIdResult) return;
+        const std::string line = ResultLine(reply::TextMember(*result, "result").value_or(""),
+                                            reply::TextMember(*result, "name").value_or(""), false);
+        if (!line.empty()) s.onRequestByIdResult(line);
+      });
 }
 
 void ServerGameController::SVF_AddFriendNowByQRCode(std::int32_t friendId) {
-  PlayerUserInfor* me = Created();
-  if (!me) return;
-  if (!engine::DeviceInfo::HasNetwork()) {
-    engine::Log::Info("Dont have internet");
-    return;
-  }
-  const ConfigGameManager& f = ProfileConfig();
-  Send(strURL_AddFriendNowByQRCode,
-       {{f.strField_INDEX_ID, std::to_string(me->iIndex_Id)},
-        {f.strField_FRIEND_INDEX_ID, std::to_string(friendId)}},
-       [](ServerGameController& s, const std::string& body) {
-         auto result = s.Object(s.strURL_AddFriendNowByQRCode, body);
-         if (!result || !s.onQrCodeResult) return;
-         const std::string outcome = Trimmed(reply::TextMember(*result, "result").value_or(""));
-         std::string name;
-         if (result->contains("DataFriendAdded"))
-           name = reply::TextMember((*result)["DataFriendAdded"], "name").value_or("");
-         const std::string line = ResultLine(outcome, name, true);
-         if (outcome == "OK") {
-           s.onQrCodeResult(line);
-           ProfileSync::AddAFriendToList(*result);
-           if (s.onFriendAddedByQrCode) s.onFriendAddedByQrCode();
-         } else if (!line.empty()) {
-           s.onQrCodeResult(line);
-         }
-       });
+  SendAboutFriend(strURL_AddFriendNowByQRCode, friendId, true,
+                  [](ServerGameController& s, const std::string& body) {
+                    auto result = s.Object(s.strURL_AddFriendNowByQRCode, body);
+                    if (!result || !s.onQrCodeResult) return;
+                    const std::string outcome = Trimmed(reply::TextMember(*result, "result").value_or(""));
+                    std::string name;
+                    if (result->contains("DataFriendAdded"))
+                      name = reply::TextMember((*result)["DataFriendAdded"], "name").value_or("");
+                    const std::string line = ResultLine(outcome, name, true);
+                    if (outcome == "OK") {
+                      s.onQrCodeResult(line);
+                      ProfileSync::AddAFriendToList(*result);
+                      if (s.onFriendAddedByQrCode) s.onFriendAddedByQrCode();
+                    } else if (!line.empty()) {
+                      s.onQrCodeResult(line);
+                    }
+                  });
 }
 
 void ServerGameController::SVF_UpdateUserInfor_Name() {

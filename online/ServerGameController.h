@@ -83,6 +83,9 @@ class ServerGameController : public engine::Singleton<ServerGameController> {
   // transfer that ended with a 2xx reply, while this service still exists. False when nothing was
   // sent.
   bool Send(std::string_view endpoint, engine::HttpFields fields, OnReply onReply);
+  // A form about another player (the player's id and the friend's), sent only for a player the
+  // server knows; `sayOffline` logs the missing network as the friend screens want it said.
+  bool SendAboutFriend(std::string_view endpoint, std::int32_t friendId, bool sayOffline, OnReply onReply);
   // The reply as a JSON object, kept in m_JsonData; nothing (logged) otherwise.
   std::optional<nlohmann::json> Object(std::string_view endpoint, const std::string& body);
   void CreateUser(bool withLevelData);
