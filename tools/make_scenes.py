@@ -98,7 +98,9 @@ def login_screen():
             node("Title", (560, 80), (0, 470), components=[text("LOG IN", 52, CREAM, outline=BROWN)]),
             field("NameField", (0, 340), "NAME"),
             field("PasswordField", (0, 200), "PASSWORD"),
-            node("Status", (600, 50), (0, 120), components=[text("", 26, CREAM, outline=BROWN)]),
+            # Plain dark letters on a light strip: what went wrong must read at a glance.
+            node("StatusBack", (620, 84), (0, 116), components=[image("", "#fff4dc", raycastTarget=False)]),
+            node("Status", (600, 84), (0, 116), components=[dict(text("", 30, BROWN, bold=False, outline=None), wrap=True)]),
             node("Keyboard", (580, 470), (0, 40), children=keys),
             button("Delete", (180, 70), (190, -400), "Sprites/UI/button_red", "DEL", 32),
             button("Submit", (240, 96), (-130, -480), "Sprites/UI/button_green", "LOG IN", 38),
@@ -120,14 +122,14 @@ def mg_item():
 def more_games_panel():
     """The more-games panel of the home screen, hidden until its button opens it."""
     scroll = node("ScrollView", (600, 860), (0, -30), components=[
-        image("", [0, 0, 0, 0]), {"type": "RectMask2D"}, {"type": "UIScrollViewport"},
+        image("", [0, 0, 0, 0]), {"type": "RectMask2D"},
         {"type": "ScrollRect", "content": "Content", "horizontal": False, "vertical": True, "movementType": "elastic",
          "inertia": True, "decelerationRate": 0.135}],
         children=[node("Content", (600, 110), anchor=(0.5, 1), pivot=(0.5, 1))])
     return node("MoreGamePanel", (720, 1280), components=[image("", [0, 0, 0, 0.6])], children=[
         node("Frame", (680, 1140), components=[image("Sprites/UI/popup_frame")], children=[
             node("Title", (560, 80), (0, 490), components=[text("MORE GAMES", 50, CREAM, outline=BROWN)]),
-            node("Version", (560, 40), (0, 430), components=[text("", 28, CREAM, outline=BROWN)]),
+            node("Version", (560, 50), (0, 425), components=[text("", 36, CREAM, outline=BROWN)]),
             scroll,
             button("CloseButton", (260, 96), (0, -500), "Sprites/UI/button_red", "CLOSE", 38)])])
 

@@ -145,6 +145,11 @@ TEST_F(AppListTest, TheMoreGamesPanelListsThePreparedAppsWithTheListsVersion) {
   ASSERT_TRUE(Shown("HomeCanvas/MoreGamePanel"));
   EXPECT_EQ(TextOf("HomeCanvas/MoreGamePanel/Frame/Version"), "Version 3");
   MoreGameController* panel = World().FindComponent<MoreGameController>();
+  // The rows lie inside the panel's scroll view, below its title and version line.
+  device->RunFrames(3);
+  const float below = World().Find("HomeCanvas/MoreGamePanel/Frame/Version")->Position().y;
+  EXPECT_LT(World().Find("HomeCanvas/MoreGamePanel/Frame/ScrollView/Content/Row0")->Position().y + 0.8f,
+            below);
   ASSERT_EQ(panel->RowCount(), 4);
   const std::string rows = "HomeCanvas/MoreGamePanel/Frame/ScrollView/Content/";
   EXPECT_EQ(TextOf(rows + "Row1/Name"), "Lantern Drift");
