@@ -17,16 +17,6 @@
 #include "online/ScreenBindings.h"
 #include "online/ServerGameController.h"
 
-namespace {
-
-engine::SocialLogin& Login() {
-  engine::SocialLogin& login = engine::SocialLogin::Get();
-  login.SetServer(BaseAddress(ProfileConfig().strSocialServerURL));
-  return login;
-}
-
-}  // namespace
-
 void LoginFB::Configure(const nlohmann::json& settings) {
   paths_.Keep(settings);
   engine::ReadSetting(settings, "loginScreen", loginScreen);
@@ -41,7 +31,7 @@ void LoginFB::Awake() {
     engine::Preferences::SetInt("firstCoins", 1);
     engine::Preferences::Save();
   }
-  if (Login().IsLoggedIn()) {
+  if (SocialService().IsLoggedIn()) {
     HideLoginButton();
     engine::Log::Info("fb logined");
     ProfileSync::LoadAvataSprite_pMe_fb();
@@ -56,13 +46,14 @@ void LoginFB::HideLoginButton() {
 
 void LoginFB::LoginSocial() {
   screen::ButtonSound();
-  Login().LogInWithReadPermissions({"public_profile", "email", "user_friends"}, &LoginFB::AuthCallback);
+  SocialService().LogInWithReadPermissions({"public_profile", "email", "user_friends"},
+                                           &LoginFB::AuthCallback);
   // The account service's screen: ours, over the map.
   const engine::Prefab* prefab = loginScreen.empty() ? nullptr : engine::Prefab::Get(loginScreen);
   engine::GameObject* canvas = GetWorld().Find(popupCanvas);
   if (!prefab || !canvas) {
     engine::Log::Warning("LoginFB: no login screen to show; the login is cancelled");
-    Login().Cancel();
+    SocialService().Cancel();
     return;
   }
   // Named as the popups are, so a script finds it as "LoginScreen(Clone)".
@@ -78,7 +69,7 @@ void LoginFB::AuthCallback(const engine::SocialAuthResult& result) {
     engine::Log::Info("User cancelled login");
     return;
   }
-  engine::SocialLogin& login = Login();
+  engine::SocialLogin& login = SocialService();
   login.Graph(OnlineHttp(), "/me?fields=id,first_name,picture.width(128).height(128)",
               [](const engine::HttpResponse& r) { OnMeReply(r.status, r.ok, r.error, r.body); });
   userID = result.userId;

@@ -5,6 +5,7 @@
 #include "config/ConfigGameManager.h"
 #include "engine/core/World.h"
 #include "engine/platform/HttpClient.h"
+#include "engine/platform/SocialLogin.h"
 
 engine::HttpClient& OnlineHttp() {
   engine::HttpClient& http = engine::World::Current().Service<engine::HttpClient>();
@@ -20,4 +21,11 @@ engine::HttpClient& OnlineHttp() {
 std::string BaseAddress(std::string url) {
   if (!url.empty() && url.back() != '/') url += '/';
   return url;
+}
+
+engine::SocialLogin& SocialService() {
+  engine::SocialLogin& login = engine::SocialLogin::Get();
+  if (const ConfigGameManager* config = ConfigGameManager::instance)
+    login.SetServer(BaseAddress(config->strSocialServerURL));
+  return login;
 }

@@ -248,7 +248,7 @@ void ProfileSync::LoadAvataSprite_pMe_fb() {
   const engine::Ref<ClientGameController> owner(c);
   const std::string query =
       "/" + id + "/picture?g&width=" + std::to_string(128) + "&height=" + std::to_string(128);
-  engine::SocialLogin::Get().Graph(OnlineHttp(), query, [owner, id](const engine::HttpResponse& r) {
+  SocialService().Graph(OnlineHttp(), query, [owner, id](const engine::HttpResponse& r) {
     if (!r.ok) {
       engine::Log::Warning(r.error + ": for friend " + id);
       return;

@@ -43,7 +43,7 @@ void SocialLoginScreen::Awake() {
 
 void SocialLoginScreen::Update() {
   // The login ended (logged in, or cancelled from elsewhere): the screen has done its work.
-  if (!engine::SocialLogin::Get().LoginPending()) GetWorld().Destroy(&Object());
+  if (!SocialService().LoginPending()) GetWorld().Destroy(&Object());
 }
 
 void SocialLoginScreen::Type(char c) {
@@ -70,7 +70,7 @@ void SocialLoginScreen::Submit() {
   waiting_ = true;
   screen::SetText(status_, "Logging in...");
   const engine::Ref<SocialLoginScreen> self(this);
-  engine::SocialLogin::Get().Submit(OnlineHttp(), name, password, [self](const std::string& reason) {
+  SocialService().Submit(OnlineHttp(), name, password, [self](const std::string& reason) {
     SocialLoginScreen* s = self.Get();
     if (!s) return;
     s->waiting_ = false;
@@ -80,7 +80,7 @@ void SocialLoginScreen::Submit() {
 
 void SocialLoginScreen::Cancel() {
   screen::ButtonSound();
-  engine::SocialLogin::Get().Cancel();
+  SocialService().Cancel();
 }
 
 void SocialLoginScreen::Show() {

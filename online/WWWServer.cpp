@@ -157,7 +157,7 @@ void WWWServer::GetFriendScoresStars(const std::vector<std::string>& userIds, in
 }
 
 void WWWServer::PostLevelResult(int level) {
-  engine::SocialLogin& login = engine::SocialLogin::Get();
+  engine::SocialLogin& login = SocialService();
   WWWServer* s = engine::Find<WWWServer>();
   if (!s || !login.IsLoggedIn()) return;
   s->PostScoreStar(login.UserId(), level, GameData::GetLevelScore(level), GameData::GetLevelStar(level));
