@@ -87,12 +87,17 @@ TEST(OnlineWindow, LogInOnTheMapWithTheAccountServicesScreen) {
       {TELLIMOOR_SERVER_PROGRAM, "--listen", "127.0.0.1:" + std::to_string(port), "--data-dir",
        (game.Scratch() / "server").string(), "--request-log", "off", "--score-secret", "e2e-secret"},
       {}, game.Scratch() / "server.out", game.Scratch() / "server.err"));
-  // The account bob exists already: his password is not the one typed first.
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // The account bob exists already: his password is not the one typed first. (The server may
+  // take a moment to listen on a busy machine.)
   const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/";
-  auto [made, out] = e2e::Run({"curl", "-s", "-o", "/dev/null", "-w", "%{http_code}", "-d",
-                               "name=bob&password=rightone", url + "social/login"},
-                              {}, game.Scratch(), 20);
+  std::string out;
+  for (int attempt = 0; attempt < 40 && out != "200"; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    out = e2e::Run({"curl", "-s", "-o", "/dev/null", "-w", "%{http_code}", "-d", "name=bob&password=rightone",
+                    url + "social/login"},
+                   {}, game.Scratch(), 20)
+              .second;
+  }
   ASSERT_EQ(out, "200") << "the server did not start or refused the account";
 
   ASSERT_TRUE(game.Start({}, url));
