@@ -99,8 +99,8 @@ def login_screen():
             field("NameField", (0, 340), "NAME"),
             field("PasswordField", (0, 200), "PASSWORD"),
             # Plain dark letters on a light strip: what went wrong must read at a glance.
-            node("StatusBack", (620, 84), (0, 116), components=[image("", "#fff4dc", raycastTarget=False)]),
-            node("Status", (600, 84), (0, 116), components=[dict(text("", 30, BROWN, bold=False, outline=None), wrap=True)]),
+            node("StatusBack", (620, 76), (0, 122), components=[image("", "#fff4dc", raycastTarget=False)]),
+            node("Status", (600, 76), (0, 122), components=[dict(text("", 30, BROWN, bold=False, outline=None), wrap=True)]),
             node("Keyboard", (580, 470), (0, 40), children=keys),
             button("Delete", (180, 70), (190, -400), "Sprites/UI/button_red", "DEL", 32),
             button("Submit", (240, 96), (-130, -480), "Sprites/UI/button_green", "LOG IN", 38),
@@ -115,8 +115,8 @@ def mg_item():
         {"type": "MGItemManager", "icon": "Icon", "name": "Name", "description": "Description"}],
         children=[node("Icon", (130, 130), (-220, 0), components=[image("Sprites/UI/app_icon", raycastTarget=False)]),
                   node("Name", (420, 50), (70, 30), components=[text("", 34, BROWN, outline=None, align="left")]),
-                  node("Description", (420, 60), (70, -30), components=[text("", 22, BROWN, bold=False, outline=None,
-                                                                          align="left")])]))
+                  node("Description", (420, 64), (70, -34), components=[dict(text("", 22, BROWN, bold=False, outline=None,
+                                                                               align="left"), wrap=True)])]))
 
 
 def more_games_panel():

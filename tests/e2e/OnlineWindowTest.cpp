@@ -74,6 +74,7 @@ TEST(OnlineWindow, MoreGamesShowsTheShippedListWithItsVersionAndCloses) {
   auto first = game.Ui("HomeCanvas/MoreGamePanel/Frame/ScrollView/Content/Row0/Name");
   ASSERT_TRUE(first) << game.Log();
   EXPECT_TRUE(Shows(game, *first, "lanterndrift"));
+  e2e::Keep(game.Screenshot("more-games.png"), "more-games.png");
   ASSERT_TRUE(TapUi(game, "HomeCanvas/MoreGamePanel/Frame/CloseButton"));
   ASSERT_TRUE(game.WaitLine(R"(ui gone HomeCanvas/MoreGamePanel/Frame/Title)", 10)) << game.Log();
 }
@@ -116,6 +117,7 @@ TEST(OnlineWindow, LogInOnTheMapWithTheAccountServicesScreen) {
   auto status = game.Ui(screen + "Status");
   ASSERT_TRUE(status);
   EXPECT_TRUE(Shows(game, *status, "wrongpassword"));
+  e2e::Keep(game.Screenshot("login-refused.png"), "login-refused.png");
 
   for (int k = 0; k < 8; ++k) ASSERT_TRUE(TapUi(game, screen + "Delete"));
   type("rightone");
