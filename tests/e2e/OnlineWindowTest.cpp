@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -11,6 +8,7 @@
 #include "data/PlayerUserInfor.h"
 #include "engine/platform/DataDirectory.h"
 #include "tests/e2e/GameSession.h"
+#include "tests/engine/platform/LoopbackHttpServer.h"
 
 // The online screens in a real window: the home screen's MORE GAMES panel, and the map's LOG IN
 // through our account service's login screen against a server on loopback.
@@ -49,18 +47,6 @@ bool TapUi(e2e::GameSession& game, const std::string& path) {
   return r && game.Tap(*r);
 }
 
-int FreePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof a;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size);
-  ::close(fd);
-  return ntohs(a.sin_port);
-}
-
 TEST(OnlineWindow, MoreGamesShowsTheShippedListWithItsVersionAndCloses) {
   e2e::GameSession game;
   if (auto why = game.Unavailable(); !why.empty()) GTEST_SKIP() << why;
@@ -82,7 +68,7 @@ TEST(OnlineWindow, MoreGamesShowsTheShippedListWithItsVersionAndCloses) {
 TEST(OnlineWindow, LogInOnTheMapWithTheAccountServicesScreen) {
   e2e::GameSession game;
   if (auto why = game.Unavailable(); !why.empty()) GTEST_SKIP() << why;
-  const int port = FreePort();
+  const int port = testsupport::UnusedPort();
   e2e::Child server;
   ASSERT_TRUE(server.Start(
       {TELLIMOOR_SERVER_PROGRAM, "--listen", "127.0.0.1:" + std::to_string(port), "--data-dir",

@@ -1,9 +1,5 @@
 #include "tests/online/OnlineTestSupport.h"
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
@@ -14,18 +10,7 @@
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Preferences.h"
 #include "setup/PlaySetup.h"
-
-int FreeLoopbackPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof a;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size);
-  ::close(fd);
-  return ntohs(a.sin_port);
-}
+#include "tests/engine/platform/LoopbackHttpServer.h"
 
 void OnlineTest::SetUp() {
   engine::Log::Clear();
@@ -47,7 +32,7 @@ void OnlineTest::TearDown() {
 
 void OnlineTest::StartServer(const std::function<void(server::ServerSettings&)>& adjust) {
   // A restarted server keeps its address, as the links it handed out name it.
-  if (!port_) port_ = FreeLoopbackPort();
+  if (!port_) port_ = testsupport::UnusedPort();
   const int port = port_;
   settings.listen = "127.0.0.1:" + std::to_string(port);
   settings.publicUrl = "http://127.0.0.1:" + std::to_string(port);

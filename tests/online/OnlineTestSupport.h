@@ -58,6 +58,3 @@ class OnlineTest : public ::testing::Test {
  private:
   int port_ = 0;
 };
-
-// A port on 127.0.0.1 free at the moment of asking.
-int FreeLoopbackPort();

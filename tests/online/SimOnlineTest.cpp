@@ -6,6 +6,7 @@
 #include "data/PlayerUserInfor.h"
 #include "engine/platform/DataDirectory.h"
 #include "tests/e2e/E2eSupport.h"
+#include "tests/engine/platform/LoopbackHttpServer.h"
 #include "tests/online/OnlineTestSupport.h"
 
 using nlohmann::json;
@@ -104,7 +105,7 @@ TEST_F(SimOnline, OfflineSendsNothingAndABadServerAddressIsRefused) {
 }
 
 TEST_F(SimOnline, AServerThatIsNotThereCostsOnlyLogLines) {
-  const int port = FreeLoopbackPort();
+  const int port = testsupport::UnusedPort();
   const Run r =
       Sim({"--server", "http://127.0.0.1:" + std::to_string(port) + "/"}, json::array({{{"wait", 5}}}));
   ASSERT_EQ(r.status, 0) << r.err;
