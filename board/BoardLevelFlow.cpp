@@ -23,6 +23,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Animator.h"
+#include "online/WWWServer.h"
 #include "ui/FlightPath.h"
 #include "ui/Popup.h"
 #include "ui/TapToSkip.h"
@@ -419,6 +420,13 @@ engine::Sequence BoardLevelFlow::ShowWinPopup(float fTime) {
   if (engine::GameObject* popup = board_.OpenPopup("WinPopup"))
     if (auto* win = popup->GetComponent<UIWinPopup>())
       win->SetResult(board_.LevelName, board_.score, board_.star, m_iCurBestScore, m_iBonusStatus);
+  PostLevelScoretoServer();
+}
+
+void BoardLevelFlow::PostLevelScoretoServer() {
+  // Only a level whose result is kept has a best result to post; the score server hears of it
+  // only while a social login is active.
+  if (Stored(board_.LevelName)) WWWServer::PostLevelResult(board_.LevelName);
 }
 
 bool BoardLevelFlow::IsShowRateAtLevel(int level) const {

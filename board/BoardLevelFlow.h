@@ -40,6 +40,8 @@ class BoardLevelFlow {
   void EndOfMove();
   void ShowInspiringPopup();
   void SaveLevelInfo(bool bIsLose);
+  // The level's stored best result to the score server, when the win popup opens.
+  void PostLevelScoretoServer();
   bool IsShowRateAtLevel(int level) const;
   engine::Sequence ShowMenuRate();
   void HideTapToSkip();

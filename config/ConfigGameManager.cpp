@@ -77,6 +77,13 @@ const std::vector<SceneValue>& SceneValues() {
       {"mainVideoCoin", &C::mainVideoCoin},
       {"altVideoCoin", &C::altVideoCoin},
       {"mainFullVideoCoin", &C::mainFullVideoCoin},
+      {"strServerURL", &C::strServerURL},
+      {"strScoreServerURL", &C::strScoreServerURL},
+      {"strSocialServerURL", &C::strSocialServerURL},
+      {"strStorePageURL", &C::strStorePageURL},
+      {"strKeycodeText", &C::strKeycodeText},
+      {"fHttpTimeout", &C::fHttpTimeout},
+      {"iHttpMaxInFlight", &C::iHttpMaxInFlight},
   };
   return values;
 }
@@ -86,6 +93,8 @@ const std::vector<SceneValue>& SceneValues() {
 // when the game adds them to a player's total.
 double UpperBound(std::string_view key) {
   if (key == "scoreItem" || key == "finishedScoreItem") return 1000;
+  if (key == "fHttpTimeout") return 600;
+  if (key == "iHttpMaxInFlight") return 64;
   if (key == "swapTime" || key == "destroyTime" || key == "dropTime" || key == "changingTime") return 10;
   if (key.size() > 5 && key.substr(key.size() - 5) == "Level") return ConfigGameManager::MAX_LEVEL;
   return 1000000;

@@ -102,6 +102,18 @@ class ConfigGameManager : public engine::Singleton<ConfigGameManager> {
   int altVideoCoin = 0;       // scene
   int mainFullVideoCoin = 0;  // scene
 
+  // Online services (scene): base addresses, each ending in "/" (the game server also publishes
+  // the version document and the app list), the store page of an app, the studio's text inside
+  // the key code, and the HTTP client's limits: seconds a whole request may take and transfers
+  // open at once.
+  std::string strServerURL = "http://127.0.0.1:8080/";
+  std::string strScoreServerURL = "http://127.0.0.1:8080/";
+  std::string strSocialServerURL = "http://127.0.0.1:8080/";
+  std::string strStorePageURL = "https://store.tellimoor.example/apps";
+  std::string strKeycodeText = "tellimoor-online-2020";
+  float fHttpTimeout = 10;
+  int iHttpMaxInFlight = 8;
+
   // Form field names of the game-server requests.
   std::string strField_KEYCODE = "keycode";
   std::string strField_INDEX_ID = "index_id";

@@ -1,6 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/PlayerBasicInfor.h"
@@ -36,8 +39,24 @@ class ClientGameController : public engine::Singleton<ClientGameController> {
 
   // The local half of the start-up: with no player data file yet, a new record with zeroed level
   // arrays is written; otherwise the record is read from the profile files. The game-server client
-  // adds the network steps around it when it exists.
-  void LoadOrCreateLocalProfile();
+  // adds the network steps around it. True when the record came from the files.
+  bool LoadOrCreateLocalProfile();
+
+  // The level results the server does not hold yet: every zero-based level index with a score and
+  // no synchronisation mark, ascending, as the JSON text the server reads
+  // ([ {"Level":"0", "Score":"5000"}, ... ]); nothing when there is none.
+  std::optional<std::string> GET_pMeJsonLevelsNotSynch() const;
+  // Marks the zero-based level indices the server confirmed ("0,4", ",3,7,", or one index) as
+  // synchronised and rewrites the level file. In a list only indices with a score count; a single
+  // index is marked whatever its score. An empty text does nothing.
+  void SET_pMeLevelSynchedFromString(std::string_view text);
+
+  // Moves the first recommended player with this id to the end of the players picked for friend
+  // requests.
+  void RemoveUserFromListRecommend(std::int32_t id);
+  void RemoveUserFromListWaitAccept(std::int32_t id);
+  int GET_NumberWaitForAccept() const;
+  std::string GetMeIndexID() const;
 
   // Stars of levels 1..GameData::GetLevelActive().
   int GetTotalStar();

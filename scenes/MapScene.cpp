@@ -129,7 +129,9 @@ void MapScene::Start() {
   // The player's avatar, bobbing over the level last chosen, then the friends'.
   if (engine::GameObject* me = objMeAvatarCharacter.Get()) GetWorld().Destroy(me);
   objMeAvatarCharacter = {};
-  if (engine::GameObject* me = CreateAvatar(lastClick)) {
+  const ClientGameController* client = engine::Find<ClientGameController>();
+  const std::string mine = client && client->pMe ? client->pMe->spriteAvata : "";
+  if (engine::GameObject* me = CreateAvatar(lastClick, mine)) {
     objMeAvatarCharacter = me->Handle();
     if (engine::GameObject* body = me->FindChild("Body")) StartSequence(Bob(body->Handle()), "Bob");
   }
@@ -137,13 +139,17 @@ void MapScene::Start() {
   InstanceListFriendsOnMap();
 }
 
-engine::GameObject* MapScene::CreateAvatar(int level) {
+engine::GameObject* MapScene::CreateAvatar(int level, const std::string& picture) {
   (void)level;
   const engine::Prefab* prefab =
       prefAvataCharacter.empty() ? nullptr : engine::Prefab::Get(prefAvataCharacter);
   engine::GameObject* parent = pObjAvataParrent.Get();
   if (!prefab || !parent) return nullptr;
-  return prefab->Instantiate(GetWorld(), parent);
+  engine::GameObject* avatar = prefab->Instantiate(GetWorld(), parent);
+  // The player's own picture (built-in, downloaded or the social one); the template's without one.
+  if (engine::GameObject* face = avatar->FindChild("Body/Picture"); face && !picture.empty())
+    if (auto* image = face->GetComponent<engine::Image>()) image->sprite = picture;
+  return avatar;
 }
 
 engine::Sequence MapScene::Bob(engine::ObjectHandle body) {
@@ -187,7 +193,8 @@ void MapScene::InstanceListFriendsOnMap() {
     for (const PlayerBasicInfor& friendInfo : client->pList_UserFriends) {
       if (friendInfo.iLevelActive < iMinLevelOfWorld || friendInfo.iLevelActive > iMaxLevelOfWorld) continue;
       engine::GameObject* button = LevelButton(friendInfo.iLevelActive);
-      engine::GameObject* avatar = button ? CreateAvatar(friendInfo.iLevelActive) : nullptr;
+      engine::GameObject* avatar =
+          button ? CreateAvatar(friendInfo.iLevelActive, friendInfo.spriteAvata) : nullptr;
       if (!avatar) continue;
       avatar->SetName("Friend " + std::to_string(friendInfo.iIndex_Id));
       avatar->SetPosition(button->Position() + engine::Vec3{0, kAvatarLift, 0});

@@ -70,7 +70,7 @@ class MapScene : public engine::Singleton<MapScene> {
   engine::Sequence AutoPopup();
   engine::Sequence ScrollToCurrentLevel(float targetY);
   engine::Sequence Bob(engine::ObjectHandle body);
-  engine::GameObject* CreateAvatar(int level);
+  engine::GameObject* CreateAvatar(int level, const std::string& picture);
   void BindButtons();
   // Opens a popup through an opener unless an open copy of it (by object name) exists.
   void OpenOnce(engine::ObjectHandle opener, const char* cloneName);

@@ -12,6 +12,7 @@
 #include "engine/core/JsonText.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/World.h"
+#include "online/ServerGameController.h"
 #include "setup/RegisterGameComponents.h"
 
 int LevelNumberFromFileName(const std::filesystem::path& file) {
@@ -78,7 +79,8 @@ bool ApplyStartOptions(const nlohmann::json& o, std::string& error) {
 
 }  // namespace
 
-bool OpenStartupServices(engine::World& world, const std::string& configJson, std::string& error) {
+bool OpenStartupServices(engine::World& world, const std::string& configJson, std::string& error,
+                         const std::string& serverUrl) {
   RegisterGameComponents();
   nlohmann::json startOptions;
   auto services = engine::SceneFile::Load("Scenes/Config");
@@ -108,13 +110,20 @@ bool OpenStartupServices(engine::World& world, const std::string& configJson, st
     if (ConfigGameManager* c = engine::Find<ConfigGameManager>()) c->Configure(overrides);
     startOptions = overrides;
   }
-  // The profile coordinator's local start-up (the game-server client adds its network steps).
-  if (ClientGameController* c = engine::Find<ClientGameController>()) c->LoadOrCreateLocalProfile();
+  if (!serverUrl.empty())
+    if (ConfigGameManager* c = engine::Find<ConfigGameManager>())
+      c->strServerURL = c->strScoreServerURL = c->strSocialServerURL = serverUrl;
+  // The player's record: loaded or created here, and created or refreshed on the server by the
+  // game-server client, whose requests answer during the frames to come.
+  if (ServerGameController* s = engine::Find<ServerGameController>())
+    s->RunStartupSequence();
+  else if (ClientGameController* c = engine::Find<ClientGameController>())
+    c->LoadOrCreateLocalProfile();
   return ApplyStartOptions(startOptions, error);
 }
 
 Board* OpenPlayScene(engine::World& world, const PlaySetup& setup, std::string& error) {
-  if (!OpenStartupServices(world, setup.configJson, error)) return nullptr;
+  if (!OpenStartupServices(world, setup.configJson, error, setup.serverUrl)) return nullptr;
   return OpenLevelAndPlayScene(world, setup, error);
 }
 

@@ -16,13 +16,17 @@ struct PlaySetup {
   int number = -1;
   std::string configJson;             // overrides of configuration values (a JSON object), may be empty
   std::string scene = "3.PlayScene";  // "PlaySceneBoardOnly": the board without its interface
+  std::string serverUrl;              // the servers' base address instead of the settings' (may be empty)
 };
 
 // The start-up services every way into the game needs: the game's components registered, the
 // configuration and the services scenes, the configuration overrides and start options of
 // `configJson` (may be empty) applied, the player's profile loaded or created. False with `error`
-// set (one line) on bad input.
-bool OpenStartupServices(engine::World& world, const std::string& configJson, std::string& error);
+// set (one line) on bad input. The online services start with them: the game-server client's
+// start-up sequence (the player created on the server or refreshed) and the app list's fetch;
+// `serverUrl`, when given, replaces the base address of every server the settings name.
+bool OpenStartupServices(engine::World& world, const std::string& configJson, std::string& error,
+                         const std::string& serverUrl = {});
 
 // Builds the start-up services and the level into `world`, then loads the play scene (registering
 // the game's components first). Returns its board, or null with `error` set (one line) on bad input.

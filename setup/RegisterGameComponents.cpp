@@ -5,6 +5,7 @@
 #include "config/RegisterConfigComponents.h"
 #include "data/RegisterDataComponents.h"
 #include "engine/render/RegisterRenderComponents.h"
+#include "online/RegisterOnlineComponents.h"
 #include "scenes/RegisterScenesComponents.h"
 #include "scenes/flow/RegisterFlowComponents.h"
 #include "ui/RegisterUiComponents.h"
@@ -19,6 +20,7 @@ void RegisterGameComponents() {
   RegisterAudioComponents();
   RegisterFlowComponents();
   RegisterUiComponents();
+  RegisterOnlineComponents();
   RegisterBoardComponents();
   RegisterScenesComponents();
 }

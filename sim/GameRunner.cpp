@@ -13,6 +13,7 @@
 #include "engine/core/Singleton.h"
 #include "engine/core/World.h"
 #include "engine/platform/DeviceClock.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/ScreenRect.h"
 #include "scenes/MapScene.h"
@@ -99,6 +100,7 @@ class GameSession {
     engine::DeviceClock::Freeze();
     GameSetup setup;
     setup.configJson = options_.configJson;
+    setup.serverUrl = options_.serverUrl;
     if (!OpenGame(world, setup, error)) return false;
     Frame();
     return true;
@@ -303,7 +305,10 @@ class GameSession {
     RunUntil(
         [&] {
           Board* b = board_.Get();
-          return !Transition::Running() && (!b || BoardReady(*b) || b->state == GAME_STATE::OPENING_POPUP);
+          // Requests still under way are part of the run: their replies change the player.
+          const engine::HttpClient* http = runtime_.GetWorld().FindService<engine::HttpClient>();
+          return !Transition::Running() && (!b || BoardReady(*b) || b->state == GAME_STATE::OPENING_POPUP) &&
+                 (!http || http->InFlight() == 0);
         },
         "the last action did not come to rest");
     if (result_.exitStatus == 0) RunFor(1.0);

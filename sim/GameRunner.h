@@ -30,6 +30,7 @@ struct GameRunOptions {
   double maxGameSeconds = 3600;          // a run still going after this much game time is stuck
   engine::ScreenSize screen{720, 1280};  // the device's screen in pixels
   engine::SafeAreaInsets safeArea;       // and what of it notches and bars cover
+  std::string serverUrl;                 // the servers' base address instead of the settings' (may be empty)
 };
 
 struct GameRunResult {

@@ -48,8 +48,11 @@ ALLOWED = {
     # The fade between scenes and the screen fitting: the play scene's popups lead through them.
     "scenes/flow": GAME_BASE | {"audio", "board/level"},
     "ui": GAME_BASE | {"audio", "board/level", "scenes/flow"},
-    "board": GAME_BASE | {"audio", "ui", "board/level", "scenes/flow"},
-    "online": GAME_BASE,
+    # The level end posts its result to the score server.
+    "board": GAME_BASE | {"audio", "ui", "board/level", "scenes/flow", "online"},
+    # The online services and their screens (login, more games, update prompt), built of the
+    # interface's buttons.
+    "online": GAME_BASE | {"audio", "ui", "board/level", "scenes/flow"},
     "social": GAME_BASE | {"audio", "ui", "online"},
     "economy": GAME_BASE | {"audio", "ui", "online"},
     "scenes": GAME_BASE | {"audio", "ui", "board", "board/level", "scenes/flow", "online", "social", "economy"},

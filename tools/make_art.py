@@ -38,7 +38,7 @@ sys.dont_write_bytecode = True  # keep tools/ free of __pycache__
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import board, collectibles, effects, items, level_tiles, pieces, scenes, ui  # noqa: E402
+from art import board, collectibles, effects, items, level_tiles, pieces, scenes, ui, worldmap  # noqa: E402
 from art.palette import COLORS  # noqa: E402
 from levelfile import TILE_NAMES  # noqa: E402
 
@@ -101,6 +101,9 @@ def catalogue():
     put("Sprites/Effects/booster_active", effects.booster_active())
     put("Sprites/Effects/hint_glow", effects.hint_glow())
     put("Sprites/Effects/hint_ring", effects.hint_ring())
+
+    for k in range(len(worldmap.AVATAR_HUES)):
+        put(f"Sprites/Avatars/avatar_{k}", worldmap.avatar(k))
 
     for path, svg in ui.catalogue().items():
         put(path, svg)

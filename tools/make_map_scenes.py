@@ -267,6 +267,10 @@ def hud(world):
                                    [{"type": "SwitchWorldController", "pEFromWorld": world, "pEToWorld": world - 1},
                                     transition]))
     children.append(hud_button("FoundTarget", "Sprites/Map/btn_found_target", (60, 90), (0, 0)))
+    login = node("BtnLogin", (150, 70), (-90, 210), anchor=(1, 0), components=[image("Sprites/UI/button_blue"),
+                                                                             {"type": "AnimatedButton"}],
+                 children=[node("Label", (130, 50), (0, 4), components=[text("LOG IN", 28, WHITE, outline=BROWN)])])
+    children.append(login)
     panel = node("HUD", (0, 0), children=children)
     panel["components"][0].update({"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})
     return panel
@@ -358,7 +362,9 @@ def scene(world):
         background,
         {"name": "MapScene", "components": [
             {"type": "CanvasScaler", "referenceResolution": [720, 1280], "matchWidthOrHeight": 0.5},
-            {"type": "Canvas", "sortingOrder": 0}, map_scene],
+            {"type": "Canvas", "sortingOrder": 0}, map_scene,
+            {"type": "LoginFB", "loginfbbt": "HUD/BtnLogin", "loginScreen": "Prefabs/Online/LoginScreen",
+             "popupCanvas": "CanvasUIPopup"}],
          "children": [scroll_view, hud(world), openers]},
         {"name": "CanvasUIPopup", "components": [
             {"type": "CanvasScaler", "referenceResolution": [720, 1280], "matchWidthOrHeight": 0.5},

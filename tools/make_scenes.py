@@ -2,7 +2,8 @@
 """Writes the scenes around the board and the objects they share:
 resources/Scenes/0.SplashScene.json, 1.HomeScene.json, 4.Info.json, the loading picture of the
 fade (Prefabs/MapScene/Loading Image), the guide picture's canvas (Prefabs/Services/CanvasGui) and
-the quit question of the home screen (Prefabs/HomeScene/QuitPopup).
+the quit question of the home screen (Prefabs/HomeScene/QuitPopup), the account service's login
+screen (Prefabs/Online/LoginScreen) and the more-games panel's row (Prefabs/Online/MGItem).
 
 Layout is in canvas units of the 720 x 1280 reference screen, y up, as in tools/make_play_scene.py,
 whose helpers it uses. Run: python3 tools/make_scenes.py
@@ -76,6 +77,80 @@ def quit_popup():
             button("CloseButton", (220, 100), (130, -110), "Sprites/UI/button_green", "NO", 44)])]})
 
 
+def login_screen():
+    """The account service's login screen, over the map: a name and a password typed on its own
+    keyboard, LOG IN and CANCEL."""
+    keys = []
+    chars = "abcdefghijklmnopqrstuvwxyz0123456789"
+    for k, c in enumerate(chars):
+        x, y = (k % 6 - 2.5) * 96, -(k // 6) * 78
+        keys.append(button("Key" + c, (88, 70), (x, y), "Sprites/UI/button_orange", c.upper(), 34))
+    field = lambda name, pos, label: node(name, (520, 84), pos, components=[image("", "#f4ecd8"), {"type": "AnimatedButton"}],
+                                          children=[node("Caption", (520, 30), (0, 58), components=[text(label, 26, CREAM, outline=BROWN)]),
+                                                    node("Text", (500, 76), components=[text("", 38, BROWN, outline=None)])])
+    write("Prefabs/Online/LoginScreen", {
+        "name": "LoginScreen",
+        "components": [node("", (720, 1280))["components"][0], image("", [0, 0, 0, 0.6]),
+                       {"type": "SocialLoginScreen", "nameField": "Frame/NameField", "passwordField": "Frame/PasswordField",
+                        "keyboard": "Frame/Keyboard", "delete": "Frame/Delete", "submit": "Frame/Submit",
+                        "cancel": "Frame/Cancel", "status": "Frame/Status"}],
+        "children": [node("Frame", (660, 1120), components=[image("Sprites/UI/popup_frame")], children=[
+            node("Title", (560, 80), (0, 470), components=[text("LOG IN", 52, CREAM, outline=BROWN)]),
+            field("NameField", (0, 340), "NAME"),
+            field("PasswordField", (0, 200), "PASSWORD"),
+            # Plain dark letters on a light strip: what went wrong must read at a glance.
+            node("StatusBack", (620, 76), (0, 122), components=[image("", "#fff4dc", raycastTarget=False)]),
+            node("Status", (600, 76), (0, 122), components=[dict(text("", 30, BROWN, bold=False, outline=None), wrap=True)]),
+            node("Keyboard", (580, 470), (0, 40), children=keys),
+            button("Delete", (180, 70), (190, -400), "Sprites/UI/button_red", "DEL", 32),
+            button("Submit", (240, 96), (-130, -480), "Sprites/UI/button_green", "LOG IN", 38),
+            button("Cancel", (240, 96), (130, -480), "Sprites/UI/button_red", "CANCEL", 38)])]})
+
+
+def mg_item():
+    """One row of the more-games panel: icon, name and one line of description; the whole row is
+    the button to the store page."""
+    write("Prefabs/Online/MGItem", node("MGItem", (600, 160), anchor=(0.5, 1), components=[
+        image("", "#fff4dc"), {"type": "AnimatedButton"},
+        {"type": "MGItemManager", "icon": "Icon", "name": "Name", "description": "Description"}],
+        children=[node("Icon", (130, 130), (-220, 0), components=[image("Sprites/UI/app_icon", raycastTarget=False)]),
+                  node("Name", (420, 50), (70, 30), components=[text("", 34, BROWN, outline=None, align="left")]),
+                  node("Description", (420, 64), (70, -34), components=[dict(text("", 22, BROWN, bold=False, outline=None,
+                                                                               align="left"), wrap=True)])]))
+
+
+def more_games_panel():
+    """The more-games panel of the home screen, hidden until its button opens it."""
+    scroll = node("ScrollView", (600, 860), (0, -30), components=[
+        image("", [0, 0, 0, 0]), {"type": "RectMask2D"},
+        {"type": "ScrollRect", "content": "Content", "horizontal": False, "vertical": True, "movementType": "elastic",
+         "inertia": True, "decelerationRate": 0.135}],
+        children=[node("Content", (600, 110), anchor=(0.5, 1), pivot=(0.5, 1))])
+    return node("MoreGamePanel", (720, 1280), components=[image("", [0, 0, 0, 0.6])], children=[
+        node("Frame", (680, 1140), components=[image("Sprites/UI/popup_frame")], children=[
+            node("Title", (560, 80), (0, 490), components=[text("MORE GAMES", 50, CREAM, outline=BROWN)]),
+            node("Version", (560, 50), (0, 425), components=[text("", 36, CREAM, outline=BROWN)]),
+            scroll,
+            button("CloseButton", (260, 96), (0, -500), "Sprites/UI/button_red", "CLOSE", 38)])])
+
+
+def update_widgets():
+    """The update button (shown when a newer version is published) and its prompt."""
+    update = button("UpdateButton", (300, 100), (0, -480), "Sprites/UI/button_green", "UPDATE", 40)
+    update["children"] += [
+        node("Count", (60, 60), (130, 40), components=[image("", "#d23c28"), text("", 28, WHITE, outline=None)]),
+        node("Current", (400, 36), (0, -80), components=[text("", 24, CREAM, outline=BROWN)]),
+        node("Latest", (400, 36), (0, -116), components=[text("", 24, CREAM, outline=BROWN)])]
+    prompt = node("UpdatePrompt", (720, 1280), components=[image("", [0, 0, 0, 0.6])], children=[
+        node("Frame", (600, 520), components=[image("Sprites/UI/popup_frame_small")], children=[
+            node("Title", (520, 80), (0, 170), components=[text("NEW VERSION", 46, CREAM, outline=BROWN)]),
+            node("Current", (520, 44), (0, 80), components=[text("", 30, CREAM, outline=BROWN)]),
+            node("Latest", (520, 44), (0, 20), components=[text("", 30, CREAM, outline=BROWN)]),
+            button("UpdateNow", (240, 96), (-130, -150), "Sprites/UI/button_green", "UPDATE", 36),
+            button("NoThanks", (240, 96), (130, -150), "Sprites/UI/button_red", "NO THANKS", 30)])])
+    return update, prompt
+
+
 def splash_scene():
     write("Scenes/0.SplashScene", {"objects": [
         camera(),
@@ -98,8 +173,17 @@ def home_scene():
              components=[image("Sprites/Home/title"), {"type": "Button"}]),
         button("StartButton", (360, 130), (0, -180), "Sprites/Home/button_start", "PLAY", 60),
         button("MoreGames", (300, 110), (0, -360), "Sprites/UI/button_blue", "MORE GAMES", 34),
-    ], extra=[{"type": "HomeSceneScript", "objMoreBtn": "MoreGames", "startButton": "StartButton",
+    ] + list(update_widgets()) + [more_games_panel()], extra=[
+              {"type": "HomeSceneScript", "objMoreBtn": "MoreGames", "startButton": "StartButton",
                "hiddenArea": "Title", "outsideArea": "Outside"},
+              {"type": "MoreGameController", "openButton": "MoreGames", "closeButton": "MoreGamePanel/Frame/CloseButton",
+               "content": "MoreGamePanel/Frame/ScrollView/Content", "versionText": "MoreGamePanel/Frame/Version",
+               "prefMGItem": "Prefabs/Online/MGItem", "arrObjComponent": ["MoreGamePanel"]},
+              {"type": "UpdateGameController", "updateButton": "UpdateButton", "updateCount": "UpdateButton/Count",
+               "currentVersion": "UpdateButton/Current", "latestVersion": "UpdateButton/Latest",
+               "prompt": "UpdatePrompt", "promptCurrentVersion": "UpdatePrompt/Frame/Current",
+               "promptLatestVersion": "UpdatePrompt/Frame/Latest", "updateNowButton": "UpdatePrompt/Frame/UpdateNow",
+               "noThanksButton": "UpdatePrompt/Frame/NoThanks"},
               {"type": "SceneTransition", "scene": "2.MapScene", "duration": 1.0, "color": "#000000"},
               {"type": "ResourceManager", "ReplacementTextures": [
                   {"TextAssetPath": "Textures/home_background", "TextureRef": "Sprites/Home/background"}]}])
@@ -143,6 +227,8 @@ if __name__ == "__main__":
     loading_image()
     guide_canvas()
     quit_popup()
+    login_screen()
+    mg_item()
     splash_scene()
     home_scene()
     info_scene()

@@ -11,6 +11,7 @@
 #include "engine/core/Screen.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/DeviceInfo.h"
+#include "setup/GameSetup.h"
 #include "setup/PlaySetup.h"
 #include "sim/Bot.h"
 #include "sim/GameRunner.h"
@@ -126,8 +127,17 @@ std::optional<std::string> ReadNamedFile(const std::string& file, const char* wh
 }
 
 int RunWholeGame(uint64_t seed, const std::string& actions, const std::string& config, bool offline,
-                 double maxSeconds, const ScreenChoice& screen, std::FILE* log, const std::string& logFile) {
+                 const std::string& server, double maxSeconds, const ScreenChoice& screen, std::FILE* log,
+                 const std::string& logFile) {
   GameRunOptions options;
+  if (!server.empty()) {
+    std::string error;
+    auto url = ParseServerUrl(server, error);
+    if (!url) return Fail(error);
+    options.serverUrl = *url;
+    // A server named on the command line is one to talk to, whatever the interfaces say.
+    engine::DeviceInfo::SetNetworkAssumed(true);
+  }
   options.screen = screen.size;
   options.safeArea = screen.safeArea;
   options.seed = seed;
@@ -227,6 +237,9 @@ int Run(int argc, char** argv) {
   run->add_option("--actions", runActions, "JSON array of actions (buttons, levels, waits, board actions)");
   run->add_option("--config", runConfig, "JSON object of configuration values and start options");
   run->add_flag("--offline", offline, "a device without network");
+  std::string server;
+  run->add_option("--server", server,
+                  "base address of the game, score and account servers (default: the settings')");
   run->add_option("--log", logFile, "write the developer log to this file");
   run->add_option("--max-seconds", runMaxSeconds, "game time after which a run counts as stuck")
       ->check(CLI::Range(0.0, 1e6));
@@ -257,7 +270,10 @@ int Run(int argc, char** argv) {
     });
   }
 
-  if (*run) return RunWholeGame(runSeed, runActions, runConfig, offline, runMaxSeconds, screen, log, logFile);
+  if (*run)
+    return RunWholeGame(runSeed, runActions, runConfig, offline, server, runMaxSeconds, screen, log, logFile);
+  // A level played or balanced on its own is a tool's run: it creates no player on any server.
+  engine::DeviceInfo::SetOfflineMode(true);
 
   if (*bot) {
     if (botLevelFile.empty() && botLevelOption->count() == 0)

@@ -38,6 +38,7 @@ struct Options {
   std::string resources, dataDir, screenshot;
   int frames = 120;
   bool offline = false, headless = false, software = false, logUi = false;
+  std::string server;   // the servers' base address instead of the settings'; empty: the settings
   bool direct = false;  // --level or --level-file: straight into that level, past the splash and the map
   std::optional<engine::ScreenSize> window;  // also the screen the game sees; default: 720x1280, fitted
   engine::SafeAreaInsets safeArea;
@@ -138,8 +139,9 @@ int RunWindow(const Options& o, const std::filesystem::path& level) {
   });
   if (o.direct) {
     PlaySetup setup{level, o.levelFile.empty() ? o.level : o.number, ""};
+    setup.serverUrl = o.server;
     if (!OpenPlayScene(world, setup, error)) return Fail(error);
-  } else if (!OpenGame(world, GameSetup{}, error)) {
+  } else if (GameSetup game{.serverUrl = o.server}; !OpenGame(world, game, error)) {
     // The game as a player starts it: the splash, the home screen, the map.
     return Fail(error);
   }
@@ -222,6 +224,14 @@ int main(int argc, char** argv) {
   app.add_option("--resources", o.resources, "resource folder");
   app.add_option("--data-dir", o.dataDir, "folder of the player's files (default: XDG data directory)");
   app.add_flag("--offline", o.offline, "play without network");
+  app.add_option("--server", o.server,
+                 "base address of the game, score and account servers (default: the settings')")
+      ->check([](const std::string& text) {
+        std::string error;
+        return ParseServerUrl(text, error) ? std::string() : error;
+      })
+      ->multi_option_policy(
+          CLI::MultiOptionPolicy::TakeLast);  // scripts/play.sh gives one, the player may give another
   auto* shot =
       app.add_option("--screenshot", o.screenshot, "draw some frames, save them as this PNG file and exit");
   app.add_option("--frames", o.frames, "frames to draw before the screenshot")
@@ -265,6 +275,12 @@ int main(int argc, char** argv) {
   if (!o.resources.empty()) engine::Resources::SetRoot(o.resources);
   if (!o.dataDir.empty()) engine::DataDirectory::SetOverride(o.dataDir);
   if (o.offline) engine::DeviceInfo::SetOfflineMode(true);
+  if (!o.server.empty()) {
+    std::string error;
+    o.server = *ParseServerUrl(o.server, error);
+    // A server named on the command line is one to talk to, whatever the interfaces say.
+    engine::DeviceInfo::SetNetworkAssumed(true);
+  }
   o.direct = levelNumber->count() > 0 || levelFile->count() > 0;
 
   std::filesystem::path level = o.levelFile;

@@ -53,7 +53,19 @@ std::map<std::string, std::string, std::less<>>& Aliases() {
   return aliases;
 }
 
+std::map<std::string, std::filesystem::path, std::less<>>& Files() {
+  static std::map<std::string, std::filesystem::path, std::less<>> files;
+  return files;
+}
+
 }  // namespace
+
+void Resources::SetFile(std::string path, std::filesystem::path file) {
+  if (file.empty())
+    Files().erase(path);
+  else
+    Files()[std::move(path)] = std::move(file);
+}
 
 void Resources::SetAlias(std::string path, std::string target) {
   if (target.empty() || target == path)
@@ -78,9 +90,11 @@ const std::filesystem::path& Resources::Root() {
 
 std::optional<std::filesystem::path> Resources::Locate(std::string_view path,
                                                        std::initializer_list<std::string_view> extensions) {
+  std::error_code ec;
+  if (auto file = Files().find(path); file != Files().end())
+    return std::filesystem::is_regular_file(file->second, ec) ? std::optional(file->second) : std::nullopt;
   if (auto alias = Aliases().find(path); alias != Aliases().end()) path = alias->second;
   if (!SafeRelative(path)) return std::nullopt;
-  std::error_code ec;
   for (std::string_view ext : extensions) {
     std::filesystem::path file = Root() / (std::string(path) + std::string(ext));
     if (std::filesystem::is_regular_file(file, ec)) return file;

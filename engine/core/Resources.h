@@ -26,6 +26,9 @@ class Resources {
   // empty target removes the alias. Affects what is loaded afterwards, not what is already held.
   static void SetAlias(std::string path, std::string target);
   static void ClearAliases();
+  // From now on `path` is the picture in `file`, a file outside the resource folder (a picture
+  // downloaded into the data directory); an empty file removes it.
+  static void SetFile(std::string path, std::filesystem::path file);
   // A text resource (.json, .txt, .xml, .bytes, .csv).
   static std::optional<std::string> LoadText(std::string_view path);
   static std::optional<std::vector<uint8_t>> LoadBytes(std::string_view path,

@@ -75,7 +75,7 @@ class World {
   template <class T>
   T& Service() {
     // One slot per service type, numbered on first use: a lookup is an index, not a hash.
-    static const std::size_t slot = NextServiceSlot();
+    static const std::size_t slot = ServiceSlot<T>();
     if (slot >= services_.size()) services_.resize(slot + 1);
     if (!services_[slot]) {
       // A service's constructor may ask for other services (and grow the table): build it first.
@@ -84,6 +84,13 @@ class World {
       services_[slot] = std::move(made);
     }
     return *static_cast<T*>(services_[slot].get());
+  }
+
+  // The service of type T when something has made it; null otherwise (nothing is made).
+  template <class T>
+  T* FindService() {
+    static const std::size_t slot = ServiceSlot<T>();
+    return slot < services_.size() ? static_cast<T*>(services_[slot].get()) : nullptr;
   }
 
   // Earliest game time at which anything scheduled may change (a sequence's wake-up, a running
@@ -147,6 +154,12 @@ class World {
   std::vector<std::function<void()>> endOfFrameHooks_;
   std::vector<std::shared_ptr<void>> services_;
   static std::size_t NextServiceSlot();
+  // The slot of service type T, the same for Service and FindService.
+  template <class T>
+  static std::size_t ServiceSlot() {
+    static const std::size_t slot = NextServiceSlot();
+    return slot;
+  }
   World* previous_ = nullptr;
   uint64_t keepAwakeFrame_ = 0;
 };

@@ -34,6 +34,7 @@ struct State {
   std::string id;
   std::string packageIdentifier = "com.tellimoor.game";
   std::atomic<bool> offline{false};
+  std::atomic<bool> assumeNetwork{false};
   // Used only while no world exists.
   int screenWidth = 720, screenHeight = 1280;
   SafeArea safeArea{0, 0, 720, 1280};
@@ -161,6 +162,7 @@ void DeviceInfo::SetPackageIdentifier(std::string identifier) {
 
 NetworkReachability DeviceInfo::Reachability() {
   if (OfflineMode()) return NetworkReachability::NotReachable;
+  if (GetState().assumeNetwork) return NetworkReachability::ReachableViaLocalAreaNetwork;
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) {
     Log::Warning(std::string("device: cannot list network interfaces: ") + std::strerror(errno));
@@ -178,6 +180,9 @@ NetworkReachability DeviceInfo::Reachability() {
 
 void DeviceInfo::SetOfflineMode(bool offline) {
   GetState().offline = offline;
+}
+void DeviceInfo::SetNetworkAssumed(bool assumed) {
+  GetState().assumeNetwork = assumed;
 }
 bool DeviceInfo::OfflineMode() {
   return GetState().offline || OfflineByEnvironment();

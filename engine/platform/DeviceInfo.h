@@ -31,6 +31,9 @@ class DeviceInfo {
   static NetworkReachability Reachability();
   static bool HasNetwork() { return Reachability() != NetworkReachability::NotReachable; }
   static void SetOfflineMode(bool offline);
+  // Reports network whatever the interfaces say (offline mode still wins): for a machine that
+  // talks only to a server on loopback, as the tests do.
+  static void SetNetworkAssumed(bool assumed);
   static bool OfflineMode();
 
   // The drawing surface and the part of it free of notches. These read and write the current

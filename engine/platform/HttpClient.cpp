@@ -2,10 +2,13 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cctype>
+#include <deque>
 #include <mutex>
 #include <unordered_map>
 
+#include "engine/core/GameEvents.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -25,6 +28,14 @@ void InitCurlOnce() {
 // belong in a log that players may send in.
 std::string ForLog(const std::string& url) {
   return url.substr(0, url.find('?'));
+}
+
+// "http://host:port/a/b.php?x" -> "/a/b.php".
+std::string PathOf(const std::string& url) {
+  std::string path = ForLog(url);
+  const auto scheme = path.find("://");
+  const auto slash = path.find('/', scheme == std::string::npos ? 0 : scheme + 3);
+  return slash == std::string::npos ? "/" : path.substr(slash);
 }
 
 bool IsPicture(const std::string& contentType) {
@@ -92,10 +103,15 @@ void Complete(Transfer& t, CURLcode result) {
 struct HttpClient::Impl {
   CURLM* multi = nullptr;
   std::unordered_map<CURL*, std::unique_ptr<Transfer>> active;
-  std::vector<std::unique_ptr<Transfer>> ended;  // ended outside Poll; delivered by the next one
+  std::deque<std::unique_ptr<Transfer>> waiting;  // beyond the limit, in the order they were made
+  std::vector<std::unique_ptr<Transfer>> ended;   // ended outside Poll; delivered by the next one
   long connectMs = 10000;
   long totalMs = 30000;
+  std::size_t maxOpen = 0;
+  std::size_t mostOpen = 0;
   bool cancelled = false;
+  Observer observer;
+  World* events = nullptr;  // the world whose service this client is
 
   Impl() {
     InitCurlOnce();
@@ -109,6 +125,7 @@ struct HttpClient::Impl {
     for (auto& [easy, transfer] : active)
       if (multi) curl_multi_remove_handle(multi, easy);
     active.clear();
+    waiting.clear();
     ended.clear();
     if (multi) curl_multi_cleanup(multi);
     multi = nullptr;
@@ -116,6 +133,23 @@ struct HttpClient::Impl {
 
   void Start(std::unique_ptr<Transfer> t) {
     if (cancelled) return;
+    if (maxOpen > 0 && active.size() >= maxOpen) {
+      waiting.push_back(std::move(t));
+      return;
+    }
+    Open(std::move(t));
+  }
+
+  // Fills the slots that ended transfers left free.
+  void StartWaiting() {
+    while (!cancelled && !waiting.empty() && (maxOpen == 0 || active.size() < maxOpen)) {
+      std::unique_ptr<Transfer> next = std::move(waiting.front());
+      waiting.pop_front();
+      Open(std::move(next));
+    }
+  }
+
+  void Open(std::unique_ptr<Transfer> t) {
     t->easy = curl_easy_init();
     if (!t->easy || !multi) {
       Complete(*t, CURLE_FAILED_INIT);
@@ -153,6 +187,7 @@ struct HttpClient::Impl {
       return;
     }
     active.emplace(e, std::move(t));
+    mostOpen = std::max(mostOpen, active.size());
     // Start connecting now rather than at the next frame; nothing is delivered here.
     int running = 0;
     curl_multi_perform(multi, &running);
@@ -175,19 +210,33 @@ struct HttpClient::Impl {
       Complete(*t, m->data.result);
       finished.push_back(std::move(t));
     }
+    StartWaiting();
     for (auto& t : finished) {
       if (cancelled) break;  // a callback destroyed the client
       if (!t->response.ok)
         Log::Warning(std::string("http: ") + t->method + " " + ForLog(t->url) +
                      " failed: " + t->response.error);
+      Report(*t);
+      if (cancelled) break;
       if (t->done) t->done(t->response);
     }
+  }
+
+  void Report(const Transfer& t) {
+    if (!observer && !events) return;
+    HttpExchange x{t.method,          ForLog(t.url), PathOf(t.url),
+                   t.response.status, t.response.ok, t.response.error};
+    if (observer) observer(x);
+    if (events && !cancelled)
+      events->Service<GameEvents>().Emit("http",
+                                         {{"method", x.method}, {"path", x.path}, {"status", x.status}});
   }
 };
 
 HttpClient::HttpClient() : impl_(std::make_shared<Impl>()) {}
 
 HttpClient::HttpClient(World& world) : HttpClient() {
+  impl_->events = &world;
   Attach(world);
 }
 
@@ -232,7 +281,28 @@ void HttpClient::Wait(std::chrono::milliseconds max) {
 }
 
 std::size_t HttpClient::InFlight() const {
-  return impl_->active.size() + impl_->ended.size();
+  return impl_->active.size() + impl_->waiting.size() + impl_->ended.size();
+}
+
+std::size_t HttpClient::Open() const {
+  return impl_->active.size();
+}
+
+std::size_t HttpClient::MostOpen() const {
+  return impl_->mostOpen;
+}
+
+void HttpClient::SetMaxInFlight(std::size_t most) {
+  impl_->maxOpen = most;
+  impl_->StartWaiting();
+}
+
+std::size_t HttpClient::MaxInFlight() const {
+  return impl_->maxOpen;
+}
+
+void HttpClient::SetObserver(Observer observer) {
+  impl_->observer = std::move(observer);
 }
 
 void HttpClient::SetTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total) {

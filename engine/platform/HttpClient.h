@@ -19,6 +19,17 @@ struct HttpResponse {
   bool ok = false;          // a complete reply with a 2xx status (and a picture for GetPicture)
 };
 
+// One request as it ended, for traces and logs: the method, the address without its query (which
+// may carry a hash over a shared secret), the path alone, and the status (0: no reply came).
+struct HttpExchange {
+  std::string method;
+  std::string url;
+  std::string path;
+  long status = 0;
+  bool ok = false;
+  std::string error;
+};
+
 // Ordered: the server reads some forms by position (the key code goes first).
 using HttpFields = std::vector<std::pair<std::string, std::string>>;
 
@@ -26,6 +37,10 @@ using HttpFields = std::vector<std::pair<std::string, std::string>>;
 // their own: Poll advances every transfer without blocking and then calls the callbacks of those
 // that ended, so a callback always runs on the thread that polls (the main thread, once per
 // frame at the start of the frame when attached to the world) and never inside Post or Get.
+//
+// At most MaxInFlight transfers are open at a time (a setting; 0 lifts the limit); requests started
+// beyond it wait, in the order they were made, for a transfer to end. Nothing here ever waits on
+// the network: a frame only moves what is ready.
 //
 // Every request ends in exactly one callback, success or not, unless the client is destroyed
 // first: destruction drops all transfers without calling anything, so a callback never runs after
@@ -56,8 +71,22 @@ class HttpClient {
   // Blocks up to `max` until some transfer has data to move; for tools and tests that have no
   // frame loop. Call Poll afterwards.
   void Wait(std::chrono::milliseconds max);
-  // Requests started and not yet delivered.
+  // Requests started and not yet delivered (open transfers, waiting ones and ended ones).
   std::size_t InFlight() const;
+  // Transfers open on the network now; never more than the limit.
+  std::size_t Open() const;
+  // The most transfers open at once since the client was made.
+  std::size_t MostOpen() const;
+
+  // 0: no limit. Lowering it closes nothing; new transfers start as the open ones end.
+  void SetMaxInFlight(std::size_t most);
+  std::size_t MaxInFlight() const;
+
+  // Told of every request as it is delivered, just before its callback. The client made by
+  // world.Service<HttpClient>() also reports each one as the world's game event "http" with its
+  // method, path and status.
+  using Observer = std::function<void(const HttpExchange&)>;
+  void SetObserver(Observer observer);
 
   // Limits for requests started from now on: time to establish the connection, and for the whole
   // request (connection, sending, waiting and receiving). Default 10 s and 30 s.

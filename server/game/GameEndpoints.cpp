@@ -197,6 +197,9 @@ void GameEndpoints::PushLevelComplete(FormReader& form, const Router::Respond& r
 HttpReply GameEndpoints::PushLevelToSynch(FormReader& form) {
   auto id = form.Int("index_id", 1, kMaxId);
   auto text = form.Raw("json_levels");
+  // The game sends its progress beside the results it played offline, so coins and boosters
+  // changed meanwhile reach the server too; a client without them pushes levels alone.
+  PlayerChanges progress = Progress(form, "level_active", false);
   if (!form.Ok()) return {};
   std::string error;
   auto levels = ParseLevelList(*text, error);
@@ -204,7 +207,7 @@ HttpReply GameEndpoints::PushLevelToSynch(FormReader& form) {
     form.Fail(error);
     return {};
   }
-  auto held = store_.PushLevels(*id, *levels, {});
+  auto held = store_.PushLevels(*id, *levels, progress);
   if (!held) return NoPlayer();
   return Json(ordered_json{{"level_synch_result", JoinLevels(*held)}});
 }

@@ -218,7 +218,7 @@ TEST_F(ConfigGameManagerTest, ShippedConfigSceneSetsEverySceneValue) {
   ASSERT_NE(c, nullptr);
   EXPECT_FALSE(engine::Log::Contains("warning:")) << engine::Log::Lines().back();
   EXPECT_FALSE(engine::Log::Contains("error:"));
-  EXPECT_EQ(c->strAppVersion_AND, "1.0.0");
+  EXPECT_EQ(c->strAppVersion_AND, "1.1.01-1");  // name and code, as the update check reads it
   EXPECT_EQ(c->strAppName, "TELLIMOOR");
   for (float t : {c->swapTime, c->destroyTime, c->dropTime, c->changingTime}) {
     EXPECT_GT(t, 0.0f);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "data/ProfileFile.h"
@@ -84,8 +85,12 @@ TEST_F(GameDataTest, OnlyABetterScoreIsRecorded) {
   EXPECT_EQ(GameData::GetLevelStar(7), 1) << "a lower score with more stars changes nothing";
   EXPECT_TRUE(pushes.empty());
 
-  if (!engine::DeviceInfo::HasNetwork()) GTEST_SKIP() << "this machine reports no network";
+  // No request leaves this test (the push is the test's own), so the device may say it has network.
+  ::setenv("TELLIMOOR_OFFLINE", "0", 1);
+  engine::DeviceInfo::SetNetworkAssumed(true);
   GameData::SaveLevelStatistics(7, 1600, 2);
+  engine::DeviceInfo::SetNetworkAssumed(false);
+  ::setenv("TELLIMOOR_OFFLINE", "1", 1);
   EXPECT_EQ(GameData::GetLevelScore(7), 1600);
   EXPECT_EQ(GameData::GetLevelStar(7), 2);
   EXPECT_EQ(me.iStar, 9 - 1 + 2) << "levels 1..9 had one star each; level 7 now has two";

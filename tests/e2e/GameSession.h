@@ -23,15 +23,22 @@ class GameSession {
   }
 
   // Starts the game with `args` (a fresh data directory of the test's own is added unless the
-  // arguments name one) and waits for its window.
-  ::testing::AssertionResult Start(std::vector<std::string> args) {
+  // arguments name one) and waits for its window. Offline unless `server` names one to talk to
+  // (a server the test started on loopback).
+  ::testing::AssertionResult Start(std::vector<std::string> args, const std::string& server = "") {
     err_ = dir_ / "game.err";
     args.insert(args.begin(), GameProgram().string());
     bool hasData = false;
     for (const auto& a : args) hasData = hasData || a == "--data-dir";
     if (!hasData) args.insert(args.end(), {"--data-dir", DataDir().string()});
-    args.insert(args.end(), {"--offline", "--log-ui"});
-    if (!game_.Start(WithWatchdog(args), Env(), dir_ / "game.out", err_))
+    if (server.empty())
+      args.push_back("--offline");
+    else
+      args.insert(args.end(), {"--server", server});
+    args.push_back("--log-ui");
+    std::vector<std::string> env = Env();
+    if (!server.empty()) env.insert(env.end(), {"TELLIMOOR_OFFLINE=0", "TELLIMOOR_SCORE_SECRET=e2e-secret"});
+    if (!game_.Start(WithWatchdog(args), env, dir_ / "game.out", err_))
       return ::testing::AssertionFailure() << "cannot start";
     auto [status, id] = Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^TELLIMOOR$"}, Env(),
                             dir_.Path(), 60);

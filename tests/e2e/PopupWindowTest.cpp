@@ -55,7 +55,9 @@ std::string Words(const std::string& read) {
   std::string w;
   for (char ch : read)
     if (std::isalnum(static_cast<unsigned char>(ch)) || ch == ' ') w += ch;
-  return w;
+  // A mark read off a ribbon's edge and dropped above leaves its blank behind.
+  const auto first = w.find_first_not_of(' ');
+  return first == std::string::npos ? "" : w.substr(first, w.find_last_not_of(' ') - first + 1);
 }
 
 // What the player reads as a number: digits only ("12,000" is 12000).

@@ -157,6 +157,26 @@ def avatar_default():
     return s
 
 
+# The built-in avatars: the cookie face on twenty backdrops, light, middle and dark stops of a hue
+# each, so players tell each other apart on the map at a glance.
+AVATAR_HUES = [200, 20, 130, 280, 50, 340, 170, 0, 230, 90, 310, 35, 190, 260, 110, 355, 65, 215, 150, 295]
+
+
+def _hsl(h, s, l):
+    import colorsys
+    r, g, b = colorsys.hls_to_rgb(h / 360.0, l, s)
+    return "#%02x%02x%02x" % (round(r * 255), round(g * 255), round(b * 255))
+
+
+def avatar(k):
+    hue = AVATAR_HUES[k % len(AVATAR_HUES)]
+    s = G.Svg(100, 100)
+    s.circle(50, 50, 50, s.rad(40, 30, 70, [(0, _hsl(hue, 0.8, 0.85)), (0.7, _hsl(hue, 0.65, 0.6)),
+                                              (1, _hsl(hue, 0.6, 0.42))]))
+    cookie_face(s, 50, 53, 36, seed=10 + k)
+    return s
+
+
 def avatar_pin():
     s = G.Svg(120, 150)
     # The tip: a rounded triangle below the ring, pointing at the level.

@@ -8,6 +8,7 @@
 #include "engine/input/Camera.h"
 #include "engine/input/KeyInput.h"
 #include "engine/input/PointerInput.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/LocalNotifications.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/UIEventSystem.h"
@@ -28,7 +29,13 @@ HeadlessRuntime::HeadlessRuntime(Options options) : options_(options) {
 
 void HeadlessRuntime::Frame() {
   float dt = options_.frameStep;
-  if (options_.skipIdleFrames && !world_.Service<PointerInput>().HasPending()) {
+  // While requests are under way the clock keeps pace with the network: each frame waits up to
+  // its own length for a reply to move, so a reply lands at about the game time it would on a
+  // device instead of after a jump over the idle frames.
+  HttpClient* http = world_.FindService<HttpClient>();
+  const bool network = http && http->InFlight() > 0;
+  if (network) http->Wait(std::chrono::milliseconds(static_cast<long long>(options_.frameStep * 1000)));
+  if (options_.skipIdleFrames && !network && !world_.Service<PointerInput>().HasPending()) {
     const double now = world_.GetTime().time;
     const double next = world_.NextActivityTime();
     if (next > now + dt) {

@@ -105,6 +105,13 @@ TEST(DeviceInfoTest, OfflineModeAndEnvironmentForceNotReachable) {
   {
     ScopedEnv notOffline("TELLIMOOR_OFFLINE", "0");
     EXPECT_FALSE(DeviceInfo::OfflineMode());
+    // A machine that talks only to a loopback server has network when told so; offline still wins.
+    DeviceInfo::SetNetworkAssumed(true);
+    EXPECT_TRUE(DeviceInfo::HasNetwork());
+    DeviceInfo::SetOfflineMode(true);
+    EXPECT_FALSE(DeviceInfo::HasNetwork());
+    DeviceInfo::SetOfflineMode(false);
+    DeviceInfo::SetNetworkAssumed(false);
   }
 }
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <optional>
+#include <set>
 #include <thread>
 
+#include "engine/core/GameEvents.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/HttpClient.h"
@@ -151,6 +154,69 @@ TEST_F(HttpClientTest, SeveralRequestsAreInFlightAtOnce) {
   ASSERT_TRUE(Pump(
       client, [&] { return done == kRequests; }, 15s));
   for (std::size_t i = 0; i < kRequests; ++i) EXPECT_EQ(bodies[i], "echo id=" + std::to_string(i));
+}
+
+TEST_F(HttpClientTest, TheLimitKeepsTheRestWaitingInOrderAndEveryOneEnds) {
+  // The server holds each request a moment, so the open ones overlap while the rest wait.
+  std::atomic<int> open{0}, most{0};
+  LoopbackHttpServer server([&](const ReceivedRequest& req) {
+    const int now = ++open;
+    for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
+    }
+    std::this_thread::sleep_for(50ms);
+    --open;
+    return std::optional<Reply>(Reply{200, "text/plain", req.target});
+  });
+  HttpClient client;
+  client.SetMaxInFlight(2);
+  std::vector<std::string> delivered;
+  std::vector<std::string> observed;
+  client.SetObserver(
+      [&](const engine::HttpExchange& x) { observed.push_back(x.path + " " + std::to_string(x.status)); });
+  for (int i = 0; i < 6; ++i)
+    client.Get(server.Url("/r" + std::to_string(i) + "?secret=1"), [&](const HttpResponse& r) {
+      delivered.push_back(r.body);
+      EXPECT_LE(client.Open(), 2u);
+    });
+  EXPECT_EQ(client.Open(), 2u);
+  EXPECT_EQ(client.InFlight(), 6u);
+  ASSERT_TRUE(Pump(client, [&] { return delivered.size() == 6; }));
+  EXPECT_EQ(client.MostOpen(), 2u);
+  EXPECT_LE(most.load(), 2);
+  EXPECT_EQ(client.InFlight(), 0u);
+  // Waiting requests start in the order they were made: the first two to reach the server are the
+  // first two made (which of them lands first is the network's business), the last two the last.
+  ASSERT_EQ(server.RequestCount(), 6u);
+  auto arrived = [&](std::size_t k) { return server.Requests()[k].target.substr(0, 3); };
+  EXPECT_EQ(std::set<std::string>({arrived(0), arrived(1)}), std::set<std::string>({"/r0", "/r1"}));
+  EXPECT_EQ(std::set<std::string>({arrived(4), arrived(5)}), std::set<std::string>({"/r4", "/r5"}));
+  // The observer hears of each one, by path alone: the query never leaves the client's log.
+  ASSERT_EQ(observed.size(), 6u);
+  for (const std::string& o : observed) {
+    EXPECT_EQ(o.find('?'), std::string::npos) << o;
+    EXPECT_NE(o.find(" 200"), std::string::npos) << o;
+  }
+}
+
+TEST_F(HttpClientTest, TheWorldsClientReportsEveryRequestAsAnHttpEvent) {
+  LoopbackHttpServer server(Answer({404, "text/plain", "no"}));
+  engine::World world;
+  std::vector<nlohmann::json> events;
+  world.Service<engine::GameEvents>().AddListener([&](std::string_view type, const nlohmann::json& f) {
+    if (type == "http") events.push_back(f);
+  });
+  HttpClient& client = world.Service<HttpClient>();
+  bool done = false;
+  client.Post(server.Url("/Tellimoor2020/CreateUser.php"), {{"a", "1"}},
+              [&](const HttpResponse&) { done = true; });
+  for (int k = 0; k < 500 && !done; ++k) {
+    client.Wait(10ms);
+    world.Step(1.0f / 60);
+  }
+  ASSERT_TRUE(done);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0],
+            (nlohmann::json{{"method", "POST"}, {"path", "/Tellimoor2020/CreateUser.php"}, {"status", 404}}));
 }
 
 TEST_F(HttpClientTest, GetAndPictureDownloads) {

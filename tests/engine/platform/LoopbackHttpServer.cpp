@@ -197,6 +197,8 @@ void LoopbackHttpServer::Serve(int fd) {
     if (!stopping_) ++hungUp_;
     return;
   }
+  // Status 0: the connection is closed without a word, as a crashed server closes it.
+  if (reply->status == 0) return;
   std::string out = "HTTP/1.1 " + std::to_string(reply->status) + " " + Reason(reply->status) + "\r\n";
   if (!reply->contentType.empty()) out += "Content-Type: " + reply->contentType + "\r\n";
   out += "Content-Length: " + std::to_string(reply->body.size()) + "\r\nConnection: close\r\n\r\n";

@@ -21,7 +21,7 @@ struct ReceivedRequest {
 };
 
 struct Reply {
-  int status = 200;
+  int status = 200;  // 0: close the connection without answering
   std::string contentType = "text/plain";
   std::string body;
 };
