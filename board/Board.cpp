@@ -141,12 +141,6 @@ Vec3 Board::ColumnFirstItemPosition(int i, int j) const {
   return {};
 }
 
-Node* Board::GetNode(int row, int column) const {
-  if (row < 0 || column < 0 || row >= rows_ || column >= columns_) return nullptr;
-  const std::size_t order = static_cast<std::size_t>(column + row * columns_);
-  return order < nodes.size() ? nodes[order] : nullptr;
-}
-
 std::pair<int, int> Board::NodeRowColumn(int order) const {
   if (columns_ == 0) return {0, order};
   return {order / columns_, order % columns_};

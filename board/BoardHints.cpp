@@ -7,6 +7,7 @@
 
 #include "audio/AudioManager.h"
 #include "board/Board.h"
+#include "board/BoardGrid.h"
 #include "board/BoardObserver.h"
 #include "board/Item.h"
 #include "board/LevelLoader.h"
@@ -71,12 +72,6 @@ bool BoardHints::GetHintByBreaker() {
   return false;
 }
 
-void BoardHints::CheckHintNode(Node* node, int color, bool needMove) {
-  Item* it = node ? node->GetItem() : nullptr;
-  if (!it || it->color != color || !it->Matchable() || (needMove && !it->Movable())) return;
-  hintItems.push_back(it);
-}
-
 std::vector<int>& BoardHints::Shuffle(std::vector<int>& list) {
   for (int k = static_cast<int>(list.size()); k >= 2; --k)
     std::swap(list[static_cast<std::size_t>(engine::Random::Range(0, k))],
@@ -89,44 +84,47 @@ bool BoardHints::GetHintByColor() {
   if (!level) return false;
   std::vector<int>& colors = level->usingColors;
   Shuffle(colors);
+  // The search reads every cell many times over (twelve shapes and the four sides of each cell, per
+  // colour): read the board once.
+  const BoardGrid grid(board_);
+  auto hinted = [](const GridCell& cell, int color, bool needMove) {
+    return cell.item && cell.color == color && cell.matchable && (!needMove || cell.movable);
+  };
+  auto found = [this](std::initializer_list<const GridCell*> cells) {
+    hintItems.clear();
+    for (const GridCell* cell : cells) hintItems.emplace_back(cell->item);
+    return true;
+  };
   for (int c : colors)
-    for (int j = 0; j < board_.Columns(); ++j)
-      for (int r = 0; r < board_.Rows(); ++r) {
-        Node* a = board_.GetNode(r, j);
-        if (!a || !a->GetItem() || !a->GetItem()->Movable()) continue;
+    for (int j = 0; j < grid.Columns(); ++j)
+      for (int r = 0; r < grid.Rows(); ++r) {
+        const GridCell& a = grid.At(r, j);
+        if (!a.item || !a.movable) continue;
         for (const ColorMoveShape& p : kColorMoveShapes) {
-          hintItems.clear();
-          CheckHintNode(board_.GetNode(r + p.mi, j + p.mj), c, true);
-          CheckHintNode(board_.GetNode(r + p.ai, j + p.aj), c, false);
-          CheckHintNode(board_.GetNode(r + p.bi, j + p.bj), c, false);
-          if (hintItems.size() == 3) return true;
+          const GridCell& mover = grid.At(r + p.mi, j + p.mj);
+          const GridCell& first = grid.At(r + p.ai, j + p.aj);
+          const GridCell& second = grid.At(r + p.bi, j + p.bj);
+          if (hinted(mover, c, true) && hinted(first, c, false) && hinted(second, c, false))
+            return found({&mover, &first, &second});
         }
-        // A piece moving into the middle of a line.
-        hintItems.clear();
-        int h = 0, v = 0;
-        Node* sides[4] = {a->LeftNeighbor(), a->RightNeighbor(), a->TopNeighbor(), a->BottomNeighbor()};
-        for (int k = 0; k < 4; ++k) {
-          Item* it = sides[k] ? sides[k]->GetItem() : nullptr;
-          if (it && it->Matchable() && it->color == c) {
-            hintItems.push_back(it);
+        // A piece moving into the middle of a line: the sides of the colour, left, right, top, bottom.
+        const GridCell* sides[4] = {&grid.At(r, j - 1), &grid.At(r, j + 1), &grid.At(r - 1, j), &grid.At(r + 1, j)};
+        const GridCell* same[4];
+        int n = 0, h = 0, v = 0;
+        for (int k = 0; k < 4; ++k)
+          if (sides[k]->item && sides[k]->matchable && sides[k]->color == c) {
+            same[n++] = sides[k];
             (k < 2 ? h : v) += 1;
           }
-        }
-        if (hintItems.size() == 3) {
-          if ((h < v && hintItems[0]->Movable()) || (v < h && hintItems[2]->Movable())) return true;
-        } else if (hintItems.size() == 4) {
-          Item* left = hintItems[0].Get();
-          Item* right = hintItems[1].Get();
-          Item* top = hintItems[2].Get();
-          Item* bottom = hintItems[3].Get();
-          auto without = [this](Item* gone) {
-            hintItems.erase(std::find(hintItems.begin(), hintItems.end(), engine::Ref<Item>(gone)));
-            return true;
-          };
-          if (left->Movable()) return without(right);
-          if (right->Movable()) return without(left);
-          if (top->Movable()) return without(bottom);
-          if (bottom->Movable()) return without(top);
+        if (n == 3) {
+          if ((h < v && same[0]->movable) || (v < h && same[2]->movable)) return found({same[0], same[1], same[2]});
+        } else if (n == 4) {
+          // Of four, the first movable side is the mover; the side opposite it is left out.
+          const GridCell *left = same[0], *right = same[1], *top = same[2], *bottom = same[3];
+          if (left->movable) return found({left, top, bottom});
+          if (right->movable) return found({right, top, bottom});
+          if (top->movable) return found({left, right, top});
+          if (bottom->movable) return found({left, right, bottom});
         }
       }
   hintItems.clear();

@@ -3,14 +3,17 @@
 #include <algorithm>
 
 #include "board/Board.h"
+#include "board/BoardGrid.h"
 #include "board/Item.h"
 #include "board/Node.h"
 
 std::vector<MatchList> BoardMatches::GetMatches(FIND_DIRECTION direction, int matches) const {
   std::vector<MatchList> out;
+  const BoardGrid grid(board_);
+  auto at = [&grid](int i, int j) -> const GridCell& { return grid.At(i, j); };
   for (const Node* n : board_.nodes) {
     if (!n) continue;
-    auto list = n->FindMatches(direction, matches);
+    auto list = LineThrough(at, n->i, n->j, direction, matches);
     if (list && static_cast<int>(list->size()) >= matches) out.push_back(std::move(*list));
   }
   return out;

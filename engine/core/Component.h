@@ -2,6 +2,8 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Sequence.h"
@@ -73,5 +75,16 @@ class Component {
 
 template <class T>
 Ref<T>::Ref(T* component) : handle_(component ? component->Handle() : ComponentHandle{}) {}
+
+// `dynamic_cast<T*>(component)`, with the answer per dynamic type remembered: a cast that fails
+// compares type names, and the lookups by type (GetComponent, FindComponent) mostly fail.
+template <class T>
+T* ComponentCast(Component* component) {
+  thread_local std::unordered_map<const std::type_info*, bool> isA;
+  const std::type_info* type = &typeid(*component);
+  auto [it, fresh] = isA.try_emplace(type, false);
+  if (fresh) it->second = dynamic_cast<T*>(component) != nullptr;
+  return it->second ? dynamic_cast<T*>(component) : nullptr;
+}
 
 }  // namespace engine

@@ -24,13 +24,13 @@ GameObject* ObjectHandle::Get() const {
   return w ? w->Resolve(*this) : nullptr;
 }
 
-Component* ComponentHandle::Get() const {
-  if (generation == 0) return nullptr;
-  World* w = World::CurrentOrNull();
-  return w ? w->Resolve(*this) : nullptr;
-}
-
 GameObject::~GameObject() = default;
+
+void GameObject::SetName(std::string name) {
+  world_->CountName(name_, -1);
+  name_ = std::move(name);
+  world_->CountName(name_, 1);
+}
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();

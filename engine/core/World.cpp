@@ -16,16 +16,21 @@ thread_local World* g_current = nullptr;
 thread_local uint32_t g_generation = 0;
 }  // namespace
 
+void World::MakeCurrent(World* world) {
+  g_current = world;
+  detail::t_componentSlots = world ? &world->componentSlots_ : nullptr;
+}
+
 World::World() : sequences_(time_), tweens_(time_), scenes_(*this) {
   previous_ = g_current;
-  g_current = this;
+  MakeCurrent(this);
 }
 
 World::~World() {
   for (GameObject* root : Roots()) Destroy(root);
   FlushDestroyed();
   services_.clear();
-  g_current = previous_;
+  MakeCurrent(previous_);
 }
 
 World& World::Current() {
@@ -60,11 +65,18 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
   slot.generation = NextGeneration();
   slot.object.reset(new GameObject(this, std::move(name)));
   GameObject* o = slot.object.get();
+  CountName(o->name_, 1);
   o->handle_ = ObjectHandle{index, slot.generation};
   ++liveObjects_;
   roots_.push_back(o);
   if (parent) o->SetParent(parent, false);
   return o;
+}
+
+void World::CountName(std::string_view name, int delta) {
+  auto it = nameCounts_.find(name);
+  if (it == nameCounts_.end()) it = nameCounts_.emplace(std::string(name), 0).first;
+  it->second += delta;
 }
 
 bool World::RestartClock() {
@@ -179,6 +191,10 @@ void World::MarkPersistent(GameObject* object) {
 GameObject* World::Find(std::string_view path) const {
   if (path.empty()) return nullptr;
   const auto slash = path.find('/');
+  if (slash == std::string_view::npos) {
+    const auto named = nameCounts_.find(path);
+    if (named == nameCounts_.end() || named->second <= 0) return nullptr;
+  }
   const std::string_view first = path.substr(0, slash);
   const bool nested = slash != std::string_view::npos;
   auto activeChild = [](const GameObject* parent, std::string_view name) -> GameObject* {
@@ -284,7 +300,7 @@ void World::Step(float dt, double realDt) {
   // Handles resolve against the thread's current world: a frame of this world must see this world
   // even while another one exists (a tool running several games).
   World* outer = g_current;
-  g_current = this;
+  MakeCurrent(this);
   ++time_.frameCount;
   time_.deltaTime = dt;
   time_.time += dt;
@@ -299,7 +315,7 @@ void World::Step(float dt, double realDt) {
   scenes_.ApplyPending();
   for (std::size_t i = 0; i < endOfFrameHooks_.size(); ++i) endOfFrameHooks_[i]();
   FlushDestroyed();
-  g_current = outer;
+  MakeCurrent(outer);
 }
 
 void World::FlushDestroyed() {
@@ -383,6 +399,7 @@ void World::FreeObject(GameObject* root, std::vector<std::unique_ptr<GameObject>
       freeComponents_.push_back(c->handle_.index);
     }
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    CountName((*it)->name_, -1);
     const uint32_t index = (*it)->handle_.index;
     graveyard.push_back(std::move(objects_[index].object));
     objects_[index].generation = 0;

@@ -51,7 +51,7 @@ class World {
   T* FindComponent() const {
     for (auto* c : components_)
       if (!c->IsDestroyed() && c->IsActiveAndEnabled())
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+        if (auto* t = ComponentCast<T>(c)) return t;
     return nullptr;
   }
 
@@ -107,11 +107,9 @@ class World {
     std::unique_ptr<GameObject> object;
     uint32_t generation = 0;
   };
-  struct ComponentSlot {
-    Component* component = nullptr;
-    uint32_t generation = 0;
-  };
+  using ComponentSlot = detail::ComponentSlot;
 
+  void CountName(std::string_view name, int delta);
   void RegisterComponent(Component* component);
   void DeliverAwake(Component* component);
   void SetLiveEnabled(Component* component, bool live);
@@ -139,6 +137,14 @@ class World {
   std::vector<Component*> componentDestroyQueue_;
   std::vector<Component*> pendingAwake_;
   std::size_t liveObjects_ = 0;
+  // How many objects of the world bear each name, destroyed ones included until they are freed:
+  // the game looks for popups and panels by name every frame, mostly for ones that are not there,
+  // and a name no object bears needs no walk over the whole scene.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> nameCounts_;
   int batchDepth_ = 0;
   SequenceScheduler sequences_;
   TweenSystem tweens_;
@@ -147,6 +153,8 @@ class World {
   std::vector<std::function<void()>> endOfFrameHooks_;
   std::vector<std::shared_ptr<void>> services_;
   static std::size_t NextServiceSlot();
+  // Makes `world` the thread's current world, the one handles resolve against.
+  static void MakeCurrent(World* world);
   World* previous_ = nullptr;
   uint64_t keepAwakeFrame_ = 0;
 };
