@@ -47,6 +47,22 @@ std::size_t World::NextServiceSlot() {
   return next++;
 }
 
+std::size_t World::NextTypeSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
+
+const std::vector<Component*>& World::ComponentsOfType(std::size_t slot, bool (*isA)(Component*)) const {
+  if (slot >= typeLists_.size()) typeLists_.resize(slot + 1);
+  TypeList& list = typeLists_[slot];
+  if (!list.isA) {
+    list.isA = isA;
+    for (Component* c : components_)
+      if (isA(c)) list.components.push_back(c);
+  }
+  return list.components;
+}
+
 uint32_t World::NextGeneration() {
   if (++g_generation == 0) ++g_generation;
   return g_generation;
@@ -118,6 +134,8 @@ void World::RegisterComponent(Component* c) {
   c->handle_ = ComponentHandle{index, componentSlots_[index].generation};
   if (c->object_->pendingDestroy_) componentSlots_[index].generation = 0;
   components_.push_back(c);
+  for (TypeList& list : typeLists_)
+    if (list.isA && list.isA(c)) list.components.push_back(c);
   fixedUsers_.push_back(c);
   updateUsers_.push_back(c);
   unstarted_.push_back(c);
@@ -413,6 +431,9 @@ void World::PruneComponents() {
       std::remove_if(components_.begin(), components_.end(),
                      [this](Component* c) { return componentSlots_[c->handle_.index].component != c; }),
       components_.end());
+  for (TypeList& typed : typeLists_)
+    std::erase_if(typed.components,
+                  [this](Component* c) { return componentSlots_[c->handle_.index].component != c; });
   for (auto* list : {&fixedUsers_, &updateUsers_, &unstarted_})
     list->erase(
         std::remove_if(list->begin(), list->end(),

@@ -49,9 +49,12 @@ class World {
   std::size_t ObjectCount() const { return liveObjects_; }
   template <class T>
   T* FindComponent() const {
-    for (auto* c : components_)
-      if (!c->IsDestroyed() && c->IsActiveAndEnabled())
-        if (auto* t = ComponentCast<T>(c)) return t;
+    // The game asks for a handful of types (the board, its top bar), often for one that is not
+    // there, in a world of thousands of components: each type asked for gets a list of its own,
+    // kept in creation order from then on.
+    static const std::size_t slot = NextTypeSlot();
+    for (Component* c : ComponentsOfType(slot, [](Component* c) { return ComponentCast<T>(c) != nullptr; }))
+      if (!c->IsDestroyed() && c->IsActiveAndEnabled()) return ComponentCast<T>(c);
     return nullptr;
   }
 
@@ -110,6 +113,8 @@ class World {
   using ComponentSlot = detail::ComponentSlot;
 
   void CountName(std::string_view name, int delta);
+  static std::size_t NextTypeSlot();
+  const std::vector<Component*>& ComponentsOfType(std::size_t slot, bool (*isA)(Component*)) const;
   void RegisterComponent(Component* component);
   void DeliverAwake(Component* component);
   void SetLiveEnabled(Component* component, bool live);
@@ -137,6 +142,13 @@ class World {
   std::vector<Component*> componentDestroyQueue_;
   std::vector<Component*> pendingAwake_;
   std::size_t liveObjects_ = 0;
+  // The components of each type FindComponent was asked for, in creation order; filled at
+  // registration, pruned with the other lists.
+  struct TypeList {
+    bool (*isA)(Component*) = nullptr;
+    std::vector<Component*> components;
+  };
+  mutable std::vector<TypeList> typeLists_;
   // How many objects of the world bear each name, destroyed ones included until they are freed:
   // the game looks for popups and panels by name every frame, mostly for ones that are not there,
   // and a name no object bears needs no walk over the whole scene.
