@@ -18,12 +18,6 @@ Vec3 RotateZ(Vec3 v, float degrees) {
 
 }  // namespace
 
-GameObject* ObjectHandle::Get() const {
-  if (generation == 0) return nullptr;
-  World* w = World::CurrentOrNull();
-  return w ? w->Resolve(*this) : nullptr;
-}
-
 GameObject::~GameObject() = default;
 
 void GameObject::SetName(std::string name) {

@@ -57,8 +57,8 @@ const std::vector<Component*>& World::ComponentsOfType(std::size_t slot, bool (*
   TypeList& list = typeLists_[slot];
   if (!list.isA) {
     list.isA = isA;
-    for (Component* c : components_)
-      if (isA(c)) list.components.push_back(c);
+    for (const Registered& r : components_)
+      if (!Freed(r) && isA(r.component)) list.components.push_back(r.component);
   }
   return list.components;
 }
@@ -106,6 +106,11 @@ bool World::RestartClock() {
   return true;
 }
 
+// Here rather than beside GameObject: one call resolves a handle against the thread's world.
+GameObject* ObjectHandle::Get() const {
+  return generation != 0 && g_current ? g_current->Resolve(*this) : nullptr;
+}
+
 GameObject* World::Resolve(ObjectHandle h) const {
   if (h.index >= objects_.size()) return nullptr;
   const ObjectSlot& s = objects_[h.index];
@@ -132,8 +137,8 @@ void World::RegisterComponent(Component* c) {
   }
   componentSlots_[index] = {c, NextGeneration()};
   c->handle_ = ComponentHandle{index, componentSlots_[index].generation};
+  components_.push_back({c, index, c->handle_.generation});
   if (c->object_->pendingDestroy_) componentSlots_[index].generation = 0;
-  components_.push_back(c);
   for (TypeList& list : typeLists_)
     if (list.isA && list.isA(c)) list.components.push_back(c);
   fixedUsers_.push_back(c);
@@ -427,10 +432,9 @@ void World::FreeObject(GameObject* root, std::vector<std::unique_ptr<GameObject>
 }
 
 void World::PruneComponents() {
-  components_.erase(
-      std::remove_if(components_.begin(), components_.end(),
-                     [this](Component* c) { return componentSlots_[c->handle_.index].component != c; }),
-      components_.end());
+  const std::size_t live = componentSlots_.size() - freeComponents_.size();
+  if (components_.size() > 2 * live + 256)
+    std::erase_if(components_, [this](const Registered& r) { return Freed(r); });
   for (TypeList& typed : typeLists_)
     std::erase_if(typed.components,
                   [this](Component* c) { return componentSlots_[c->handle_.index].component != c; });

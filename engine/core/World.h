@@ -132,7 +132,19 @@ class World {
   std::vector<uint32_t> freeObjects_;
   std::vector<ComponentSlot> componentSlots_;
   std::vector<uint32_t> freeComponents_;
-  std::vector<Component*> components_;  // creation order; the Update traversal
+  // Every component in creation order, for the lists FindComponent starts. Freed ones are swept
+  // out only once they outnumber the live ones: the entry keeps the slot and generation it was
+  // registered with, so telling a freed one never touches its memory.
+  struct Registered {
+    Component* component;
+    uint32_t index;
+    uint32_t generation;
+  };
+  bool Freed(const Registered& r) const {
+    const ComponentSlot& s = componentSlots_[r.index];
+    return s.component != r.component || (s.generation != 0 && s.generation != r.generation);
+  }
+  std::vector<Registered> components_;
   std::vector<Component*> updateUsers_;
   std::vector<Component*>
       unstarted_;  // registered, Start not yet called  // components not yet known to leave Update alone
