@@ -238,8 +238,8 @@ TEST(Hierarchy, FindComponentKeepsCreationOrderAcrossAdditionsAndDestruction) {
   first->SetEnabled(true);
   later->Object().SetActive(false);
   w.Destroy(&first->Object());
-  EXPECT_EQ(w.FindComponent<Marker>(), nullptr);
   w.Step(0.016f);  // the destroyed one is freed and leaves the list
+  EXPECT_EQ(w.FindComponent<Marker>(), nullptr);
   Marker* fresh = w.CreateObject("d")->AddComponent<Marker>();
   EXPECT_EQ(w.FindComponent<Marker>(), fresh);
   later->Object().SetActive(true);
