@@ -45,11 +45,12 @@ class BoardGrid {
   std::vector<GridCell> cells_;
 };
 
-// The line of matching pieces through (i, j), in scan order, read through `at(i, j)` (a GridCell):
-// nullopt when the cell has no matchable piece, empty when no line is long enough. The one scan of
-// Node::FindMatches (live cells) and of BoardMatches::GetMatches (a grid).
-template <class At>
-std::optional<std::vector<Item*>> LineThrough(const At& at, int i, int j, FIND_DIRECTION direction,
+// The line of matching pieces through (i, j), in scan order: nullopt when the cell has no matchable
+// piece, empty when no line is long enough. `at(i, j)` reads a cell (a GridCell), `run(i, j, di, dj,
+// c)` counts the cells from (i + di, j + dj) on, one step of (di, dj) at a time, that join a line
+// of colour c. The one scan of Node::FindMatches (live cells) and of BoardMatches::GetMatches.
+template <class At, class Run>
+std::optional<std::vector<Item*>> LineThrough(const At& at, const Run& run, int i, int j, FIND_DIRECTION direction,
                                               int matches) {
   const GridCell start = at(i, j);
   if (!start.item || !start.matchable) return std::nullopt;
@@ -57,16 +58,11 @@ std::optional<std::vector<Item*>> LineThrough(const At& at, int i, int j, FIND_D
   std::vector<Item*> counted;
   if (start.destroying) return counted;
   const int c = start.color;
-  auto run = [&](int di, int dj) {
-    int k = 0;
-    while (at(i + di * (k + 1), j + dj * (k + 1)).Joins(c)) ++k;
-    return k;
-  };
   auto collect = [&](int di, int dj, int count) {
     for (int k = 1; k <= count; ++k) counted.push_back(at(i + di * k, j + dj * k).item);
   };
   if (direction != FIND_DIRECTION::COLUMN) {
-    const int left = run(0, -1), right = run(0, 1);
+    const int left = run(i, j, 0, -1, c), right = run(i, j, 0, 1, c);
     if (1 + left + right >= matches) {
       counted.push_back(start.item);
       collect(0, -1, left);
@@ -76,7 +72,7 @@ std::optional<std::vector<Item*>> LineThrough(const At& at, int i, int j, FIND_D
     }
   }
   if (direction != FIND_DIRECTION::ROW) {
-    const int up = run(-1, 0), down = run(1, 0);
+    const int up = run(i, j, -1, 0, c), down = run(i, j, 1, 0, c);
     if (1 + up + down >= matches) {
       counted.push_back(start.item);
       collect(-1, 0, up);
@@ -84,4 +80,14 @@ std::optional<std::vector<Item*>> LineThrough(const At& at, int i, int j, FIND_D
     }
   }
   return counted;
+}
+
+// Counts cell by cell, for a single scan.
+template <class At>
+auto WalkRun(const At& at) {
+  return [&at](int i, int j, int di, int dj, int c) {
+    int k = 0;
+    while (at(i + di * (k + 1), j + dj * (k + 1)).Joins(c)) ++k;
+    return k;
+  };
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <span>
 
@@ -85,34 +86,50 @@ bool BoardHints::GetHintByColor() {
   std::vector<int>& colors = level->usingColors;
   Shuffle(colors);
   // The search reads every cell many times over (twelve shapes and the four sides of each cell, per
-  // colour): read the board once.
+  // colour): the board is read once into cells with a border of two empty ones, so no look needs a
+  // bounds check.
   const BoardGrid grid(board_);
-  auto hinted = [](const GridCell& cell, int color, bool needMove) {
-    return cell.item && cell.color == color && cell.matchable && (!needMove || cell.movable);
+  constexpr int kBorder = 2;
+  constexpr int kNoColour = std::numeric_limits<int>::min();
+  const int width = grid.Columns() + 2 * kBorder;
+  struct Cell {
+    int colour = kNoColour;  // the colour of a matchable piece
+    bool movable = false;
+    Item* item = nullptr;
   };
-  auto found = [this](std::initializer_list<const GridCell*> cells) {
+  std::vector<Cell> cells(static_cast<std::size_t>((grid.Rows() + 2 * kBorder) * width));
+  auto index = [width](int r, int j) { return static_cast<std::size_t>((r + kBorder) * width + j + kBorder); };
+  auto at = [&](int r, int j) -> const Cell& { return cells[index(r, j)]; };
+  for (int r = 0; r < grid.Rows(); ++r)
+    for (int j = 0; j < grid.Columns(); ++j) {
+      const GridCell& g = grid.At(r, j);
+      Cell& cell = cells[index(r, j)];
+      cell.item = g.item;
+      cell.movable = g.item && g.movable;
+      if (g.item && g.matchable) cell.colour = g.color;
+    }
+  auto found = [this](std::initializer_list<const Cell*> hinted) {
     hintItems.clear();
-    for (const GridCell* cell : cells) hintItems.emplace_back(cell->item);
+    for (const Cell* cell : hinted) hintItems.emplace_back(cell->item);
     return true;
   };
   for (int c : colors)
     for (int j = 0; j < grid.Columns(); ++j)
       for (int r = 0; r < grid.Rows(); ++r) {
-        const GridCell& a = grid.At(r, j);
-        if (!a.item || !a.movable) continue;
+        if (!at(r, j).movable) continue;
         for (const ColorMoveShape& p : kColorMoveShapes) {
-          const GridCell& mover = grid.At(r + p.mi, j + p.mj);
-          const GridCell& first = grid.At(r + p.ai, j + p.aj);
-          const GridCell& second = grid.At(r + p.bi, j + p.bj);
-          if (hinted(mover, c, true) && hinted(first, c, false) && hinted(second, c, false))
-            return found({&mover, &first, &second});
+          const Cell& mover = at(r + p.mi, j + p.mj);
+          if (mover.colour != c || !mover.movable) continue;
+          const Cell& first = at(r + p.ai, j + p.aj);
+          const Cell& second = at(r + p.bi, j + p.bj);
+          if (first.colour == c && second.colour == c) return found({&mover, &first, &second});
         }
         // A piece moving into the middle of a line: the sides of the colour, left, right, top, bottom.
-        const GridCell* sides[4] = {&grid.At(r, j - 1), &grid.At(r, j + 1), &grid.At(r - 1, j), &grid.At(r + 1, j)};
-        const GridCell* same[4];
+        const Cell* sides[4] = {&at(r, j - 1), &at(r, j + 1), &at(r - 1, j), &at(r + 1, j)};
+        const Cell* same[4];
         int n = 0, h = 0, v = 0;
         for (int k = 0; k < 4; ++k)
-          if (sides[k]->item && sides[k]->matchable && sides[k]->color == c) {
+          if (sides[k]->colour == c) {
             same[n++] = sides[k];
             (k < 2 ? h : v) += 1;
           }
@@ -120,7 +137,7 @@ bool BoardHints::GetHintByColor() {
           if ((h < v && same[0]->movable) || (v < h && same[2]->movable)) return found({same[0], same[1], same[2]});
         } else if (n == 4) {
           // Of four, the first movable side is the mover; the side opposite it is left out.
-          const GridCell *left = same[0], *right = same[1], *top = same[2], *bottom = same[3];
+          const Cell *left = same[0], *right = same[1], *top = same[2], *bottom = same[3];
           if (left->movable) return found({left, top, bottom});
           if (right->movable) return found({right, top, bottom});
           if (top->movable) return found({left, right, top});

@@ -169,7 +169,8 @@ Item* Node::InstantiateItem(ITEM_TYPE kind) {
 
 std::optional<std::vector<Item*>> Node::FindMatches(FIND_DIRECTION direction, int matches) const {
   const Board* b = board;
-  return LineThrough([b](int r, int k) { return GridCell::Of(b->GetNode(r, k)); }, i, j, direction, matches);
+  const auto at = [b](int r, int k) { return GridCell::Of(b->GetNode(r, k)); };
+  return LineThrough(at, WalkRun(at), i, j, direction, matches);
 }
 
 void Node::AddOvenBoosterActive() {
