@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
@@ -71,6 +72,12 @@ class Component {
   bool destroyed_ = false;
   bool noUpdate_ = false;
   bool noFixedUpdate_ = false;
+  // Order of registration in the world, and whether the world's Update and FixedUpdate lists hold
+  // this component now (they hold only components that were active and enabled when last looked at).
+  uint64_t serial_ = 0;
+  bool inUpdateList_ = false;
+  bool inFixedList_ = false;
+  bool dormant_ = false;  // left unstarted by the last Start pass, inactive or disabled
 };
 
 template <class T>

@@ -145,10 +145,27 @@ class World {
     return s.component != r.component || (s.generation != 0 && s.generation != r.generation);
   }
   std::vector<Registered> components_;
+  // The components Update and FixedUpdate may call, in registration order: each enters its lists
+  // when it becomes active and enabled, and leaves them after a traversal found it inactive,
+  // disabled or without the hook. A scene holds many inactive components (popups, panels not
+  // shown) that a frame need not walk over.
+  void Subscribe(Component* c);
+  void Traverse(std::vector<Component*>& list, uint64_t& version, bool Component::*member,
+                void (*call)(Component*), bool (*stays)(const Component*));
+  uint64_t nextSerial_ = 1;
+  uint64_t updateVersion_ = 0, fixedVersion_ = 0;
   std::vector<Component*> updateUsers_;
-  std::vector<Component*>
-      unstarted_;  // registered, Start not yet called  // components not yet known to leave Update alone
-  std::vector<Component*> fixedUsers_;  // components not yet known to leave FixedUpdate alone
+  // Registered components whose Start has not run, in the order Start is to reach them. One found
+  // inactive or disabled stays, marked dormant: until a dormant component is enabled, the frame
+  // passes over the dormant ones without reading them (an interface holds many).
+  struct Unstarted {
+    Component* component;
+    bool dormant;
+  };
+  std::vector<Unstarted> unstarted_;
+  bool dormantTrusted_ = false;
+  uint64_t wakes_ = 0;
+  std::vector<Component*> fixedUsers_;
   std::vector<GameObject*> roots_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
