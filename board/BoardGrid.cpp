@@ -23,5 +23,6 @@ GridCell GridCell::Of(const Node* node) {
 BoardGrid::BoardGrid(const Board& board) : rows_(board.Rows()), columns_(board.Columns()) {
   cells_.resize(static_cast<std::size_t>(rows_ * columns_));
   for (int i = 0; i < rows_; ++i)
-    for (int j = 0; j < columns_; ++j) cells_[static_cast<std::size_t>(i * columns_ + j)] = GridCell::Of(board.GetNode(i, j));
+    for (int j = 0; j < columns_; ++j)
+      cells_[static_cast<std::size_t>(i * columns_ + j)] = GridCell::Of(board.GetNode(i, j));
 }

@@ -50,8 +50,8 @@ class BoardGrid {
 // c)` counts the cells from (i + di, j + dj) on, one step of (di, dj) at a time, that join a line
 // of colour c. The one scan of Node::FindMatches (live cells) and of BoardMatches::GetMatches.
 template <class At, class Run>
-std::optional<std::vector<Item*>> LineThrough(const At& at, const Run& run, int i, int j, FIND_DIRECTION direction,
-                                              int matches) {
+std::optional<std::vector<Item*>> LineThrough(const At& at, const Run& run, int i, int j,
+                                              FIND_DIRECTION direction, int matches) {
   const GridCell start = at(i, j);
   if (!start.item || !start.matchable) return std::nullopt;
   // Measure the runs first: most cells lie in no line, and they need no list at all.

@@ -98,7 +98,9 @@ bool BoardHints::GetHintByColor() {
     Item* item = nullptr;
   };
   std::vector<Cell> cells(static_cast<std::size_t>((grid.Rows() + 2 * kBorder) * width));
-  auto index = [width](int r, int j) { return static_cast<std::size_t>((r + kBorder) * width + j + kBorder); };
+  auto index = [width](int r, int j) {
+    return static_cast<std::size_t>((r + kBorder) * width + j + kBorder);
+  };
   auto at = [&](int r, int j) -> const Cell& { return cells[index(r, j)]; };
   for (int r = 0; r < grid.Rows(); ++r)
     for (int j = 0; j < grid.Columns(); ++j) {
@@ -134,7 +136,8 @@ bool BoardHints::GetHintByColor() {
             (k < 2 ? h : v) += 1;
           }
         if (n == 3) {
-          if ((h < v && same[0]->movable) || (v < h && same[2]->movable)) return found({same[0], same[1], same[2]});
+          if ((h < v && same[0]->movable) || (v < h && same[2]->movable))
+            return found({same[0], same[1], same[2]});
         } else if (n == 4) {
           // Of four, the first movable side is the mover; the side opposite it is left out.
           const Cell *left = same[0], *right = same[1], *top = same[2], *bottom = same[3];

@@ -22,7 +22,8 @@ class Runs {
     for (int i = 0; i < rows_; ++i)
       for (int j = 0; j < columns_; ++j) {
         const GridCell& cell = grid.At(i, j);
-        colour_[Index(i, j)] = cell.item && !cell.destroying && cell.placed && cell.matchable ? cell.color : kNone;
+        colour_[Index(i, j)] =
+            cell.item && !cell.destroying && cell.placed && cell.matchable ? cell.color : kNone;
       }
     for (int i = 0; i < rows_; ++i)
       for (int j = 0; j < columns_; ++j) {

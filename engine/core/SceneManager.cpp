@@ -47,7 +47,8 @@ const SceneFile* ParsedSceneFile(const std::string& path) {
     return nullptr;
   }
   const std::string key = Resources::Root().string() + '\n' + path;
-  if (auto hit = parsed.find(key); hit != parsed.end() && hit->second.text == *text) return &hit->second.scene;
+  if (auto hit = parsed.find(key); hit != parsed.end() && hit->second.text == *text)
+    return &hit->second.scene;
   auto scene = SceneFile::Parse(*text, path);
   if (!scene) return nullptr;
   auto& entry = parsed[key];

@@ -327,7 +327,8 @@ void World::RunFixedSteps(float dt) {
     Traverse(
         fixedUsers_, fixedVersion_, &Component::inFixedList_,
         [](Component* c) {
-          if (c->liveEnabled_ && c->started_ && !c->noFixedUpdate_ && !c->destroyed_ && !c->object_->pendingDestroy_)
+          if (c->liveEnabled_ && c->started_ && !c->noFixedUpdate_ && !c->destroyed_ &&
+              !c->object_->pendingDestroy_)
             c->FixedUpdate();
         },
         [](const Component* c) { return c->liveEnabled_ && !c->destroyed_ && !c->noFixedUpdate_; });

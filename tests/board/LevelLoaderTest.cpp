@@ -239,7 +239,8 @@ TEST_F(LevelLoaderTest, LoadingTheSameLevelAgainGivesItAsTheFileHasIt) {
   const auto file = dir.Write("classic.json", Classic());
   ASSERT_TRUE(loader->LoadLevelFile(file));  // the same text from elsewhere
   EXPECT_EQ(loader->usingColors, pristine.usingColors);
-  ASSERT_TRUE(loader->LoadLevelText(EditedClassic([](json& level) { level["properties"]["moves"] = "7"; }), "classic"));
+  ASSERT_TRUE(loader->LoadLevelText(EditedClassic([](json& level) { level["properties"]["moves"] = "7"; }),
+                                    "classic"));
   EXPECT_EQ(loader->moves, 7);
   ASSERT_TRUE(loader->LoadLevelText(Classic(), "classic"));
   EXPECT_EQ(Data(), pristine);
