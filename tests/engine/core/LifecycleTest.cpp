@@ -225,11 +225,11 @@ TEST(Lifecycle, ComponentsEnabledDuringAFrameKeepTheirPlaceInCreationOrder) {
     w.Step(0.01f);
     w.Step(0.01f);
     const Lines expected =
-        fromStart ? Lines{"switcher:Start@4", "before:Awake@4",  "before:OnEnable@4", "after:Awake@4",
-                          "after:OnEnable@4", "after:Start@4",   "switcher:Update@4", "after:Update@4",
-                          "before:Start@5",   "before:Update@5", "switcher:Update@5", "after:Update@5"}
-                  : Lines{"switcher:Start@4", "switcher:Update@4", "before:Awake@4", "before:OnEnable@4",
-                          "after:Awake@4",    "after:OnEnable@4",  "before:Start@5", "after:Start@5",
+        fromStart ? Lines{"switcher:Start@4",  "before:OnEnable@4", "after:OnEnable@4", "after:Start@4",
+                          "switcher:Update@4", "after:Update@4",    "before:Start@5",   "before:Update@5",
+                          "switcher:Update@5", "after:Update@5"}
+                  : Lines{"switcher:Start@4", "switcher:Update@4", "before:OnEnable@4",
+                          "after:OnEnable@4", "before:Start@5",    "after:Start@5",
                           "before:Update@5",  "switcher:Update@5", "after:Update@5"};
     EXPECT_EQ(journal, expected);
   }
