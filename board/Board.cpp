@@ -86,11 +86,11 @@ void Board::Update() {
       const Vec3 p = cam ? cam->ScreenToWorldPoint(pointer.Position())
                          : Vec3{pointer.Position().x, pointer.Position().y, 0};
       Item* under = nullptr;
-      for (engine::Collider2D* c : w.Service<engine::Physics2D>().OverlapPointAll({p.x, p.y}))
-        if (Item* it = c->Object().GetComponent<Item>(); it && it->board == this) {
-          under = it;
-          break;
-        }
+      w.Service<engine::Physics2D>().FirstOverlap({p.x, p.y}, [&](engine::Collider2D* c) {
+        Item* it = c->Object().GetComponent<Item>();
+        if (it && it->board == this) under = it;
+        return under != nullptr;
+      });
       if (boosters.Armed() == BOOSTER_TYPE::NONE) {
         if (pointer.Pressed() && under && under->Movable()) {
           under->drag = true;
@@ -140,12 +140,6 @@ Vec3 Board::ColumnFirstItemPosition(int i, int j) const {
     if (const Item* it = n->GetItem()) return it->Object().Position();
   }
   return {};
-}
-
-Node* Board::GetNode(int row, int column) const {
-  if (row < 0 || column < 0 || row >= rows_ || column >= columns_) return nullptr;
-  const std::size_t order = static_cast<std::size_t>(column + row * columns_);
-  return order < nodes.size() ? nodes[order] : nullptr;
 }
 
 std::pair<int, int> Board::NodeRowColumn(int order) const {

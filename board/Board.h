@@ -86,7 +86,11 @@ class Board : public engine::Component {
   // Cells.
   int Rows() const { return rows_; }
   int Columns() const { return columns_; }
-  Node* GetNode(int row, int column) const;
+  Node* GetNode(int row, int column) const {
+    if (row < 0 || column < 0 || row >= rows_ || column >= columns_) return nullptr;
+    const std::size_t order = static_cast<std::size_t>(column + row * columns_);
+    return order < nodes.size() ? nodes[order] : nullptr;
+  }
   int NodeOrder(int i, int j) const { return i * columns_ + j; }
   std::pair<int, int> NodeRowColumn(int order) const;
   std::vector<Item*> GetListItems() const;

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <span>
 
 #include "audio/AudioManager.h"
 #include "board/Board.h"
+#include "board/BoardGrid.h"
 #include "board/BoardObserver.h"
 #include "board/Item.h"
 #include "board/LevelLoader.h"
@@ -71,12 +73,6 @@ bool BoardHints::GetHintByBreaker() {
   return false;
 }
 
-void BoardHints::CheckHintNode(Node* node, int color, bool needMove) {
-  Item* it = node ? node->GetItem() : nullptr;
-  if (!it || it->color != color || !it->Matchable() || (needMove && !it->Movable())) return;
-  hintItems.push_back(it);
-}
-
 std::vector<int>& BoardHints::Shuffle(std::vector<int>& list) {
   for (int k = static_cast<int>(list.size()); k >= 2; --k)
     std::swap(list[static_cast<std::size_t>(engine::Random::Range(0, k))],
@@ -89,44 +85,66 @@ bool BoardHints::GetHintByColor() {
   if (!level) return false;
   std::vector<int>& colors = level->usingColors;
   Shuffle(colors);
+  // The search reads every cell many times over (twelve shapes and the four sides of each cell, per
+  // colour): the board is read once into cells with a border of two empty ones, so no look needs a
+  // bounds check.
+  const BoardGrid grid(board_);
+  constexpr int kBorder = 2;
+  constexpr int kNoColour = std::numeric_limits<int>::min();
+  const int width = grid.Columns() + 2 * kBorder;
+  struct Cell {
+    int colour = kNoColour;  // the colour of a matchable piece
+    bool movable = false;
+    Item* item = nullptr;
+  };
+  std::vector<Cell> cells(static_cast<std::size_t>((grid.Rows() + 2 * kBorder) * width));
+  auto index = [width](int r, int j) {
+    return static_cast<std::size_t>((r + kBorder) * width + j + kBorder);
+  };
+  auto at = [&](int r, int j) -> const Cell& { return cells[index(r, j)]; };
+  for (int r = 0; r < grid.Rows(); ++r)
+    for (int j = 0; j < grid.Columns(); ++j) {
+      const GridCell& g = grid.At(r, j);
+      Cell& cell = cells[index(r, j)];
+      cell.item = g.item;
+      cell.movable = g.item && g.movable;
+      if (g.item && g.matchable) cell.colour = g.color;
+    }
+  auto found = [this](std::initializer_list<const Cell*> hinted) {
+    hintItems.clear();
+    for (const Cell* cell : hinted) hintItems.emplace_back(cell->item);
+    return true;
+  };
   for (int c : colors)
-    for (int j = 0; j < board_.Columns(); ++j)
-      for (int r = 0; r < board_.Rows(); ++r) {
-        Node* a = board_.GetNode(r, j);
-        if (!a || !a->GetItem() || !a->GetItem()->Movable()) continue;
+    for (int j = 0; j < grid.Columns(); ++j)
+      for (int r = 0; r < grid.Rows(); ++r) {
+        if (!at(r, j).movable) continue;
         for (const ColorMoveShape& p : kColorMoveShapes) {
-          hintItems.clear();
-          CheckHintNode(board_.GetNode(r + p.mi, j + p.mj), c, true);
-          CheckHintNode(board_.GetNode(r + p.ai, j + p.aj), c, false);
-          CheckHintNode(board_.GetNode(r + p.bi, j + p.bj), c, false);
-          if (hintItems.size() == 3) return true;
+          const Cell& mover = at(r + p.mi, j + p.mj);
+          if (mover.colour != c || !mover.movable) continue;
+          const Cell& first = at(r + p.ai, j + p.aj);
+          const Cell& second = at(r + p.bi, j + p.bj);
+          if (first.colour == c && second.colour == c) return found({&mover, &first, &second});
         }
-        // A piece moving into the middle of a line.
-        hintItems.clear();
-        int h = 0, v = 0;
-        Node* sides[4] = {a->LeftNeighbor(), a->RightNeighbor(), a->TopNeighbor(), a->BottomNeighbor()};
-        for (int k = 0; k < 4; ++k) {
-          Item* it = sides[k] ? sides[k]->GetItem() : nullptr;
-          if (it && it->Matchable() && it->color == c) {
-            hintItems.push_back(it);
+        // A piece moving into the middle of a line: the sides of the colour, left, right, top, bottom.
+        const Cell* sides[4] = {&at(r, j - 1), &at(r, j + 1), &at(r - 1, j), &at(r + 1, j)};
+        const Cell* same[4];
+        int n = 0, h = 0, v = 0;
+        for (int k = 0; k < 4; ++k)
+          if (sides[k]->colour == c) {
+            same[n++] = sides[k];
             (k < 2 ? h : v) += 1;
           }
-        }
-        if (hintItems.size() == 3) {
-          if ((h < v && hintItems[0]->Movable()) || (v < h && hintItems[2]->Movable())) return true;
-        } else if (hintItems.size() == 4) {
-          Item* left = hintItems[0].Get();
-          Item* right = hintItems[1].Get();
-          Item* top = hintItems[2].Get();
-          Item* bottom = hintItems[3].Get();
-          auto without = [this](Item* gone) {
-            hintItems.erase(std::find(hintItems.begin(), hintItems.end(), engine::Ref<Item>(gone)));
-            return true;
-          };
-          if (left->Movable()) return without(right);
-          if (right->Movable()) return without(left);
-          if (top->Movable()) return without(bottom);
-          if (bottom->Movable()) return without(top);
+        if (n == 3) {
+          if ((h < v && same[0]->movable) || (v < h && same[2]->movable))
+            return found({same[0], same[1], same[2]});
+        } else if (n == 4) {
+          // Of four, the first movable side is the mover; the side opposite it is left out.
+          const Cell *left = same[0], *right = same[1], *top = same[2], *bottom = same[3];
+          if (left->movable) return found({left, top, bottom});
+          if (right->movable) return found({right, top, bottom});
+          if (top->movable) return found({left, right, top});
+          if (bottom->movable) return found({left, right, bottom});
         }
       }
   hintItems.clear();

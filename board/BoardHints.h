@@ -40,7 +40,6 @@ class BoardHints {
   bool GetHintByColor();
   void NoMoveRegenerate();
   void UpdateHintTime();
-  void CheckHintNode(Node* node, int color, bool needMove);
   std::vector<int>& Shuffle(std::vector<int>& list);
   void ShowEffHint(Item* item);
   void DestroyEffHint();

@@ -1,6 +1,7 @@
 #include "board/LevelLoader.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <utility>
 
 #include "board/level/ParseLevel.h"
@@ -34,9 +35,16 @@ LevelLoadResult LevelLoader::LoadLevelFile(const std::filesystem::path& file) {
 }
 
 LevelLoadResult LevelLoader::LoadLevelText(std::string_view text, std::string_view source) {
-  auto parsed = ParseLevel(text, source);
-  if (!parsed) return Reject(std::move(parsed.error));
-  Accept(std::move(*parsed.level));
+  // The bot and the balancer load one level for every game they play: the parse of the text loaded
+  // last is kept, and each load takes a fresh copy of it (a game reorders its colours in place).
+  if (!lastParsed_ || lastText_ != text || lastSource_ != source) {
+    auto parsed = ParseLevel(text, source);
+    if (!parsed) return Reject(std::move(parsed.error));
+    lastParsed_ = std::move(parsed.level);
+    lastText_ = text;
+    lastSource_ = source;
+  }
+  Accept(LevelData(*lastParsed_));
   return {};
 }
 

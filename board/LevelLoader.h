@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,4 +39,6 @@ class LevelLoader : public engine::Singleton<LevelLoader>, public LevelData, pub
   LevelLoadResult Reject(std::string error);
   void Accept(LevelData&& parsed);
   bool loaded_ = false;
+  std::optional<LevelData> lastParsed_;
+  std::string lastText_, lastSource_;
 };

@@ -4,6 +4,7 @@
 
 #include "audio/AudioManager.h"
 #include "board/Board.h"
+#include "board/BoardGrid.h"
 #include "board/Cage.h"
 #include "board/Item.h"
 #include "board/ItemResources.h"
@@ -17,19 +18,6 @@
 #include "engine/render/SpriteRenderer.h"
 
 using engine::Vec3;
-
-Item* Node::GetItem() const {
-  return item.Get();
-}
-Tile* Node::GetTile() const {
-  return tile.Get();
-}
-Cage* Node::GetCage() const {
-  return cage.Get();
-}
-Waffle* Node::GetWaffle() const {
-  return waffle.Get();
-}
 
 Node* Node::LeftNeighbor() const {
   return board->GetNode(i, j - 1);
@@ -180,46 +168,9 @@ Item* Node::InstantiateItem(ITEM_TYPE kind) {
 }
 
 std::optional<std::vector<Item*>> Node::FindMatches(FIND_DIRECTION direction, int matches) const {
-  const Item* it = GetItem();
-  if (!it || !it->Matchable()) return std::nullopt;
-  // The scan collects one straight run through this cell (the start piece, then
-  // outwards to the left or up, then to the right or down). Measure the runs first: most cells lie
-  // in no line, and they need no list at all.
-  std::vector<Item*> counted;
-  if (it->destroying) return counted;
-  const int c = it->color;
-  auto joins = [c](const Node* n) {
-    const Item* o = n ? n->GetItem() : nullptr;
-    return o && !o->destroying && o->color == c && o->node && o->Matchable();
-  };
-  auto run = [&](int di, int dj) {
-    int k = 0;
-    for (const Node* n = board->GetNode(i + di, j + dj); joins(n); n = board->GetNode(n->i + di, n->j + dj))
-      ++k;
-    return k;
-  };
-  auto collect = [&](int di, int dj, int count) {
-    for (int k = 1; k <= count; ++k) counted.push_back(board->GetNode(i + di * k, j + dj * k)->GetItem());
-  };
-  if (direction != FIND_DIRECTION::COLUMN) {
-    const int left = run(0, -1), right = run(0, 1);
-    if (1 + left + right >= matches) {
-      counted.push_back(const_cast<Item*>(it));
-      collect(0, -1, left);
-      collect(0, 1, right);
-      // The column scan starts at a piece already counted and adds nothing.
-      return counted;
-    }
-  }
-  if (direction != FIND_DIRECTION::ROW) {
-    const int up = run(-1, 0), down = run(1, 0);
-    if (1 + up + down >= matches) {
-      counted.push_back(const_cast<Item*>(it));
-      collect(-1, 0, up);
-      collect(1, 0, down);
-    }
-  }
-  return counted;
+  const Board* b = board;
+  const auto at = [b](int r, int k) { return GridCell::Of(b->GetNode(r, k)); };
+  return LineThrough(at, WalkRun(at), i, j, direction, matches);
 }
 
 void Node::AddOvenBoosterActive() {

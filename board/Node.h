@@ -2,16 +2,16 @@
 #include <optional>
 #include <vector>
 
+#include "board/Cage.h"
+#include "board/Item.h"
+#include "board/Tile.h"
+#include "board/Waffle.h"
 #include "board/level/BoardTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
 class Board;
-class Item;
-class Tile;
-class Waffle;
-class Cage;
 
 // One cell of the board. Its object sits at the board origin; its tile, waffle, piece and cage
 // are child objects placed at the cell position.
@@ -27,10 +27,10 @@ class Node : public engine::Component {
   int j = 0;
   engine::ObjectHandle objMask;
 
-  Item* GetItem() const;
-  Tile* GetTile() const;
-  Cage* GetCage() const;
-  Waffle* GetWaffle() const;
+  Item* GetItem() const { return item.Get(); }
+  Tile* GetTile() const { return tile.Get(); }
+  Cage* GetCage() const { return cage.Get(); }
+  Waffle* GetWaffle() const { return waffle.Get(); }
   bool HasItem() const { return GetItem() != nullptr; }
 
   Node* LeftNeighbor() const;

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "board/Board.h"
+#include "board/BoardGrid.h"
 #include "board/Item.h"
 #include "board/LevelLoader.h"
 #include "board/Node.h"
@@ -54,14 +55,15 @@ int ExitDistance(const LevelLoader& level, int j) {
 // What a valid swap (its colours already exchanged in g) does for the collectibles the targets
 // still want: carrying one down or towards an exit column, or clearing the cell under one so it
 // falls.
-double CollectibleProgress(const Board& b, const std::vector<int>& g, int pi, int pj, int qi, int qj) {
+double CollectibleProgress(const Board& b, const BoardGrid& cells, const std::vector<int>& g, int pi, int pj,
+                           int qi, int qj) {
   if (!WantsCollectibles(b)) return 0;
   const LevelLoader& level = *LevelLoader::instance;
   const int rows = b.Rows(), cols = b.Columns();
   double bonus = 0;
   for (auto [fi, fj, ti, tj] : {std::array{pi, pj, qi, qj}, std::array{qi, qj, pi, pj}}) {
-    const Item* it = PieceAt(b, fi, fj);
-    if (!it || !it->IsCollectible()) continue;
+    const GridCell& it = cells.At(fi, fj);
+    if (!it.item || !IsCollectible(it.type)) continue;
     if (ti > fi)
       bonus += ti == rows - 1 && ExitDistance(level, tj) == 0 ? 90 : 35;
     else if (ti == fi && ExitDistance(level, tj) < ExitDistance(level, fj))
@@ -69,8 +71,8 @@ double CollectibleProgress(const Board& b, const std::vector<int>& g, int pi, in
   }
   for (int i = 0; i + 1 < rows; ++i)
     for (int j = 0; j < cols; ++j) {
-      const Item* it = PieceAt(b, i, j);
-      if (!it || !it->IsCollectible()) continue;
+      const GridCell& it = cells.At(i, j);
+      if (!it.item || !IsCollectible(it.type)) continue;
       const Runs r = RunsAt(g, rows, cols, i + 1, j);
       if (std::max(r.h, r.v) >= 3) bonus += 20;
     }
@@ -80,7 +82,7 @@ double CollectibleProgress(const Board& b, const std::vector<int>& g, int pi, in
 // How a good player would rate a swap: combinations of specials first, then the line that makes
 // the strongest breaker, then lines of a colour the targets ask for, then lines low on the board
 // (their fall sets off more).
-double Rate(const Board& b, const ScenarioAction& a) {
+double Rate(const Board& b, const BoardGrid& cells, const ScenarioAction& a) {
   const int rows = b.Rows(), cols = b.Columns();
   int di = 0, dj = 0;
   switch (a.direction) {
@@ -97,9 +99,11 @@ double Rate(const Board& b, const ScenarioAction& a) {
       di = 1;
       break;
   }
-  const Item* p = PieceAt(b, a.i, a.j);
-  const Item* q = PieceAt(b, a.i + di, a.j + dj);
-  if (!p || !q) return 0;
+  const GridCell& pc = cells.At(a.i, a.j);
+  const GridCell& qc = cells.At(a.i + di, a.j + dj);
+  if (!pc.item || !qc.item) return 0;
+  const GridCell* p = &pc;
+  const GridCell* q = &qc;
   const bool pSpecial = p->type == ITEM_TYPE::COOKIE_RAINBOW || IsBreaker(p->type);
   const bool qSpecial = q->type == ITEM_TYPE::COOKIE_RAINBOW || IsBreaker(q->type);
   if (pSpecial && qSpecial)
@@ -108,8 +112,8 @@ double Rate(const Board& b, const ScenarioAction& a) {
   std::vector<int> g(static_cast<std::size_t>(rows * cols), 0);
   for (int i = 0; i < rows; ++i)
     for (int j = 0; j < cols; ++j)
-      if (const Item* it = PieceAt(b, i, j); it && it->Matchable() && !it->destroying)
-        g[static_cast<std::size_t>(i * cols + j)] = it->color;
+      if (const GridCell& it = cells.At(i, j); it.item && it.matchable && !it.destroying)
+        g[static_cast<std::size_t>(i * cols + j)] = it.color;
   std::swap(g[static_cast<std::size_t>(a.i * cols + a.j)],
             g[static_cast<std::size_t>((a.i + di) * cols + a.j + dj)]);
   double best = 0;
@@ -135,7 +139,7 @@ double Rate(const Board& b, const ScenarioAction& a) {
     if (IsBreaker(p->type) || IsBreaker(q->type)) s += 8;  // a line that sets a breaker off
     best = std::max(best, s);
   }
-  if (best > 0) best += CollectibleProgress(b, g, a.i, a.j, a.i + di, a.j + dj);
+  if (best > 0) best += CollectibleProgress(b, cells, g, a.i, a.j, a.i + di, a.j + dj);
   return best;
 }
 
@@ -144,8 +148,9 @@ ScenarioAction Choose(const Board& b, const std::vector<ScenarioAction>& swaps, 
     return swaps[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(swaps.size())))];
   double best = -1;
   std::vector<const ScenarioAction*> top;
+  const BoardGrid cells(b);
   for (const auto& s : swaps) {
-    const double r = Rate(b, s);
+    const double r = Rate(b, cells, s);
     if (r > best + 1e-9) {
       best = r;
       top = {&s};

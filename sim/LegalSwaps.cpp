@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "board/Board.h"
+#include "board/BoardGrid.h"
 #include "board/Item.h"
 #include "board/Node.h"
 #include "board/level/ItemTypes.h"
@@ -34,13 +35,14 @@ const Item* PieceAt(const Board& b, int i, int j) {
 }
 
 std::vector<ScenarioAction> LegalSwaps(const Board& board, bool specialPairs) {
+  const BoardGrid cells(board);
   Grid g{board.Rows(), board.Columns(), {}};
   g.colour.resize(static_cast<std::size_t>(g.rows * g.cols));
   for (int i = 0; i < g.rows; ++i)
     for (int j = 0; j < g.cols; ++j) {
-      const Item* it = PieceAt(board, i, j);
+      const GridCell& it = cells.At(i, j);
       // Fixed pieces (a caged cookie) still take part in lines; they only cannot be moved.
-      g.At(i, j) = it && !it->destroying && it->Matchable() ? it->color : 0;
+      g.At(i, j) = it.item && !it.destroying && it.matchable ? it.color : 0;
     }
   std::vector<ScenarioAction> out;
   for (int i = 0; i < g.rows; ++i)
@@ -49,10 +51,10 @@ std::vector<ScenarioAction> LegalSwaps(const Board& board, bool specialPairs) {
                                        std::tuple{1, 0, SWAP_DIRECTION::BOTTOM, SWAP_DIRECTION::TOP}}) {
         const int i2 = i + di, j2 = j + dj;
         if (i2 >= g.rows || j2 >= g.cols) continue;
-        const Item* a = PieceAt(board, i, j);
-        const Item* b = PieceAt(board, i2, j2);
-        if (!a || !b || !a->Movable() || !b->Movable()) continue;
-        if (specialPairs && IsSpecialSwap(a->type, b->type)) {
+        const GridCell& a = cells.At(i, j);
+        const GridCell& b = cells.At(i2, j2);
+        if (!a.item || !b.item || !a.movable || !b.movable) continue;
+        if (specialPairs && IsSpecialSwap(a.type, b.type)) {
           out.push_back({ScenarioAction::Kind::Swap, i, j, dir, 0});
           out.push_back({ScenarioAction::Kind::Swap, i2, j2, back, 0});
           continue;

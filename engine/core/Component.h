@@ -1,7 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Sequence.h"
@@ -69,9 +72,26 @@ class Component {
   bool destroyed_ = false;
   bool noUpdate_ = false;
   bool noFixedUpdate_ = false;
+  // Order of registration in the world, and whether the world's Update and FixedUpdate lists hold
+  // this component now (they hold only components that were active and enabled when last looked at).
+  uint64_t serial_ = 0;
+  bool inUpdateList_ = false;
+  bool inFixedList_ = false;
+  bool dormant_ = false;  // left unstarted by the last Start pass, inactive or disabled
 };
 
 template <class T>
 Ref<T>::Ref(T* component) : handle_(component ? component->Handle() : ComponentHandle{}) {}
+
+// `dynamic_cast<T*>(component)`, with the answer per dynamic type remembered: a cast that fails
+// compares type names, and the lookups by type (GetComponent, FindComponent) mostly fail.
+template <class T>
+T* ComponentCast(Component* component) {
+  thread_local std::unordered_map<const std::type_info*, bool> isA;
+  const std::type_info* type = &typeid(*component);
+  auto [it, fresh] = isA.try_emplace(type, false);
+  if (fresh) it->second = dynamic_cast<T*>(component) != nullptr;
+  return it->second ? dynamic_cast<T*>(component) : nullptr;
+}
 
 }  // namespace engine

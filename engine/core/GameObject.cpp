@@ -18,19 +18,13 @@ Vec3 RotateZ(Vec3 v, float degrees) {
 
 }  // namespace
 
-GameObject* ObjectHandle::Get() const {
-  if (generation == 0) return nullptr;
-  World* w = World::CurrentOrNull();
-  return w ? w->Resolve(*this) : nullptr;
-}
-
-Component* ComponentHandle::Get() const {
-  if (generation == 0) return nullptr;
-  World* w = World::CurrentOrNull();
-  return w ? w->Resolve(*this) : nullptr;
-}
-
 GameObject::~GameObject() = default;
+
+void GameObject::SetName(std::string name) {
+  world_->CountName(name_, -1);
+  name_ = std::move(name);
+  world_->CountName(name_, 1);
+}
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();

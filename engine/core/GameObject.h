@@ -26,7 +26,7 @@ class GameObject {
   World& GetWorld() const { return *world_; }
   ObjectHandle Handle() const { return handle_; }
   const std::string& Name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  void SetName(std::string name);
   int Layer() const { return layer_; }
   void SetLayer(int layer) { layer_ = layer; }
 
@@ -85,7 +85,7 @@ class GameObject {
   T* GetComponent() const {
     for (const auto& c : components_)
       if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = ComponentCast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -93,7 +93,7 @@ class GameObject {
     std::vector<T*> out;
     for (const auto& c : components_)
       if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     return out;
   }
   template <class T>
@@ -128,7 +128,7 @@ class GameObject {
     if (!includeInactive && !activeInHierarchy_) return;
     for (const auto& c : components_)
       if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     for (auto* child : children_) child->CollectInChildren<T>(out, includeInactive);
   }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -24,10 +25,30 @@ struct ComponentHandle {
   uint32_t index = 0;
   uint32_t generation = 0;
 
-  Component* Get() const;
+  inline Component* Get() const;
   explicit operator bool() const { return generation != 0; }
   bool operator==(const ComponentHandle&) const = default;
 };
+
+namespace detail {
+// One entry of a world's component table; the generation is cleared as soon as the component or
+// its object is destroyed.
+struct ComponentSlot {
+  Component* component = nullptr;
+  uint32_t generation = 0;
+};
+// The component table of the thread's current world, set by the world whenever it becomes or stops
+// being the current one. Component handles are resolved in the innermost loops of the board (every
+// cell's piece, tile and cage), so they resolve here, inline, without a call into the world.
+inline thread_local const std::vector<ComponentSlot>* t_componentSlots = nullptr;
+}  // namespace detail
+
+inline Component* ComponentHandle::Get() const {
+  const std::vector<detail::ComponentSlot>* slots = detail::t_componentSlots;
+  if (generation == 0 || !slots || index >= slots->size()) return nullptr;
+  const detail::ComponentSlot& s = (*slots)[index];
+  return s.generation == generation ? s.component : nullptr;
+}
 
 template <class T>
 class Ref {

@@ -1,5 +1,8 @@
 #include "engine/core/SceneManager.h"
 
+#include <map>
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
@@ -27,12 +30,41 @@ void SceneManager::AddLoadedListener(std::function<void(const std::string&)> lis
   listeners_.push_back(std::move(listener));
 }
 
+namespace {
+
+// The scene file last parsed under each resource path, with the text it was parsed from: the bot
+// opens the same play scene for every game, and only a changed file is parsed again.
+struct ParsedScene {
+  std::string text;
+  SceneFile scene;
+};
+
+const SceneFile* ParsedSceneFile(const std::string& path) {
+  thread_local std::map<std::string, ParsedScene> parsed;
+  const auto text = Resources::LoadText(path);
+  if (!text) {
+    Log::Error("no scene file '" + path + "'");
+    return nullptr;
+  }
+  const std::string key = Resources::Root().string() + '\n' + path;
+  if (auto hit = parsed.find(key); hit != parsed.end() && hit->second.text == *text)
+    return &hit->second.scene;
+  auto scene = SceneFile::Parse(*text, path);
+  if (!scene) return nullptr;
+  auto& entry = parsed[key];
+  entry.text = *text;
+  entry.scene = std::move(*scene);
+  return &entry.scene;
+}
+
+}  // namespace
+
 bool SceneManager::LoadNow(const std::string& name) {
   auto builder = builders_.find(name);
-  std::optional<SceneFile> file;
+  const SceneFile* file = nullptr;
   if (builder == builders_.end()) {
     // Parse before anything is torn down: a broken scene file leaves the current scene running.
-    file = SceneFile::Load("Scenes/" + name);
+    file = ParsedSceneFile("Scenes/" + name);
     if (!file) return false;
   }
   for (GameObject* root : world_.Roots())

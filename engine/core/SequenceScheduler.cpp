@@ -49,6 +49,7 @@ void SequenceScheduler::Resume(SequenceTask& task) {
   task.running = true;
   task.current.resume();
   task.running = false;
+  mayWaitFixedStep_ = true;
   g_running = outer;
   if (task.root.done() || task.failed) {
     task.cancelled = true;
@@ -109,9 +110,12 @@ bool SequenceScheduler::Due(const SequenceTask& t) const {
 
 void SequenceScheduler::ResumeFixedStep() {
   // Most frames have no sequence on the fixed step; a headless jump runs many fixed steps.
+  if (!mayWaitFixedStep_) return;
   if (std::none_of(tasks_.begin(), tasks_.end(),
-                   [](const auto& t) { return t->wait == WaitKind::FixedStep && !t->cancelled; }))
+                   [](const auto& t) { return t->wait == WaitKind::FixedStep && !t->cancelled; })) {
+    mayWaitFixedStep_ = false;
     return;
+  }
   // Only tasks that exist now: a sequence started by a resumed one waits for its own turn.
   const std::size_t n = tasks_.size();
   for (std::size_t i = 0; i < n; ++i) {

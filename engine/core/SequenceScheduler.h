@@ -71,6 +71,9 @@ class SequenceScheduler {
   std::unordered_map<const Component*, std::size_t> owned_;
   SequenceId nextId_ = 1;
   bool dirty_ = false;
+  // False once a scan found no task waiting for a fixed step; only a resumed task can start such
+  // a wait again. A headless jump over idle time runs dozens of fixed steps a frame.
+  bool mayWaitFixedStep_ = true;
 };
 
 }  // namespace engine

@@ -16,16 +16,21 @@ thread_local World* g_current = nullptr;
 thread_local uint32_t g_generation = 0;
 }  // namespace
 
+void World::MakeCurrent(World* world) {
+  g_current = world;
+  detail::t_componentSlots = world ? &world->componentSlots_ : nullptr;
+}
+
 World::World() : sequences_(time_), tweens_(time_), scenes_(*this) {
   previous_ = g_current;
-  g_current = this;
+  MakeCurrent(this);
 }
 
 World::~World() {
   for (GameObject* root : Roots()) Destroy(root);
   FlushDestroyed();
   services_.clear();
-  g_current = previous_;
+  MakeCurrent(previous_);
 }
 
 World& World::Current() {
@@ -40,6 +45,22 @@ World* World::CurrentOrNull() {
 std::size_t World::NextServiceSlot() {
   static std::atomic<std::size_t> next{0};
   return next++;
+}
+
+std::size_t World::NextTypeSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
+
+const std::vector<Component*>& World::ComponentsOfType(std::size_t slot, bool (*isA)(Component*)) const {
+  if (slot >= typeLists_.size()) typeLists_.resize(slot + 1);
+  TypeList& list = typeLists_[slot];
+  if (!list.isA) {
+    list.isA = isA;
+    for (const Registered& r : components_)
+      if (!Freed(r) && isA(r.component)) list.components.push_back(r.component);
+  }
+  return list.components;
 }
 
 uint32_t World::NextGeneration() {
@@ -60,11 +81,18 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
   slot.generation = NextGeneration();
   slot.object.reset(new GameObject(this, std::move(name)));
   GameObject* o = slot.object.get();
+  CountName(o->name_, 1);
   o->handle_ = ObjectHandle{index, slot.generation};
   ++liveObjects_;
   roots_.push_back(o);
   if (parent) o->SetParent(parent, false);
   return o;
+}
+
+void World::CountName(std::string_view name, int delta) {
+  auto it = nameCounts_.find(name);
+  if (it == nameCounts_.end()) it = nameCounts_.emplace(std::string(name), 0).first;
+  it->second += delta;
 }
 
 bool World::RestartClock() {
@@ -76,6 +104,11 @@ bool World::RestartClock() {
   fixedAccumulator_ = 0;
   keepAwakeFrame_ = 0;
   return true;
+}
+
+// Here rather than beside GameObject: one call resolves a handle against the thread's world.
+GameObject* ObjectHandle::Get() const {
+  return generation != 0 && g_current ? g_current->Resolve(*this) : nullptr;
 }
 
 GameObject* World::Resolve(ObjectHandle h) const {
@@ -104,11 +137,12 @@ void World::RegisterComponent(Component* c) {
   }
   componentSlots_[index] = {c, NextGeneration()};
   c->handle_ = ComponentHandle{index, componentSlots_[index].generation};
+  components_.push_back({c, index, c->handle_.generation});
   if (c->object_->pendingDestroy_) componentSlots_[index].generation = 0;
-  components_.push_back(c);
-  fixedUsers_.push_back(c);
-  updateUsers_.push_back(c);
-  unstarted_.push_back(c);
+  for (TypeList& list : typeLists_)
+    if (list.isA && list.isA(c)) list.components.push_back(c);
+  c->serial_ = nextSerial_++;
+  unstarted_.push_back({c, false});
   if (batchDepth_ > 0)
     pendingAwake_.push_back(c);
   else if (c->object_->ActiveInHierarchy())
@@ -141,10 +175,64 @@ void World::DeliverAwake(Component* c) {
 void World::SetLiveEnabled(Component* c, bool live) {
   if (c->liveEnabled_ == live) return;
   c->liveEnabled_ = live;
+  if (live && c->dormant_) {
+    ++wakes_;
+    dormantTrusted_ = false;
+  }
+  if (live) Subscribe(c);
   if (live)
     c->OnEnable();
   else
     c->OnDisable();
+}
+
+void World::Subscribe(Component* c) {
+  auto add = [c](std::vector<Component*>& list, uint64_t& version) {
+    auto at = list.end();
+    if (!list.empty() && list.back()->serial_ > c->serial_)
+      at = std::lower_bound(list.begin(), list.end(), c->serial_,
+                            [](const Component* a, uint64_t serial) { return a->serial_ < serial; });
+    list.insert(at, c);
+    ++version;
+  };
+  if (!c->inUpdateList_ && !c->noUpdate_) {
+    c->inUpdateList_ = true;
+    add(updateUsers_, updateVersion_);
+  }
+  if (!c->inFixedList_ && !c->noFixedUpdate_) {
+    c->inFixedList_ = true;
+    add(fixedUsers_, fixedVersion_);
+  }
+}
+
+void World::Traverse(std::vector<Component*>& list, uint64_t& version, bool Component::*member,
+                     void (*call)(Component*), bool (*stays)(const Component*)) {
+  // In registration order, by serial rather than by index: a hook may enable a component, which
+  // enters the list in its place. Components registered during the traversal wait for the next one.
+  const uint64_t limit = nextSerial_;
+  uint64_t seen = version, last = 0;
+  bool leaving = false;
+  for (std::size_t i = 0;;) {
+    if (seen != version) {
+      seen = version;
+      i = static_cast<std::size_t>(
+          std::upper_bound(list.begin(), list.end(), last,
+                           [](uint64_t serial, const Component* a) { return serial < a->serial_; }) -
+          list.begin());
+    }
+    if (i >= list.size() || list[i]->serial_ >= limit) break;
+    Component* c = list[i++];
+    last = c->serial_;
+    call(c);
+    leaving |= !stays(c);
+  }
+  if (!leaving) return;
+  std::erase_if(list, [member, stays](Component* c) {
+    if (stays(c)) return false;
+    c->*member = false;
+    return true;
+  });
+  ++version;
 }
 
 void World::Destroy(GameObject* object) {
@@ -179,6 +267,10 @@ void World::MarkPersistent(GameObject* object) {
 GameObject* World::Find(std::string_view path) const {
   if (path.empty()) return nullptr;
   const auto slash = path.find('/');
+  if (slash == std::string_view::npos) {
+    const auto named = nameCounts_.find(path);
+    if (named == nameCounts_.end() || named->second <= 0) return nullptr;
+  }
   const std::string_view first = path.substr(0, slash);
   const bool nested = slash != std::string_view::npos;
   auto activeChild = [](const GameObject* parent, std::string_view name) -> GameObject* {
@@ -231,20 +323,15 @@ void World::RunFixedSteps(float dt) {
     fixedAccumulator_ -= step;
     ++time_.fixedStepCount;
     time_.fixedTime += step;
-    const std::size_t n = fixedUsers_.size();
-    bool unused = false;
-    for (std::size_t i = 0; i < n; ++i) {
-      Component* c = fixedUsers_[i];
-      if (c->liveEnabled_ && c->started_ && !c->noFixedUpdate_ && !c->destroyed_ &&
-          !c->object_->pendingDestroy_)
-        c->FixedUpdate();
-      unused |= c->noFixedUpdate_;
-    }
-    // Most components never use FixedUpdate: once they have shown it, stop walking over them.
-    if (unused)
-      fixedUsers_.erase(std::remove_if(fixedUsers_.begin(), fixedUsers_.end(),
-                                       [](Component* c) { return c->noFixedUpdate_; }),
-                        fixedUsers_.end());
+    // Most components never use FixedUpdate: once they have shown it, they leave the list.
+    Traverse(
+        fixedUsers_, fixedVersion_, &Component::inFixedList_,
+        [](Component* c) {
+          if (c->liveEnabled_ && c->started_ && !c->noFixedUpdate_ && !c->destroyed_ &&
+              !c->object_->pendingDestroy_)
+            c->FixedUpdate();
+        },
+        [](const Component* c) { return c->liveEnabled_ && !c->destroyed_ && !c->noFixedUpdate_; });
     sequences_.ResumeFixedStep();
   }
 }
@@ -253,38 +340,42 @@ void World::RunUpdates() {
   // Components added during the traversal are not visited: they start next frame. Start runs for
   // every component in creation order; Update only for those that use it.
   if (!unstarted_.empty()) {
-    std::vector<Component*> pending;
+    std::vector<Unstarted> pending;
     pending.swap(unstarted_);
-    for (Component* c : pending) {
+    const uint64_t wakesBefore = wakes_;
+    for (const Unstarted& entry : pending) {
+      if (entry.dormant && dormantTrusted_) {
+        unstarted_.push_back(entry);  // nothing unstarted was enabled since it was found dormant
+        continue;
+      }
+      Component* c = entry.component;
+      c->dormant_ = false;
       if (c->started_ || c->destroyed_ || c->object_->pendingDestroy_) continue;
       if (!c->liveEnabled_) {
-        unstarted_.push_back(c);  // starts when it is first active and enabled
+        c->dormant_ = true;
+        unstarted_.push_back({c, true});  // starts when it is first active and enabled
         continue;
       }
       c->started_ = true;
       c->Start();
     }
+    // A dormant component enabled during the pass may be one already passed over.
+    dormantTrusted_ = wakes_ == wakesBefore;
   }
-  const std::size_t n = updateUsers_.size();
-  bool unused = false;
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = updateUsers_[i];
-    if (!c->started_ || !c->liveEnabled_ || c->destroyed_ || c->noUpdate_ || c->object_->pendingDestroy_)
-      continue;
-    c->Update();
-    unused |= c->noUpdate_;
-  }
-  if (unused)
-    updateUsers_.erase(
-        std::remove_if(updateUsers_.begin(), updateUsers_.end(), [](Component* c) { return c->noUpdate_; }),
-        updateUsers_.end());
+  Traverse(
+      updateUsers_, updateVersion_, &Component::inUpdateList_,
+      [](Component* c) {
+        if (c->started_ && c->liveEnabled_ && !c->destroyed_ && !c->noUpdate_ && !c->object_->pendingDestroy_)
+          c->Update();
+      },
+      [](const Component* c) { return c->liveEnabled_ && !c->destroyed_ && !c->noUpdate_; });
 }
 
 void World::Step(float dt, double realDt) {
   // Handles resolve against the thread's current world: a frame of this world must see this world
   // even while another one exists (a tool running several games).
   World* outer = g_current;
-  g_current = this;
+  MakeCurrent(this);
   ++time_.frameCount;
   time_.deltaTime = dt;
   time_.time += dt;
@@ -299,7 +390,7 @@ void World::Step(float dt, double realDt) {
   scenes_.ApplyPending();
   for (std::size_t i = 0; i < endOfFrameHooks_.size(); ++i) endOfFrameHooks_[i]();
   FlushDestroyed();
-  g_current = outer;
+  MakeCurrent(outer);
 }
 
 void World::FlushDestroyed() {
@@ -383,6 +474,7 @@ void World::FreeObject(GameObject* root, std::vector<std::unique_ptr<GameObject>
       freeComponents_.push_back(c->handle_.index);
     }
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    CountName((*it)->name_, -1);
     const uint32_t index = (*it)->handle_.index;
     graveyard.push_back(std::move(objects_[index].object));
     objects_[index].generation = 0;
@@ -392,19 +484,13 @@ void World::FreeObject(GameObject* root, std::vector<std::unique_ptr<GameObject>
 }
 
 void World::PruneComponents() {
-  components_.erase(
-      std::remove_if(components_.begin(), components_.end(),
-                     [this](Component* c) { return componentSlots_[c->handle_.index].component != c; }),
-      components_.end());
-  for (auto* list : {&fixedUsers_, &updateUsers_, &unstarted_})
-    list->erase(
-        std::remove_if(list->begin(), list->end(),
-                       [this](Component* c) { return componentSlots_[c->handle_.index].component != c; }),
-        list->end());
-  pendingAwake_.erase(
-      std::remove_if(pendingAwake_.begin(), pendingAwake_.end(),
-                     [this](Component* c) { return componentSlots_[c->handle_.index].component != c; }),
-      pendingAwake_.end());
+  const std::size_t live = componentSlots_.size() - freeComponents_.size();
+  if (components_.size() > 2 * live + 256)
+    std::erase_if(components_, [this](const Registered& r) { return Freed(r); });
+  auto freed = [this](const Component* c) { return componentSlots_[c->handle_.index].component != c; };
+  for (TypeList& typed : typeLists_) std::erase_if(typed.components, freed);
+  for (auto* list : {&fixedUsers_, &updateUsers_, &pendingAwake_}) std::erase_if(*list, freed);
+  std::erase_if(unstarted_, [&freed](const Unstarted& u) { return freed(u.component); });
 }
 
 double World::NextActivityTime() const {

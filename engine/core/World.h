@@ -49,9 +49,12 @@ class World {
   std::size_t ObjectCount() const { return liveObjects_; }
   template <class T>
   T* FindComponent() const {
-    for (auto* c : components_)
-      if (!c->IsDestroyed() && c->IsActiveAndEnabled())
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+    // The game asks for a handful of types (the board, its top bar), often for one that is not
+    // there, in a world of thousands of components: each type asked for gets a list of its own,
+    // kept in creation order from then on.
+    static const std::size_t slot = NextTypeSlot();
+    for (Component* c : ComponentsOfType(slot, [](Component* c) { return ComponentCast<T>(c) != nullptr; }))
+      if (!c->IsDestroyed() && c->IsActiveAndEnabled()) return ComponentCast<T>(c);
     return nullptr;
   }
 
@@ -114,11 +117,11 @@ class World {
     std::unique_ptr<GameObject> object;
     uint32_t generation = 0;
   };
-  struct ComponentSlot {
-    Component* component = nullptr;
-    uint32_t generation = 0;
-  };
+  using ComponentSlot = detail::ComponentSlot;
 
+  void CountName(std::string_view name, int delta);
+  static std::size_t NextTypeSlot();
+  const std::vector<Component*>& ComponentsOfType(std::size_t slot, bool (*isA)(Component*)) const;
   void RegisterComponent(Component* component);
   void DeliverAwake(Component* component);
   void SetLiveEnabled(Component* component, bool live);
@@ -136,16 +139,60 @@ class World {
   std::vector<uint32_t> freeObjects_;
   std::vector<ComponentSlot> componentSlots_;
   std::vector<uint32_t> freeComponents_;
-  std::vector<Component*> components_;  // creation order; the Update traversal
+  // Every component in creation order, for the lists FindComponent starts. Freed ones are swept
+  // out only once they outnumber the live ones: the entry keeps the slot and generation it was
+  // registered with, so telling a freed one never touches its memory.
+  struct Registered {
+    Component* component;
+    uint32_t index;
+    uint32_t generation;
+  };
+  bool Freed(const Registered& r) const {
+    const ComponentSlot& s = componentSlots_[r.index];
+    return s.component != r.component || (s.generation != 0 && s.generation != r.generation);
+  }
+  std::vector<Registered> components_;
+  // The components Update and FixedUpdate may call, in registration order: each enters its lists
+  // when it becomes active and enabled, and leaves them after a traversal found it inactive,
+  // disabled or without the hook. A scene holds many inactive components (popups, panels not
+  // shown) that a frame need not walk over.
+  void Subscribe(Component* c);
+  void Traverse(std::vector<Component*>& list, uint64_t& version, bool Component::*member,
+                void (*call)(Component*), bool (*stays)(const Component*));
+  uint64_t nextSerial_ = 1;
+  uint64_t updateVersion_ = 0, fixedVersion_ = 0;
   std::vector<Component*> updateUsers_;
-  std::vector<Component*>
-      unstarted_;  // registered, Start not yet called  // components not yet known to leave Update alone
-  std::vector<Component*> fixedUsers_;  // components not yet known to leave FixedUpdate alone
+  // Registered components whose Start has not run, in the order Start is to reach them. One found
+  // inactive or disabled stays, marked dormant: until a dormant component is enabled, the frame
+  // passes over the dormant ones without reading them (an interface holds many).
+  struct Unstarted {
+    Component* component;
+    bool dormant;
+  };
+  std::vector<Unstarted> unstarted_;
+  bool dormantTrusted_ = false;
+  uint64_t wakes_ = 0;
+  std::vector<Component*> fixedUsers_;
   std::vector<GameObject*> roots_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   std::vector<Component*> pendingAwake_;
   std::size_t liveObjects_ = 0;
+  // The components of each type FindComponent was asked for, in creation order; filled at
+  // registration, pruned with the other lists.
+  struct TypeList {
+    bool (*isA)(Component*) = nullptr;
+    std::vector<Component*> components;
+  };
+  mutable std::vector<TypeList> typeLists_;
+  // How many objects of the world bear each name, destroyed ones included until they are freed:
+  // the game looks for popups and panels by name every frame, mostly for ones that are not there,
+  // and a name no object bears needs no walk over the whole scene.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> nameCounts_;
   int batchDepth_ = 0;
   SequenceScheduler sequences_;
   TweenSystem tweens_;
@@ -160,6 +207,8 @@ class World {
     static const std::size_t slot = NextServiceSlot();
     return slot;
   }
+  // Makes `world` the thread's current world, the one handles resolve against.
+  static void MakeCurrent(World* world);
   World* previous_ = nullptr;
   uint64_t keepAwakeFrame_ = 0;
 };

@@ -28,8 +28,12 @@ Collider2D* Physics2D::OverlapPoint(Vec2 world) const {
 std::vector<Collider2D*> Physics2D::OverlapPointAll(Vec2 world) const {
   std::vector<Collider2D*> out;
   for (Collider2D* c : colliders_)
-    if (!c->Object().IsDestroyed() && c->OverlapPoint(world)) out.push_back(c);
+    if (Overlaps(c, world)) out.push_back(c);
   return out;
+}
+
+bool Physics2D::Overlaps(const Collider2D* c, Vec2 world) {
+  return !c->Object().IsDestroyed() && c->OverlapPoint(world);
 }
 
 }  // namespace engine

@@ -226,6 +226,26 @@ TEST_F(LevelLoaderTest, AMalformedLevelFailsWithOneErrorAndKeepsThePreviousLevel
   }
 }
 
+// A game reorders the level's colours and the board's pieces change its data; the same level
+// loaded again for the next game (a bot plays one level many times) is the level as its file has
+// it, and another text is read anew.
+TEST_F(LevelLoaderTest, LoadingTheSameLevelAgainGivesItAsTheFileHasIt) {
+  ASSERT_TRUE(loader->LoadLevelText(Classic(), "classic"));
+  const LevelData pristine = Data();
+  loader->usingColors = {6, 1, 3};
+  loader->moves = 1;
+  ASSERT_TRUE(loader->LoadLevelText(Classic(), "classic"));
+  EXPECT_EQ(Data(), pristine);
+  const auto file = dir.Write("classic.json", Classic());
+  ASSERT_TRUE(loader->LoadLevelFile(file));  // the same text from elsewhere
+  EXPECT_EQ(loader->usingColors, pristine.usingColors);
+  ASSERT_TRUE(loader->LoadLevelText(EditedClassic([](json& level) { level["properties"]["moves"] = "7"; }),
+                                    "classic"));
+  EXPECT_EQ(loader->moves, 7);
+  ASSERT_TRUE(loader->LoadLevelText(Classic(), "classic"));
+  EXPECT_EQ(Data(), pristine);
+}
+
 TEST_F(LevelLoaderTest, NamesKeepTheirFirstMeaningButEachLevelReadsItsOwnTileset) {
   ASSERT_TRUE(loader->LoadLevelText(Classic(), "classic"));
   // Another level whose tileset swaps the two tile pictures.

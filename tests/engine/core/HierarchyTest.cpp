@@ -193,3 +193,56 @@ TEST(Hierarchy, ReparentingUnderAnInactiveObjectDeactivatesTheSubtree) {
 }
 
 }  // namespace
+
+namespace {
+struct Marker : Component {};
+struct SpecialMarker : Marker {};
+struct Other : Component {};
+}  // namespace
+
+// A bare name is looked up only while some object bears it: renames, and objects freed at the end
+// of their frame, must move that count with them.
+TEST_F(Lookup, ABareNameFollowsRenamesAndTheEndOfDestroyedObjects) {
+  piece->SetName("Moved");
+  EXPECT_EQ(w.Find("Piece"), nullptr);
+  EXPECT_EQ(w.Find("Moved"), piece);
+  GameObject* second = w.CreateObject("Moved");
+  w.Destroy(piece);
+  EXPECT_EQ(w.Find("Moved"), second);  // the destroyed one is skipped while it waits to be freed
+  w.Step(0.016f);
+  EXPECT_EQ(w.Find("Moved"), second);
+  second->SetName("Piece");
+  EXPECT_EQ(w.Find("Moved"), nullptr);
+  EXPECT_EQ(w.Find("Piece"), second);
+  w.Destroy(second);
+  w.Step(0.016f);
+  EXPECT_EQ(w.Find("Piece"), nullptr);
+  w.CreateObject("Piece", board);
+  EXPECT_NE(w.Find("Piece"), nullptr);
+}
+
+// FindComponent answers from a list per type asked for, started at the first question: components
+// made before and after it, of the type or of a subtype, in creation order, and never one that is
+// destroyed, disabled or inactive.
+TEST(Hierarchy, FindComponentKeepsCreationOrderAcrossAdditionsAndDestruction) {
+  World w;
+  w.CreateObject("a")->AddComponent<Other>();
+  Marker* first = w.CreateObject("b")->AddComponent<SpecialMarker>();
+  EXPECT_EQ(w.FindComponent<Marker>(), first);
+  EXPECT_EQ(w.FindComponent<SpecialMarker>(), first);
+  Marker* later = w.CreateObject("c")->AddComponent<Marker>();
+  EXPECT_EQ(w.FindComponent<Marker>(), first);
+  first->SetEnabled(false);
+  EXPECT_EQ(w.FindComponent<Marker>(), later);
+  EXPECT_EQ(w.FindComponent<SpecialMarker>(), nullptr);
+  first->SetEnabled(true);
+  later->Object().SetActive(false);
+  w.Destroy(&first->Object());
+  w.Step(0.016f);  // the destroyed one is freed and leaves the list
+  EXPECT_EQ(w.FindComponent<Marker>(), nullptr);
+  Marker* fresh = w.CreateObject("d")->AddComponent<Marker>();
+  EXPECT_EQ(w.FindComponent<Marker>(), fresh);
+  later->Object().SetActive(true);
+  EXPECT_EQ(w.FindComponent<Marker>(), later);
+  EXPECT_EQ(w.FindComponent<Other>()->Object().Name(), "a");
+}

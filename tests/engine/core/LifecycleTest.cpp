@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/ComponentRegistry.h"
@@ -174,6 +176,63 @@ TEST(Lifecycle, ComponentsAddedDuringUpdateStartOnTheNextFrame) {
   w.Step(0.01f);  // the first fixed step, which skips the components not started
   EXPECT_EQ(journal, (Lines{"later:FixedUpdate@2", "new:Start@2", "own:Start@2", "later:Update@2",
                             "new:Update@2", "own:Update@2"}));
+}
+
+// Calls `act` from its Update or its Start (once), and journals its own hooks like a Journal.
+class Switcher : public Journal {
+ public:
+  Switcher(Lines* out, std::string tag, bool fromStart, std::function<void()> act)
+      : Journal(out, std::move(tag)), fromStart_(fromStart), act_(std::move(act)) {}
+  void Start() override {
+    Journal::Start();
+    if (fromStart_ && act_) std::exchange(act_, nullptr)();
+  }
+  void Update() override {
+    Journal::Update();
+    if (!fromStart_ && act_) std::exchange(act_, nullptr)();
+  }
+
+ private:
+  bool fromStart_;
+  std::function<void()> act_;
+};
+
+// A frame walks only the components that are active and enabled, yet in creation order: one
+// enabled by an Update is updated in the same frame when it comes later in that order, and the
+// next frame when it comes earlier; one enabled by a Start starts in the same pass when it comes
+// later, whether or not earlier frames passed it over while it was inactive.
+TEST(Lifecycle, ComponentsEnabledDuringAFrameKeepTheirPlaceInCreationOrder) {
+  for (bool fromStart : {false, true}) {
+    SCOPED_TRACE(fromStart ? "enabled from a Start" : "enabled from an Update");
+    Lines journal;
+    World w;
+    GameObject* before = w.CreateObject("before");
+    before->AddComponent<Journal>(&journal, "before");
+    before->SetActive(false);
+    GameObject* after = nullptr;
+    GameObject* switcherObject = w.CreateObject("switcher");
+    switcherObject->SetActive(false);
+    switcherObject->AddComponent<Switcher>(&journal, "switcher", fromStart, [&] {
+      before->SetActive(true);
+      after->SetActive(true);
+    });
+    after = w.CreateObject("after");
+    after->AddComponent<Journal>(&journal, "after");
+    after->SetActive(false);
+    RunFrames(w, 3, 0.01f);  // all three stay unstarted, passed over as inactive
+    switcherObject->SetActive(true);
+    journal.clear();
+    w.Step(0.01f);
+    w.Step(0.01f);
+    const Lines expected =
+        fromStart ? Lines{"switcher:Start@4",  "before:OnEnable@4", "after:OnEnable@4", "after:Start@4",
+                          "switcher:Update@4", "after:Update@4",    "before:Start@5",   "before:Update@5",
+                          "switcher:Update@5", "after:Update@5"}
+                  : Lines{"switcher:Start@4", "switcher:Update@4", "before:OnEnable@4",
+                          "after:OnEnable@4", "before:Start@5",    "after:Start@5",
+                          "before:Update@5",  "switcher:Update@5", "after:Update@5"};
+    EXPECT_EQ(journal, expected);
+  }
 }
 
 // Shared by a victim and the test: it outlives the component.
