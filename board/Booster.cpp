@@ -257,6 +257,16 @@ void Booster::ShowPopup(BOOSTER_TYPE type) {
   offer->AddCloseListener([owner] {
     if (Board* b = owner.Get()) b->SetState(GAME_STATE::WAITING_USER_SWAP);
   });
+  // Bought: the bar shows the new stock and the booster is armed at once, for the next tap.
+  const engine::Ref<Booster> bar(this);
+  offer->AddPurchaseListener([bar, owner, type](int) {
+    Booster* self = bar.Get();
+    Board* b = owner.Get();
+    if (!self || !b) return;
+    self->ShowStock(type);
+    b->SetState(GAME_STATE::WAITING_USER_SWAP);
+    if (b->boosters.Armed() == BOOSTER_TYPE::NONE && Stock(type) >= 1) self->ActiveBooster(type);
+  });
 }
 
 void Booster::SetOthersInteractable(BOOSTER_TYPE type, bool interactable) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "ui/AnimatedButton.h"
+#include "ui/NumberCoin.h"
 #include "ui/Popup.h"
 #include "ui/PopupOpener.h"
 #include "ui/TapToSkip.h"
@@ -28,4 +29,5 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<TapToSkip>("TapToSkip");
   ComponentRegistry::Register<UILevelPopup>("UILevelPopup");
   ComponentRegistry::Register<UILosePopup>("UILosePopup");
+  ComponentRegistry::Register<NumberCoin>("NumberCoin");
 }
