@@ -5,7 +5,9 @@
 
 #include "board/Board.h"
 #include "board/Booster.h"
+#include "board/HelpSwap.h"
 #include "board/LevelLoader.h"
+#include "economy/TestStore.h"
 #include "data/GameData.h"
 #include "engine/backend/headless/HeadlessRuntime.h"
 #include "engine/core/GameEvents.h"
@@ -18,6 +20,8 @@
 #include "scenes/MapScene.h"
 #include "scenes/flow/Transition.h"
 #include "setup/GameSetup.h"
+#include "sim/Bot.h"
+#include "sim/LegalSwaps.h"
 #include "sim/ScenarioRunner.h"
 #include "sim/TraceWriter.h"
 
@@ -49,6 +53,19 @@ std::optional<std::vector<GameAction>> ParseGameActions(const std::string& text,
       }
       act.kind = GameAction::Kind::Level;
       act.level = a["level"].get<int>();
+    } else if (only("store") || only("autoplay")) {
+      const bool store = only("store");
+      const json& v = a[store ? "store" : "autoplay"];
+      const std::vector<std::string> words =
+          store ? std::vector<std::string>{"accept", "cancel", "fail", "redeliver"}
+                : std::vector<std::string>{"greedy", "random"};
+      if (!v.is_string() || std::find(words.begin(), words.end(), v.get<std::string>()) == words.end()) {
+        error = at + (store ? "\"store\" takes \"accept\", \"cancel\", \"fail\" or \"redeliver\""
+                            : "\"autoplay\" takes \"greedy\" or \"random\"");
+        return std::nullopt;
+      }
+      act.kind = store ? GameAction::Kind::Store : GameAction::Kind::Autoplay;
+      act.text = v.get<std::string>();
     } else if (only("clock")) {
       if (!a["clock"].is_number() || !(a["clock"].get<double>() >= 0) || a["clock"].get<double>() > 1e9) {
         error = at + "\"clock\" takes the seconds to move the device clock forward";
@@ -252,6 +269,12 @@ class GameSession {
   }
 
   bool TapLevel(int level);
+  bool AnswerStore(const std::string& answer);
+  bool Autoplay(BotOptions::Policy policy);
+  bool EndPopupOpen() {
+    engine::World& w = runtime_.GetWorld();
+    return w.Find("WinPopup(Clone)") || w.Find("LosePopup(Clone)");
+  }
 
   bool Apply(const GameAction& a) {
     switch (a.kind) {
@@ -276,6 +299,10 @@ class GameSession {
         engine::DeviceClock::Advance(a.seconds);
         Frame();
         return true;
+      case GameAction::Kind::Store:
+        return AnswerStore(a.text);
+      case GameAction::Kind::Autoplay:
+        return Autoplay(a.text == "greedy" ? BotOptions::Policy::Greedy : BotOptions::Policy::Random);
       case GameAction::Kind::Board: {
         if (!board_.Get())
           return Refuse("a board action, but no level is being played (scene " + Shown() + ")");
@@ -356,6 +383,75 @@ bool GameSession::TapLevel(int level) {
                   ")");
   Tap(*CentreOf(*button));
   return true;
+}
+
+bool GameSession::AnswerStore(const std::string& answer) {
+  TestStore* store = engine::Find<TestStore>();
+  if (!store) return Refuse("no test store in service");
+  if (answer == "redeliver") {
+    if (!store->RedeliverLast()) return Refuse("the store has no purchase to report again");
+    Frame();
+    return true;
+  }
+  // The dialog opens a moment after the shop's button is pressed; a purchase that never asks is
+  // a script waiting for nothing.
+  constexpr double kDialogWait = 10;
+  const double until = runtime_.Now() + kDialogWait;
+  const char* button = answer == "accept" ? "TestStorePopup(Clone)/BuyButton"
+                       : answer == "cancel" ? "TestStorePopup(Clone)/Close"
+                                            : "TestStorePopup(Clone)/FailButton";
+  const bool open = runtime_.RunUntil(
+      [&] {
+        AfterFrame();
+        engine::GameObject* dialog = runtime_.GetWorld().Find("TestStorePopup(Clone)");
+        engine::GameObject* b = dialog ? dialog->FindChild(std::string(button).substr(23)) : nullptr;
+        return (b && IsPressable(*b)) || runtime_.Now() >= until;
+      },
+      kDialogWait + 1);
+  if (!open || !store->DialogOpen()) return Refuse("no purchase dialog of the test store is open to answer");
+  return PressButton(button);
+}
+
+bool GameSession::Autoplay(BotOptions::Policy policy) {
+  if (!board_.Get()) return Refuse("autoplay, but no level is being played (scene " + Shown() + ")");
+  double noSwapSince = -1;
+  for (;;) {
+    if (!RunUntil(
+            [&] {
+              Board* b = board_.Get();
+              return !b || EndPopupOpen() || b->AcceptsInput();
+            },
+            "autoplay waiting for the board"))
+      return false;
+    Board* b = board_.Get();
+    if (!b) return Refuse("autoplay: the level's board went away");
+    if (EndPopupOpen()) {
+      // The end popup has opened: let it come to rest so its buttons can be pressed.
+      RunFor(0.5);
+      return true;
+    }
+    std::vector<ScenarioAction> swaps = LegalSwaps(*b);
+    // A guided tutorial step takes only its own swap.
+    if (const int step = HelpSwapStep(); step > 0) {
+      const int columns = LevelLoader::instance ? LevelLoader::instance->column : 0;
+      std::erase_if(swaps, [&](const ScenarioAction& s) {
+        return !HelpSwapAllowed(b->LevelName, step, s.i * columns + s.j, s.direction);
+      });
+    }
+    if (swaps.empty()) {
+      // The no-move check recolours such a board; give it the time it takes.
+      if (noSwapSince < 0) noSwapSince = runtime_.Now();
+      if (runtime_.Now() - noSwapSince > 60) {
+        Stuck("autoplay found no swap to make for 60 s");
+        return false;
+      }
+      RunFor(0.5);
+      continue;
+    }
+    noSwapSince = -1;
+    ApplyBoardAction(runtime_, *b, ChooseSwap(*b, swaps, policy));
+    AfterFrame();
+  }
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "ui/AnimatedButton.h"
+#include "ui/ClosePopupButton.h"
 #include "ui/NumberCoin.h"
+#include "ui/OpenPopupButton.h"
+#include "ui/UIShopPopup.h"
 #include "ui/Popup.h"
 #include "ui/PopupOpener.h"
 #include "ui/TapToSkip.h"
@@ -30,4 +33,8 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<UILevelPopup>("UILevelPopup");
   ComponentRegistry::Register<UILosePopup>("UILosePopup");
   ComponentRegistry::Register<NumberCoin>("NumberCoin");
+  ComponentRegistry::Register<OpenPopupButton>("OpenPopupButton");
+  ComponentRegistry::Register<ClosePopupButton>("ClosePopupButton");
+  ComponentRegistry::Register<UIShopPopupPlay>("UIShopPopupPlay");
+  ComponentRegistry::Register<UIShopPopupMap>("UIShopPopupMap");
 }

@@ -7,6 +7,7 @@
 #include "config/ConfigGameManager.h"
 #include "data/GameData.h"
 #include "engine/core/AnimationCurve.h"
+#include "engine/core/GameEvents.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/GameObject.h"
@@ -131,11 +132,25 @@ void UIWinPopup::Start() {
     ShowCurScore();
   }
   if (level_ == ConfigGameManager::MAX_LEVEL) SetText(buttonText, "Close");
+  // A purchase in the coin shop opened from the coin bar shows at once, ending the bonus count.
+  const engine::Ref<UIWinPopup> self(this);
+  coinListener_ = GetWorld().Service<engine::GameEvents>().AddListener(
+      [self](std::string_view type, const nlohmann::json& fields) {
+        UIWinPopup* popup = self.Get();
+        if (!popup || type != "coins") return;
+        popup->StopSequence("StartUpdateNumberCoin");
+        SetText(popup->coinText, std::to_string(fields.value("value", 0)));
+      });
   if (config) ++config->m_iNumLevelPlayed;
   const int opens = RaiseOpenGameCount();
   // The analytics and advert services come later; the win goes to the log meanwhile.
   engine::Log::Info("WIN_LEVEL_" + std::to_string(level_) + " OPEN_GAME_COUNT_" + std::to_string(opens) +
                     " score " + std::to_string(m_iCurScore));
+}
+
+void UIWinPopup::OnDestroy() {
+  if (coinListener_) GetWorld().Service<engine::GameEvents>().RemoveListener(coinListener_);
+  coinListener_ = 0;
 }
 
 void UIWinPopup::FindCoinBar() {

@@ -41,6 +41,7 @@ class UIWinPopup : public engine::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
   engine::Sequence ShowStars();
@@ -57,5 +58,6 @@ class UIWinPopup : public engine::Component {
   void ShowNumber();
   engine::ChildPaths paths_;  // widget paths from the settings, bound when the object wakes
   int level_ = 0, stars_ = 0, bonusStatus_ = -1;
-  bool leaving_ = false;  // the next button was pressed: a second press starts no second fade
+  bool leaving_ = false;
+  int coinListener_ = 0;  // the next button was pressed: a second press starts no second fade
 };
