@@ -16,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/DeviceClock.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/Graphic.h"
 #include "engine/render/ScreenRect.h"
 #include "scenes/MapScene.h"
 #include "scenes/flow/Transition.h"
@@ -37,13 +38,16 @@ std::optional<std::vector<GameAction>> ParseGameActions(const std::string& text,
     const std::string at = "actions[" + std::to_string(k) + "]: ";
     GameAction act;
     auto only = [&](const char* key) { return a.is_object() && a.size() == 1 && a.contains(key); };
-    if (only("button") || only("until")) {
-      const char* key = only("button") ? "button" : "until";
+    if (only("button") || only("until") || only("read")) {
+      const char* key = only("button") ? "button" : only("until") ? "until" : "read";
       if (!a[key].is_string() || a[key].get<std::string>().empty()) {
-        error = at + "\"" + key + "\" takes a " + (only("button") ? "button's path or name" : "scene name");
+        error = at + "\"" + key + "\" takes a " +
+                (only("until") ? "scene name" : only("button") ? "button's path or name" : "path or name");
         return std::nullopt;
       }
-      act.kind = only("button") ? GameAction::Kind::Button : GameAction::Kind::Until;
+      act.kind = only("button") ? GameAction::Kind::Button
+                 : only("until") ? GameAction::Kind::Until
+                                 : GameAction::Kind::Read;
       act.text = a[key].get<std::string>();
     } else if (only("level")) {
       if (!a["level"].is_number_integer() || a["level"].get<long long>() < 1 ||
@@ -270,6 +274,7 @@ class GameSession {
 
   bool TapLevel(int level);
   bool AnswerStore(const std::string& answer);
+  bool Read(const std::string& wanted);
   bool Autoplay(BotOptions::Policy policy);
   bool EndPopupOpen() {
     engine::World& w = runtime_.GetWorld();
@@ -301,6 +306,8 @@ class GameSession {
         return true;
       case GameAction::Kind::Store:
         return AnswerStore(a.text);
+      case GameAction::Kind::Read:
+        return Read(a.text);
       case GameAction::Kind::Autoplay:
         return Autoplay(a.text == "greedy" ? BotOptions::Policy::Greedy : BotOptions::Policy::Random);
       case GameAction::Kind::Board: {
@@ -382,6 +389,30 @@ bool GameSession::TapLevel(int level) {
     return Refuse("level " + std::to_string(level) + "'s button cannot be pressed now (scene " + Shown() +
                   ")");
   Tap(*CentreOf(*button));
+  return true;
+}
+
+bool GameSession::Read(const std::string& wanted) {
+  // The first object the path names, shown or not: whether it shows, and its text if it has one.
+  engine::GameObject* found = nullptr;
+  std::function<void(engine::GameObject*)> visit = [&](engine::GameObject* o) {
+    if (found || o->IsDestroyed()) return;
+    const std::string path = o->Path();
+    if (path == wanted || o->Name() == wanted ||
+        (path.size() > wanted.size() && path.compare(path.size() - wanted.size(), wanted.size(), wanted) == 0 &&
+         path[path.size() - wanted.size() - 1] == '/')) {
+      found = o;
+      return;
+    }
+    for (engine::GameObject* child : o->Children()) visit(child);
+  };
+  for (engine::GameObject* root : runtime_.GetWorld().Roots()) visit(root);
+  if (!found) return Refuse("nothing named " + wanted + " in the scene " + Shown());
+  auto e = trace_.Event("read");
+  e["path"] = found->Path();
+  e["shown"] = found->ActiveInHierarchy();
+  if (const auto* t = found->GetComponent<engine::Text>()) e["text"] = t->text;
+  trace_.Write(std::move(e));
   return true;
 }
 

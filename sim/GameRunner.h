@@ -9,11 +9,11 @@
 #include "sim/BoardActions.h"
 
 // One step of a whole-game script: press a button by its object path, tap a level on the map,
-// wait, wait for a scene, move the device clock, answer the test store's purchase dialog (or have
+// wait, wait for a scene, move the device clock, read what an object shows, answer the test store's purchase dialog (or have
 // the store report its last purchase again), let the bot play the level shown to its end, or act
 // on the board of the play scene.
 struct GameAction {
-  enum class Kind { Button, Level, Wait, Until, Clock, Store, Autoplay, Board };
+  enum class Kind { Button, Level, Wait, Until, Clock, Store, Autoplay, Read, Board };
   Kind kind = Kind::Wait;
   std::string text;  // the button's path or name, the scene waited for, the store's answer, the policy
   int level = 0;
@@ -22,8 +22,8 @@ struct GameAction {
 };
 
 // Parses a JSON array of {"button": "PATH"}, {"level": N}, {"wait": s}, {"until": "SCENE"},
-// {"clock": s}, {"store": "accept"|"cancel"|"fail"|"redeliver"}, {"autoplay": "greedy"|"random"}
-// and the board actions of `play`. On failure returns nullopt and sets `error`.
+// {"clock": s}, {"store": "accept"|"cancel"|"fail"|"redeliver"}, {"autoplay": "greedy"|"random"},
+// {"read": "PATH"} (what an object shows now: a `read` event) and the board actions of `play`. On failure returns nullopt and sets `error`.
 std::optional<std::vector<GameAction>> ParseGameActions(const std::string& text, std::string& error);
 
 struct GameRunOptions {

@@ -275,20 +275,20 @@ TEST_F(PopupWindow, ABoosterWithoutStockOffersItselfAndClosingLetsThePlayGoOn) {
 
   const std::size_t pressed = s_.LogSize();
   ASSERT_TRUE(s_.Tap(*button));
-  auto close = s_.Ui("CanvasUIPopup/BoosterPopup(Clone)/Close", 60);
+  auto close = s_.Ui("CanvasUIPopup/SingleBoosterPopup(Clone)/Close", 60);
   ASSERT_TRUE(close) << "no offer opened\n" << s_.Log().substr(pressed);
   ASSERT_TRUE(s_.WaitLine("board state OPENING_POPUP", 60, pressed));
-  EXPECT_EQ(ReadAt("CanvasUIPopup/BoosterPopup(Clone)/Ribbon/Title", "HAMMER", false), "HAMMER")
+  EXPECT_EQ(ReadAt("CanvasUIPopup/SingleBoosterPopup(Clone)/Ribbon/Title", "HAMMER", false), "HAMMER")
       << "which booster is offered";
-  EXPECT_EQ(ReadAt("CanvasUIPopup/BoosterPopup(Clone)/Pack1/Price", "60", true), "60");
-  EXPECT_EQ(ReadAt("CanvasUIPopup/BoosterPopup(Clone)/Pack2/Price", "180", true), "180");
+  EXPECT_EQ(ReadAt("CanvasUIPopup/SingleBoosterPopup(Clone)/Pack1/Buy/Price/Cost", "60", true), "60");
+  EXPECT_EQ(ReadAt("CanvasUIPopup/SingleBoosterPopup(Clone)/Pack2/Buy/Price/Cost", "180", true), "180");
   Keep(s_.Screenshot("booster-offer.png"), "booster-offer.png");
-  close = s_.Ui("CanvasUIPopup/BoosterPopup(Clone)/Close");
+  close = s_.Ui("CanvasUIPopup/SingleBoosterPopup(Clone)/Close");
   ASSERT_TRUE(close);
 
   const std::size_t closing = s_.LogSize();
   ASSERT_TRUE(s_.Tap(*close));
-  EXPECT_TRUE(s_.WaitLine("ui gone CanvasUIPopup/BoosterPopup\\(Clone\\)/Close", 60, closing))
+  EXPECT_TRUE(s_.WaitLine("ui gone CanvasUIPopup/SingleBoosterPopup\\(Clone\\)/Close", 60, closing))
       << "the offer stays";
   ASSERT_TRUE(s_.WaitLine("board state WAITING_USER_SWAP", 60, closing)) << "the board stays locked";
 
