@@ -21,6 +21,7 @@
 #include "scenes/MapScene.h"
 #include "scenes/flow/Transition.h"
 #include "setup/GameSetup.h"
+#include "ui/Popup.h"
 #include "sim/Bot.h"
 #include "sim/LegalSwaps.h"
 #include "sim/ScenarioRunner.h"
@@ -276,9 +277,13 @@ class GameSession {
   bool AnswerStore(const std::string& answer);
   bool Read(const std::string& wanted);
   bool Autoplay(BotOptions::Policy policy);
+  // A win or lose popup that has opened and is not on its way out (a continue closes one).
   bool EndPopupOpen() {
     engine::World& w = runtime_.GetWorld();
-    return w.Find("WinPopup(Clone)") || w.Find("LosePopup(Clone)");
+    for (const char* name : {"WinPopup(Clone)", "LosePopup(Clone)"})
+      if (engine::GameObject* o = w.Find(name))
+        if (auto* popup = o->GetComponent<Popup>(); !popup || !popup->IsClosing()) return true;
+    return false;
   }
 
   bool Apply(const GameAction& a) {
@@ -445,6 +450,9 @@ bool GameSession::AnswerStore(const std::string& answer) {
 
 bool GameSession::Autoplay(BotOptions::Policy policy) {
   if (!board_.Get()) return Refuse("autoplay, but no level is being played (scene " + Shown() + ")");
+  // A button pressed just before (a continue) acts a tenth of a second after the press: let it
+  // land before deciding that the level's end popup is still up.
+  if (EndPopupOpen()) RunFor(0.25);
   double noSwapSince = -1;
   for (;;) {
     if (!RunUntil(
