@@ -4,7 +4,7 @@
 #include "board/RegisterBoardComponents.h"
 #include "config/RegisterConfigComponents.h"
 #include "data/RegisterDataComponents.h"
-#include "economy/RegisterEconomyComponents.h"
+#include "economy/RegisterStoreComponents.h"
 #include "engine/render/RegisterRenderComponents.h"
 #include "scenes/RegisterScenesComponents.h"
 #include "scenes/flow/RegisterFlowComponents.h"
@@ -21,6 +21,6 @@ void RegisterGameComponents() {
   RegisterFlowComponents();
   RegisterUiComponents();
   RegisterBoardComponents();
-  RegisterEconomyComponents();
+  RegisterStoreComponents();
   RegisterScenesComponents();
 }

@@ -1,11 +1,11 @@
-#include "economy/RegisterEconomyComponents.h"
+#include "economy/RegisterStoreComponents.h"
 
 #include "economy/InAppManager.h"
 #include "economy/ShopManager.h"
 #include "economy/TestStore.h"
 #include "engine/core/ComponentRegistry.h"
 
-void RegisterEconomyComponents() {
+void RegisterStoreComponents() {
   using engine::ComponentRegistry;
   ComponentRegistry::Register<InAppManager>("InAppManager");
   ComponentRegistry::Register<TestStore>("TestStore");
