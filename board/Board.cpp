@@ -119,7 +119,7 @@ void Board::Update() {
 // ---- Geometry ----
 
 Vec3 Board::CalculateFirstNodePosition() const {
-  return {(columns_ - 1) * kNodeSize * -0.5f, (rows_ - 1) * kNodeSize * 0.5f + 0.21f, 0};
+  return {(columns_ - 1) * kNodeSize * -0.5f, (rows_ - 1) * kNodeSize * 0.5f + kCellsCentreY, 0};
 }
 
 Vec3 Board::NodeLocalPosition(int i, int j) {

@@ -32,6 +32,8 @@ class GameObject;
 class Board : public engine::Component {
  public:
   static constexpr float kNodeSize = 0.96f;
+  // How far above the board's origin the middle of its cells lies, in its own units.
+  static constexpr float kCellsCentreY = 0.21f;
   // The scene layer "ItemsFlyTarget" of the flying copies of collected pieces.
   static constexpr int kItemsFlyTargetLayer = 9;
 

@@ -2,6 +2,7 @@
 
 #include "board/Board.h"
 #include "board/BoardButton.h"
+#include "board/BoardFit.h"
 #include "board/Booster.h"
 #include "board/Cage.h"
 #include "board/Item.h"
@@ -18,6 +19,7 @@ void RegisterBoardComponents() {
   ComponentRegistry::Register<Board>("Board");
   ComponentRegistry::Register<Booster>("Booster");
   ComponentRegistry::Register<BoardButton>("BoardButton");
+  ComponentRegistry::Register<BoardFit>("BoardFit");
   ComponentRegistry::Register<Node>("Node");
   ComponentRegistry::Register<Item>("Item");
   ComponentRegistry::Register<Tile>("Tile");

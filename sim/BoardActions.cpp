@@ -85,23 +85,25 @@ bool ApplyBoardAction(engine::HeadlessRuntime& rt, Board& board, const ScenarioA
       break;
   }
   if (!board.GetNode(a.i, a.j)) return false;
-  const engine::Vec3 from = board.NodeLocalPosition(a.i, a.j) + board.Object().Position();
+  // The play screen may scale the board to fit (BoardFit): a finger goes where the cell shows.
+  const engine::Vec3 from = board.Object().TransformPoint(board.NodeLocalPosition(a.i, a.j));
+  const float cell = Board::kNodeSize * board.Object().LocalScale().x;
   rt.PointerDownAt(from);
   rt.Frame();
   if (a.kind == ScenarioAction::Kind::Swap) {
     engine::Vec3 step;
     switch (a.direction) {
       case SWAP_DIRECTION::LEFT:
-        step = {-Board::kNodeSize, 0, 0};
+        step = {-cell, 0, 0};
         break;
       case SWAP_DIRECTION::RIGHT:
-        step = {Board::kNodeSize, 0, 0};
+        step = {cell, 0, 0};
         break;
       case SWAP_DIRECTION::TOP:
-        step = {0, Board::kNodeSize, 0};
+        step = {0, cell, 0};
         break;
       default:
-        step = {0, -Board::kNodeSize, 0};
+        step = {0, -cell, 0};
         break;
     }
     rt.PointerMoveTo(from + step);

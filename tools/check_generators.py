@@ -55,6 +55,7 @@ NOT_GENERATORS = {
     "check_format",
     "include_graph",  # rewrites the graph in ARCHITECTURE.md only when asked; its --check runs in CI
     "trace_compare",  # compares two builds' traces, writes nothing committed
+    "screens",  # photographs a build in a window for comparing looks, writes nothing committed
 }
 
 

@@ -99,6 +99,8 @@ def catalogue():
     put("Sprites/Effects/chocolate", effects.chunks(401, ("#6a3a1e", "#b06a3a", "#3b1d0c", "#22100a")))
     put("Sprites/Effects/ring", effects.moves_ring())
     put("Sprites/Effects/booster_active", effects.booster_active())
+    put("Sprites/Effects/hint_glow", effects.hint_glow())
+    put("Sprites/Effects/hint_ring", effects.hint_ring())
 
     for path, svg in ui.catalogue().items():
         put(path, svg)

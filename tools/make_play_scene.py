@@ -65,16 +65,19 @@ def popup_animator(scale_from=0.6):
 
 
 def top_bar():
-    # Placed from the bar's top edge, where the picture's panels are.
+    # Placed from the bar's top edge, where the picture's panels are. The right-hand well holds the
+    # moves on its upper row and the targets in one row under them, each number below its icon;
+    # UITarget centres the slots a level uses in the row.
     slots = []
-    for k, (x, y) in enumerate([(240, -48), (302, -48), (240, -118), (302, -118)], 1):
-        slots.append(node(f"Slot{k}", (60, 60), (x, y), anchor=TOP, children=[
-            node("Back", (60, 60), components=[image("Sprites/UI/target_slot")]),
-            node("Icon", (46, 46), components=[image()]),
-            node("Amount", (60, 26), (14, -22), components=[text("0", 22)]),
-            node("Tick", (30, 30), (18, -18), active=False, components=[image("Sprites/UI/tick")]),
-            node("Effect", (60, 60), components=[{"type": "ParticleEffect", "playOnAwake": False, "count": 10,
-                                                 "color": "#ffe9a0", "lifetime": 0.5, "speed": 1.5}]),
+    for k in range(1, 5):
+        x = 225 + 56 * (k - 2.5)
+        slots.append(node(f"Slot{k}", (54, 76), (x, -124), anchor=TOP, children=[
+            node("Back", (50, 50), (0, 11), components=[image("Sprites/UI/target_slot")]),
+            node("Icon", (40, 40), (0, 11), components=[image()]),
+            node("Amount", (56, 26), (0, -26), components=[text("0", 22)]),
+            node("Tick", (26, 26), (16, -8), active=False, components=[image("Sprites/UI/tick")]),
+            node("Effect", (50, 50), (0, 11), components=[{"type": "ParticleEffect", "playOnAwake": False, "count": 10,
+                                                          "color": "#ffe9a0", "lifetime": 0.5, "speed": 1.5}]),
         ]))
 
     def star_slider(k, value):
@@ -93,9 +96,9 @@ def top_bar():
                                                       fillAmount=0)])]),
         star_slider(1, 0.33), star_slider(2, 0.66), star_slider(3, 1.0),
         node("Cake", (130, 130), (0, -100), anchor=TOP, components=[image("Cakes/cake_1_1")]),
-        node("MovesPlate", (96, 96), (160, -78), anchor=TOP, components=[image("Sprites/UI/moves_counter")], children=[
-            node("Moves", (90, 50), (0, 0), components=[text("0", 40), {"type": "descreamove"}]),
-            node("MovesTitle", (100, 24), (0, -58), components=[text("MOVES", 18, CREAM)])]),
+        node("MovesPlate", (70, 70), (172, -55), anchor=TOP, components=[image("Sprites/UI/moves_counter")], children=[
+            node("Moves", (66, 40), (0, 0), components=[text("0", 32), {"type": "descreamove"}]),
+            node("MovesTitle", (110, 26), (96, 0), components=[text("MOVES", 22, CREAM, align="left")])]),
     ] + slots)
     ui_top = {"type": "UITop", "levelText": "TopBar/Level", "scoreText": "TopBar/Score",
               "movesText": "TopBar/MovesPlate/Moves", "progess": "TopBar/Gauge/Fill", "cake": "TopBar/Cake",
@@ -112,10 +115,12 @@ def top_bar():
     return bar, ui_top, ui_target
 
 
+BOOSTER_NAMES = ("Single Booster", "Row Booster", "Column Booster", "Rainbow Booster", "Oven Booster")
+
+
 def booster_bar():
-    names = [("Single Booster", "single", "booster_single"), ("Row Booster", "row", "booster_row"),
-             ("Column Booster", "column", "booster_column"), ("Rainbow Booster", "rainbow", "booster_rainbow"),
-             ("Oven Booster", "oven", "booster_oven")]
+    names = list(zip(BOOSTER_NAMES, ("single", "row", "column", "rainbow", "oven"),
+                     ("booster_single", "booster_row", "booster_column", "booster_rainbow", "booster_oven")))
     buttons = []
     settings = {"type": "Booster"}
     for k, (name, key, icon) in enumerate(names):
@@ -133,6 +138,14 @@ def booster_bar():
         settings[f"{key}_PlusBtn"] = f"{name}/Plus"
         settings[f"{key}BoosterPopup"] = name.replace(" ", "") + "Popup"  # written by make_popups.py
     return node("Booster", (640, 120), (0, 80), anchor=(0.5, 0), components=[settings], children=buttons)
+
+
+def landscape_places():
+    places = [{"path": "CanvasUITop/Booster", "anchor": [0, 0.5], "position": [130, 0], "size": [120, 560]},
+              {"path": "CanvasUITop/HintButton", "anchor": [1, 0.5], "position": [-130, -150]}]
+    for k, name in enumerate(BOOSTER_NAMES):
+        places.append({"path": f"CanvasUITop/Booster/{name}", "anchor": [0.5, 0.5], "position": [0, 220 - k * 110]})
+    return places
 
 
 def frame_popup(name, title, frame="Sprites/UI/popup_frame", size=(600, 720), children=(), ribbon=True):
@@ -225,9 +238,27 @@ def popups():
         {"name": "Burst", "components": [{"type": "ParticleEffect", "playOnAwake": False, "color": "#ffe9a0"}]}]})
     write("Prefabs/PlayScene/UI/BonusEffect", {"name": "BonusEffect", "components": [
         {"type": "ParticleEffect", "count": 12, "color": "#ffd84a", "lifetime": 0.5, "speed": 1.5}]})
-    write("Prefabs/PlayScene/UI/HintEffect", {"name": "HintEffect", "components": [
-        {"type": "SpriteRenderer", "sprite": "Sprites/Effects/booster_active", "sortingLayer": "Effect",
-         "size": [1.0, 1.0], "color": [1, 1, 1, 0.8], "maskInteraction": "none"}]})
+    write("Prefabs/PlayScene/UI/HintEffect", hint_effect())
+
+
+def hint_effect():
+    # A light under the hinted piece and a ring over its cell, pulsing together for as long as the
+    # hint shows (the board removes it), so the eye goes to the move. Both keep to the piece's own
+    # cell: the neighbours, which are not part of the move, look as they did.
+    beat = 0.9
+    glow = {"name": "Glow", "components": [
+        {"type": "SpriteRenderer", "sprite": "Sprites/Effects/hint_glow", "sortingLayer": "Waffle", "order": 50,
+         "size": [1.15, 1.15], "maskInteraction": "none"},
+        {"type": "CurveAnimation", "duration": beat, "loop": True,
+         "alpha": [[0, 0.7], [0.5, 1, "easeOutQuad"], [1, 0.7, "easeInQuad"]],
+         "scale": [[0, 0.8], [0.5, 1, "easeOutQuad"], [1, 0.8, "easeInQuad"]]}]}
+    ring = {"name": "Ring", "components": [
+        {"type": "SpriteRenderer", "sprite": "Sprites/Effects/hint_ring", "sortingLayer": "Effect",
+         "size": [1.0, 1.0], "maskInteraction": "none"},
+        {"type": "CurveAnimation", "duration": beat, "loop": True,
+         "alpha": [[0, 1], [0.5, 0.75], [1, 1]],
+         "scale": [[0, 0.9], [0.5, 1, "easeOutQuad"], [1, 0.9, "easeInQuad"]]}]}
+    return {"name": "HintEffect", "components": [], "children": [glow, ring]}
 
 
 def coin_bar_play():
@@ -261,8 +292,17 @@ def scene():
                          "pCanvas_UIPopup_Scaler": "CanvasUIPopup"}]},
         {"name": "Background", "position": [0, 0.4, 5], "components": [
             {"type": "SpriteRenderer", "sprite": "Sprites/UI/background_play", "sortingLayer": "Background",
-             "size": [9.0, 16.0], "maskInteraction": "none"}]},
+             "size": [14.4, 16.0], "maskInteraction": "none"}, {"type": "ViewBackground"}]},
         {"name": "Board", "components": [board]},
+        # A landscape screen has room at the sides: the boosters stand in a column on the left and
+        # the hint button on the right, so the board can take the height under the top bar. This
+        # comes before the board's fitter, which measures what is left.
+        {"name": "LandscapeLayout", "components": [{"type": "LandscapeLayout", "places": landscape_places()}]},
+        # The board as large as the room between the top bar (and the pause button) and the
+        # buttons at the foot allows.
+        {"name": "BoardFit", "components": [{"type": "BoardFit",
+                                             "above": ["CanvasUITop/TopBar", "CanvasUITop/PauseButton"],
+                                             "below": ["CanvasUITop/Booster", "CanvasUITop/HintButton"]}]},
         {"name": "BackgroundMusic", "components": [{"type": "AudioSource", "loop": True, "volume": 0.6},
                                                    {"type": "BackgroundMusic"}]},
         # The pause popup, for the pause button and the back key.

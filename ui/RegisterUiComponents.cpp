@@ -3,25 +3,29 @@
 #include "engine/core/ComponentRegistry.h"
 #include "ui/AnimatedButton.h"
 #include "ui/ClosePopupButton.h"
+#include "ui/LandscapeLayout.h"
 #include "ui/NumberCoin.h"
 #include "ui/OpenPopupButton.h"
-#include "ui/UIShopPopup.h"
 #include "ui/Popup.h"
 #include "ui/PopupOpener.h"
 #include "ui/TapToSkip.h"
 #include "ui/UIBoosterPopup.h"
 #include "ui/UILevelPopup.h"
 #include "ui/UILosePopup.h"
+#include "ui/UIShopPopup.h"
 #include "ui/UITarget.h"
 #include "ui/UITargetPopup.h"
 #include "ui/UITop.h"
 #include "ui/UIWinPopup.h"
+#include "ui/ViewBackground.h"
 #include "ui/descreamove.h"
 
 void RegisterUiComponents() {
   using engine::ComponentRegistry;
   ComponentRegistry::Register<PopupOpener>("PopupOpener");
   ComponentRegistry::Register<Popup>("Popup");
+  ComponentRegistry::Register<LandscapeLayout>("LandscapeLayout");
+  ComponentRegistry::Register<ViewBackground>("ViewBackground");
   ComponentRegistry::Register<AnimatedButton>("AnimatedButton");
   ComponentRegistry::Register<UITop>("UITop");
   ComponentRegistry::Register<UITarget>("UITarget");

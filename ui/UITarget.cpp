@@ -1,6 +1,7 @@
 #include "ui/UITarget.h"
 
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "board/level/PlayingLevel.h"
 #include "engine/core/GameObject.h"
@@ -75,6 +76,27 @@ void UITarget::Start() {
     // Shown from the first frame: a player reads the targets before the target popup opens,
     // whose icons then fly onto these ones (GreetSlot).
     icon->SetActive(true);
+  }
+  CentreShownSlots();
+}
+
+void UITarget::CentreShownSlots() {
+  const engine::ObjectHandle icons[4] = {target1, target2, target3, target4};
+  std::vector<engine::GameObject*> slots;
+  for (const auto& h : icons)
+    if (engine::GameObject* icon = h.Get(); icon && icon->Parent()) slots.push_back(icon->Parent());
+  if (slots.size() < 2) return;
+  // The row's middle and spacing are the layout's; only which slots show is the level's.
+  float middle = 0;
+  for (const engine::GameObject* s : slots) middle += s->LocalPosition().x / static_cast<float>(slots.size());
+  const float pitch = slots[1]->LocalPosition().x - slots[0]->LocalPosition().x;
+  std::vector<engine::GameObject*> shown;
+  for (engine::GameObject* s : slots)
+    if (s->ActiveSelf()) shown.push_back(s);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    engine::Vec3 p = shown[i]->LocalPosition();
+    p.x = middle + pitch * (static_cast<float>(i) - static_cast<float>(shown.size() - 1) / 2);
+    shown[i]->SetLocalPosition(p);
   }
 }
 

@@ -25,5 +25,7 @@ class UITarget : public engine::Component {
   void Start() override;
 
  private:
+  // The shown slots evenly spaced about the middle of the row the layout gives them.
+  void CentreShownSlots();
   engine::ChildPaths paths_;  // widget paths from the settings, bound when the object wakes
 };

@@ -1,5 +1,6 @@
 #include "ui/UITop.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "board/level/PlayingLevel.h"
@@ -69,11 +70,35 @@ void UITop::Start() {
     c->sprite = ConfigGameManager::Cake("cake_" + std::to_string(cakeNumber_) + "_1");
   if (auto* s = engine::ComponentOf<engine::Slider>(pSlide3)) s->SetValue(1);
   if (star3 > 0) {
-    if (auto* s = engine::ComponentOf<engine::Slider>(pSlide1))
-      s->SetValue(static_cast<float>(star1) / static_cast<float>(star3));
-    if (auto* s = engine::ComponentOf<engine::Slider>(pSlide2))
-      s->SetValue(static_cast<float>(star2) / static_cast<float>(star3));
+    const Marks marks = MarkPositions(star1, star2, star3);
+    if (auto* s = engine::ComponentOf<engine::Slider>(pSlide1)) s->SetValue(marks.first);
+    if (auto* s = engine::ComponentOf<engine::Slider>(pSlide2)) s->SetValue(marks.second);
   }
+}
+
+UITop::Marks UITop::MarkPositions(int star1, int star2, int star3) {
+  if (star3 <= 0) return {0, 0, 1};
+  const float second =
+      std::clamp(static_cast<float>(star2) / static_cast<float>(star3), 2 * kMinMarkGap, 1 - kMinMarkGap);
+  const float first =
+      std::clamp(static_cast<float>(star1) / static_cast<float>(star3), kMinMarkGap, second - kMinMarkGap);
+  return {first, second, 1};
+}
+
+float UITop::GaugePosition(int score, int star1, int star2, int star3) {
+  if (star3 <= 0) return 0;
+  const Marks m = MarkPositions(star1, star2, star3);
+  const float scores[4] = {0, static_cast<float>(star1), static_cast<float>(star2),
+                           static_cast<float>(star3)};
+  const float at[4] = {0, m.first, m.second, m.third};
+  const float s = static_cast<float>(score);
+  for (int k = 1; k < 4; ++k)
+    if (s <= scores[k] || k == 3) {
+      const float span = scores[k] - scores[k - 1];
+      const float t = span > 0 ? (s - scores[k - 1]) / span : 1;
+      return std::clamp(at[k - 1] + (at[k] - at[k - 1]) * t, 0.0f, 1.0f);
+    }
+  return 1;
 }
 
 void UITop::UpdateScoreAmount(int score) {
@@ -116,7 +141,7 @@ void UITop::UpdateProgressBar(int score) {
   progress = star3 > 0 ? static_cast<float>(score) / static_cast<float>(star3) : 0;
   if (auto* bar = engine::ComponentOf<engine::Image>(progess)) {
     const engine::ObjectHandle h = progess;
-    GetWorld().Tweens().ValueTo(&bar->Object(), bar->fillAmount, progress,
+    GetWorld().Tweens().ValueTo(&bar->Object(), bar->fillAmount, GaugePosition(score, star1, star2, star3),
                                 {.name = "ProgressFill",
                                  .time = duration,
                                  .ease = engine::Ease::Linear,

@@ -36,6 +36,16 @@ class UITop : public engine::Component {
   void Set5Moves();
   void UpdateMoveAmount(int target, int from);
   static std::string LevelConvertString(int level, int numOfVar);
+  // Where the star marks sit on the gauge (0 to 1): where their scores lie, but never closer to
+  // each other, or to the gauge's full end, than kMinMarkGap, so two marks never touch.
+  static constexpr float kMinMarkGap = 0.17f;
+  struct Marks {
+    float first, second, third;
+  };
+  static Marks MarkPositions(int star1, int star2, int star3);
+  // How full the gauge is at a score: stretched piecewise between the marks, so that it reaches
+  // each mark exactly when its star is earned.
+  static float GaugePosition(int score, int star1, int star2, int star3);
 
   void Configure(const nlohmann::json& settings) override;
   void Awake() override;

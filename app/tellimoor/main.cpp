@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -177,19 +178,41 @@ int RunWindow(const Options& o, const std::filesystem::path& level) {
   rt->AddKeyListener([&cursor](const engine::sdl::KeyEvent& e) { return cursor.OnKey(e); });
   engine::sdl::LayoutReport layout(*rt);
   engine::Ref<Board> board;
+  // Where the board's cells are in the window, once the play screen has fitted the board and it
+  // has stayed put for a frame (and again whenever it moves and settles): tools and tests aim there.
+  engine::Vec2 placedFirst{-1e9f, -1e9f}, loggedFirst{-1e9f, -1e9f};
+  float placedPitch = 0, loggedPitch = 0;
   rt->AddFrameListener([&] {
     if (o.logUi) layout.Update();  // the interface as the last frame drew it
-    if (!board.Get()) {
+    Board* b = board.Get();
+    if (!b) {
       // A play scene has come (or a new level in it): the keyboard cursor walks its grid.
-      Board* b = world.FindComponent<Board>();
-      if (b && b->Rows() > 0) {
+      b = world.FindComponent<Board>();
+      if (!b || b->Rows() <= 0) b = nullptr;
+      if (b) {
         board = engine::Ref<Board>(b);
         observer.board = board;
         b->observer = &observer;
+        loggedPitch = 0;
+      }
+    }
+    if (b) {
+      const engine::Vec2 first = rt->WorldToWindow(b->Object().TransformPoint(b->NodeLocalPosition(0, 0)));
+      const engine::Vec2 next = rt->WorldToWindow(b->Object().TransformPoint(b->NodeLocalPosition(0, 1)));
+      const float pitch = next.x - first.x;
+      const auto near = [](engine::Vec2 a, engine::Vec2 c, float p, float q) {
+        return std::abs(a.x - c.x) < 0.5f && std::abs(a.y - c.y) < 0.5f && std::abs(p - q) < 0.05f;
+      };
+      const bool settled = near(first, placedFirst, pitch, placedPitch);
+      placedFirst = first;
+      placedPitch = pitch;
+      if (settled && !near(first, loggedFirst, pitch, loggedPitch)) {
+        loggedFirst = first;
+        loggedPitch = pitch;
         engine::sdl::GridCursor::Grid grid;
         grid.rows = b->Rows();
         grid.columns = b->Columns();
-        grid.cellSize = b->NodeSize();
+        grid.cellSize = b->NodeSize() * b->Object().LocalScale().x;  // as the play screen fitted it
         grid.cellCentre = [ref = board](int i, int j) -> std::optional<engine::Vec3> {
           Board* bb = ref.Get();
           Node* n = bb ? bb->GetNode(i, j) : nullptr;
@@ -197,11 +220,9 @@ int RunWindow(const Options& o, const std::filesystem::path& level) {
           return bb->Object().TransformPoint(bb->NodeLocalPosition(i, j));
         };
         cursor.SetGrid(std::move(grid));
-        const engine::Vec2 first = rt->WorldToWindow(b->Object().TransformPoint(b->NodeLocalPosition(0, 0)));
-        const engine::Vec2 next = rt->WorldToWindow(b->Object().TransformPoint(b->NodeLocalPosition(0, 1)));
         char line[160];
         std::snprintf(line, sizeof line, "board %dx%d: cell (0,0) at window (%.1f, %.1f), cell pitch %.2f px",
-                      b->Rows(), b->Columns(), first.x, first.y, next.x - first.x);
+                      b->Rows(), b->Columns(), first.x, first.y, pitch);
         engine::Log::Info(line);
       }
     }

@@ -1,6 +1,7 @@
 #include "engine/render/CurveAnimation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
@@ -63,6 +64,7 @@ float CurveAnimation::Progress() const {
 void CurveAnimation::Configure(const nlohmann::json& s) {
   ReadSetting(s, "duration", duration);
   ReadSetting(s, "destroyAtEnd", destroyAtEnd);
+  ReadSetting(s, "loop", loop);
   ReadTrack(s, "alpha", alpha);
   ReadTrack(s, "scale", scale);
   ReadTrack(s, "scaleX", scaleX);
@@ -88,6 +90,7 @@ void CurveAnimation::Start() {
 
 void CurveAnimation::Update() {
   time_ += GetWorld().GetTime().deltaTime;
+  if (loop && duration > 0) time_ = std::fmod(time_, duration);
   Apply();
   if (Finished() && destroyAtEnd) GetWorld().Destroy(&Object());
 }

@@ -20,7 +20,8 @@ class Graphic;
 // the ease (linear when not given) shapes the segment that ends at its key. Before the first key
 // and after the last the track holds the end value; an empty track leaves its value alone.
 // Opacity and scales multiply what the object had when it was made, the turn adds to the rotation
-// it had when the animation started.
+// it had when the animation started. With `loop` the life starts over at its end, for ever (a
+// pulse that lasts as long as its object): it is never destroyed at the end, having none.
 class CurveAnimation : public Component {
  public:
   struct Key {
@@ -32,6 +33,7 @@ class CurveAnimation : public Component {
 
   float duration = 1;
   bool destroyAtEnd = true;
+  bool loop = false;
   Track alpha, scale, scaleX, scaleY, rotation;
 
   static float Sample(const Track& track, float progress, float fallback);

@@ -305,22 +305,24 @@ TEST_F(PopupWindow, ABoosterWithoutStockOffersItselfAndClosingLetsThePlayGoOn) {
 // unused slots.
 TEST_F(PopupWindow, TheTargetsShowOnTheTopBarAtOnceAndInTheTargetPopup) {
   ASSERT_TRUE(s_.Start({"--level-file", e2e::Fixture("40.json").string()}));
+  // The bar hides the slots the level leaves unused and centres the others in the same report.
+  ASSERT_TRUE(s_.WaitLine("ui gone CanvasUITop/TopBar/Slot4/Amount")) << s_.Log();
   auto bar1 = s_.Ui("CanvasUITop/TopBar/Slot1/Amount");
   auto bar2 = s_.Ui("CanvasUITop/TopBar/Slot2/Amount");
   auto level = s_.Ui("CanvasUITop/TopBar/Level");
   ASSERT_TRUE(bar1 && bar2 && level) << s_.Log();
   // The first picture of the top bar: the window shows its first frames a moment after drawing
   // them (black, then the background alone), and the level number's dark plate says the bar is
-  // drawn. The old bar waited 4 s of play before showing its icons. Each icon's centre is 14
-  // units left of and 22 above its amount's (60 units wide).
+  // drawn. The old bar waited 4 s of play before showing its icons. Each icon's centre is 37
+  // units above its amount's (56 units wide).
   fs::path first;
   for (int k = 0; k < 300; ++k) {
     first = s_.Screenshot("first-frames.png");
     const Rgb plate = MeanColour(first, *level, s_.Scratch());
     if (plate.r > 20 && plate.r < 200) break;
   }
-  EXPECT_PRED1(Blue, IconBeside(first, *bar1, 60, 14, 22)) << "the top bar's first icon";
-  EXPECT_PRED1(Purple, IconBeside(first, *bar2, 60, 14, 22)) << "the top bar's second icon";
+  EXPECT_PRED1(Blue, IconBeside(first, *bar1, 56, 0, 37)) << "the top bar's first icon";
+  EXPECT_PRED1(Purple, IconBeside(first, *bar2, 56, 0, 37)) << "the top bar's second icon";
 
   ASSERT_TRUE(s_.Ui("CanvasUIPopup/TargetPopup(Clone)/Panel/Slot1/Amount", 60)) << "no target popup\n"
                                                                                 << s_.Log();

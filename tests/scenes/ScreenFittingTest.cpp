@@ -2,9 +2,11 @@
 
 #include "board/Board.h"
 #include "config/ConfigGameManager.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Camera.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/ScreenRect.h"
 #include "scenes/flow/CameraResolution.h"
 #include "scenes/flow/ResourceManager.h"
 #include "scenes/flow/SafeAreaCamera.h"
@@ -72,6 +74,51 @@ TEST_F(PlaySceneFitting, ANotchShortensTheScreenTheTableIsReadAt) {
   EXPECT_FLOAT_EQ(engine::Find<ConfigGameManager>()->m_fScreenHeight, 1188);
   EXPECT_NEAR(engine::Camera::Main(w)->orthographicSize, CR::Entry(CR::XPlay, CR::YPlay, 720.0f / 1188),
               1e-4);
+}
+
+// On a landscape screen the boosters stand in a column at the left and the hint button at the
+// right: none of them under the board, which takes the height below the top bar. On a portrait
+// screen the same buttons stay in their row under the board.
+struct PlaySceneButtons : PlaySceneFitting {
+  void ExpectButtons(int width, int height, bool beside) {
+    OpenPlay(width, height, height);
+    rt.RunFor(0.1);
+    Board* board = w.FindComponent<Board>();
+    ASSERT_NE(board, nullptr);
+    const auto screen = [&](int i, int j) {
+      return rt.WorldToScreen(board->Object().TransformPoint(board->NodeLocalPosition(i, j)));
+    };
+    const engine::Vec2 first = screen(0, 0), last = screen(board->Rows() - 1, board->Columns() - 1);
+    const float half = (screen(0, 1).x - first.x) / 2;
+    const float left = first.x - half, right = last.x + half, foot = last.y + half;
+    // A level that offers no booster hides the buttons; they have their places all the same.
+    std::vector<std::string> buttons{"CanvasUITop/HintButton"};
+    for (const char* b :
+         {"Single Booster", "Row Booster", "Column Booster", "Rainbow Booster", "Oven Booster"}) {
+      w.Find("CanvasUITop/Booster")->FindChild(b)->SetActive(true);
+      buttons.push_back(std::string("CanvasUITop/Booster/") + b);
+    }
+    rt.Frame();
+    float lowest = 0;
+    for (const std::string& path : buttons) {
+      const auto box = engine::ScreenRect(*w.Find(path));
+      ASSERT_TRUE(box) << path << " is off the screen";
+      const bool under = box->x < right && box->x + box->w > left;
+      EXPECT_EQ(!under, beside) << path;
+      lowest = std::max(lowest, box->y + box->h);
+    }
+    if (beside)
+      EXPECT_GT(foot, 0.9f * static_cast<float>(height)) << "the board takes the height";
+    else
+      EXPECT_LT(foot, lowest) << "the row of buttons under the board";
+  }
+};
+
+TEST_F(PlaySceneButtons, OnALandscapeScreenTheButtonsStandBesideTheBoard) {
+  ExpectButtons(1280, 720, true);
+}
+TEST_F(PlaySceneButtons, OnAPortraitScreenTheButtonsStayUnderTheBoard) {
+  ExpectButtons(720, 1280, false);
 }
 
 }  // namespace

@@ -63,3 +63,13 @@ def tiled_layout(text):
     ts["tiles"] = [dict(v, id=int(k)) for k, v in ts["tiles"].items()]
     doc["properties"] = [{"name": k, "type": "string", "value": v} for k, v in doc["properties"].items()]
     return json.dumps(doc, indent=1, sort_keys=True).replace('": ', '":') + "\n"
+
+
+def have_sdl2_image():
+    """Whether the art's rasteriser (SDL2_image through ctypes, as tools/make_art.py uses it) loads."""
+    try:
+        from art.preview import Rasteriser
+        Rasteriser()
+        return True
+    except OSError:
+        return False

@@ -63,13 +63,13 @@ struct TopBar : ::testing::Test {
         {"name": "Star3", "components": [{"type": "Image"}]},
         {"name": "Slide1", "components": [{"type": "Slider"}]}, {"name": "Slide2", "components": [{"type": "Slider"}]},
         {"name": "Slide3", "components": [{"type": "Slider"}]},
-        {"name": "Slot1", "children": [{"name": "Icon", "active": false, "components": [{"type": "Image"}]},
+        {"name": "Slot1", "position": [100, -124, 0], "children": [{"name": "Icon", "active": false, "components": [{"type": "Image"}]},
                                        {"name": "Amount", "components": [{"type": "Text"}]},
                                        {"name": "Tick", "components": [{"type": "Image"}]}]},
-        {"name": "Slot2", "children": [{"name": "Icon", "active": false, "components": [{"type": "Image"}]},
+        {"name": "Slot2", "position": [156, -124, 0], "children": [{"name": "Icon", "active": false, "components": [{"type": "Image"}]},
                                        {"name": "Amount", "components": [{"type": "Text"}]},
                                        {"name": "Tick", "components": [{"type": "Image"}]}]},
-        {"name": "Slot3", "children": [{"name": "Icon", "active": false, "components": [{"type": "Image"}]},
+        {"name": "Slot3", "position": [212, -124, 0], "children": [{"name": "Icon", "active": false, "components": [{"type": "Image"}]},
                                        {"name": "Amount", "components": [{"type": "Text"}]},
                                        {"name": "Tick", "components": [{"type": "Image"}]}]}]})",
                                 "top bar");
@@ -106,6 +106,10 @@ TEST_F(TopBar, SetsUpFromTheLevel) {
   EXPECT_EQ(TextOf("CanvasUITop/Slot1/Amount"), "20");
   EXPECT_FALSE(w.Find("CanvasUITop")->FindChild("Slot3")->ActiveSelf());
   EXPECT_TRUE(icon1->ActiveSelf()) << "a player reads the targets from the first frame";
+  // The two shown slots sit in one row about the middle of the three, a slot's pitch apart.
+  EXPECT_FLOAT_EQ(w.Find("CanvasUITop")->FindChild("Slot1")->LocalPosition().x, 128);
+  EXPECT_FLOAT_EQ(w.Find("CanvasUITop")->FindChild("Slot2")->LocalPosition().x, 184);
+  EXPECT_FLOAT_EQ(w.Find("CanvasUITop")->FindChild("Slot2")->LocalPosition().y, -124);
 }
 
 TEST_F(TopBar, ScoreGaugeGreetsOnlyTheHighestStarReached) {
@@ -122,6 +126,33 @@ TEST_F(TopBar, ScoreGaugeGreetsOnlyTheHighestStarReached) {
   EXPECT_EQ(w.Find("CanvasUITop/Star2")->GetComponent<Image>()->sprite,
             SpriteOfPrefab(ConfigGameManager::ProgressGoldStar()));
   EXPECT_NEAR(w.Find("CanvasUITop/Bar")->GetComponent<Image>()->fillAmount, 0.7f, 1e-4);
+}
+
+TEST(TopBarGauge, StarMarksKeepApartAndTheFillMeetsEachAsItsStarIsEarned) {
+  struct Case {
+    int star1, star2, star3;
+    float first, second;
+  } cases[] = {
+      {1000, 2000, 3000, 1.0f / 3, 2.0f / 3},  // apart already: where they lie
+      {2600, 2800, 3000, 1 - 2 * UITop::kMinMarkGap, 1 - UITop::kMinMarkGap},  // bunched at the end
+      {100, 150, 3000, UITop::kMinMarkGap, 2 * UITop::kMinMarkGap},            // bunched at the start
+      {1000, 1100, 3000, 1.1f / 3 - UITop::kMinMarkGap,
+       1.1f / 3},  // close in the middle: the first gives way
+  };
+  for (const Case& c : cases) {
+    const UITop::Marks m = UITop::MarkPositions(c.star1, c.star2, c.star3);
+    EXPECT_NEAR(m.first, c.first, 1e-5) << c.star1 << "/" << c.star2;
+    EXPECT_NEAR(m.second, c.second, 1e-5) << c.star1 << "/" << c.star2;
+    EXPECT_GE(m.second - m.first, UITop::kMinMarkGap - 1e-5f);
+    EXPECT_GE(m.third - m.second, UITop::kMinMarkGap - 1e-5f);
+    EXPECT_NEAR(UITop::GaugePosition(c.star1, c.star1, c.star2, c.star3), m.first, 1e-5);
+    EXPECT_NEAR(UITop::GaugePosition(c.star2, c.star1, c.star2, c.star3), m.second, 1e-5);
+    EXPECT_NEAR(UITop::GaugePosition(c.star3, c.star1, c.star2, c.star3), 1, 1e-5);
+    EXPECT_NEAR(UITop::GaugePosition(0, c.star1, c.star2, c.star3), 0, 1e-5);
+    EXPECT_NEAR(UITop::GaugePosition(2 * c.star3, c.star1, c.star2, c.star3), 1, 1e-5) << "full, no further";
+    EXPECT_LT(UITop::GaugePosition(c.star1 - 1, c.star1, c.star2, c.star3), m.first)
+        << "not there one point short";
+  }
 }
 
 TEST_F(TopBar, MovesCountDownUpAndStopAtZero) {

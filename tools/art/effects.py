@@ -179,3 +179,26 @@ def booster_active():
     for x, y in ((12, 12), (88, 12), (88, 88), (12, 88)):
         sparkle(s, x, y, 7, 0.95)
     return s
+
+
+def hint_glow():
+    """The warm light behind a hinted piece: bright round the piece, fading out at its cell's edge.
+    Drawn under the pieces, so it shows round the hinted piece's outline."""
+    s = G.Svg()
+    s.circle(50, 50, 49, s.rad(50, 50, 49, [(0, "#fff8c0", 0.95), (0.55, "#ffe45c", 0.95), (0.8, "#ffb21e", 0.85),
+                                            (1, "#ff8a1e", 0)]))
+    return s
+
+
+def hint_ring():
+    """The frame round a hinted cell: a thick golden ring with a dark edge, so it stands out on
+    the pale tiles and on any piece's colour, and four sparkles at its corners."""
+    s = G.Svg()
+    outer = G.rounded(G.rect(4, 4, 92, 92), 22, 8)
+    inner = G.rounded(G.rect(11, 11, 78, 78), 16, 8)
+    s.poly(outer, "none", stroke="#7a3a00", sw=9, opacity=0.75)
+    s.poly(outer, "none", stroke=s.lin(0, 4, 0, 96, [(0, "#fffbe0"), (0.45, "#ffd93c"), (1, "#ff9a12")]), sw=5.5)
+    s.poly(inner, "none", stroke="#ffffff", sw=1.4, opacity=0.7)
+    for x, y in ((14, 14), (86, 14), (86, 86), (14, 86)):
+        sparkle(s, x, y, 9, 1.0)
+    return s

@@ -7,6 +7,16 @@ import shutil
 import subprocess
 
 
+class _Surface(ctypes.Structure):
+    """The leading fields of SDL_Surface, as far as the pixels."""
+    _fields_ = [("flags", ctypes.c_uint32), ("format", ctypes.c_void_p), ("w", ctypes.c_int), ("h", ctypes.c_int),
+                ("pitch", ctypes.c_int), ("pixels", ctypes.c_void_p)]
+
+
+# SDL_PIXELFORMAT_ABGR8888: bytes R, G, B, A in memory on the little-endian machines we build on.
+_PIXELFORMAT_RGBA32 = 0x16762004
+
+
 class Rasteriser:
     def __init__(self):
         sdl = ctypes.CDLL(ctypes.util.find_library("SDL2-2.0") or "libSDL2-2.0.so.0")
@@ -22,7 +32,26 @@ class Rasteriser:
         img.IMG_LoadSizedSVG_RW.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
         img.IMG_SavePNG.argtypes = [ctypes.c_void_p, ctypes.c_char_p]
         img.IMG_SavePNG.restype = ctypes.c_int
+        sdl.SDL_ConvertSurfaceFormat.restype = ctypes.POINTER(_Surface)
+        sdl.SDL_ConvertSurfaceFormat.argtypes = [ctypes.c_void_p, ctypes.c_uint32, ctypes.c_uint32]
         self.sdl, self.img = sdl, img
+
+    def rgba(self, svg_text, w, h):
+        """An SVG held in memory rasterised to w x h pixels: bytes R, G, B, A row by row."""
+        data = svg_text.encode()
+        rw = self.sdl.SDL_RWFromConstMem(data, len(data))
+        surf = self.img.IMG_LoadSizedSVG_RW(rw, int(w), int(h))
+        self.sdl.SDL_RWclose(rw)
+        if not surf:
+            raise RuntimeError(self.sdl.SDL_GetError().decode())
+        rgba = self.sdl.SDL_ConvertSurfaceFormat(surf, _PIXELFORMAT_RGBA32, 0)
+        self.sdl.SDL_FreeSurface(surf)
+        if not rgba:
+            raise RuntimeError(self.sdl.SDL_GetError().decode())
+        s = rgba.contents
+        rows = [ctypes.string_at(s.pixels + y * s.pitch, s.w * 4) for y in range(s.h)]
+        self.sdl.SDL_FreeSurface(rgba)
+        return b"".join(rows)
 
     def render(self, svg_path, png_path, w, h):
         rw = self.sdl.SDL_RWFromFile(svg_path.encode(), b"rb")
@@ -313,7 +342,7 @@ def board_mock(r, resources, out, px=96):
             if (i, j) == (2, 7):
                 place("Sprites/Items/cage_1", cx, cy, 0.96, 0.96)
     bg = os.path.join(tmp, "background.png")
-    r.render(os.path.join(resources, "Sprites/UI/background_play.svg"), bg, W, int(W * 1280 / 720))
+    r.render(os.path.join(resources, "Sprites/UI/background_play.svg"), bg, W, int(W * 1600 / 1440))
     cmd = ["convert", bg, "-crop", f"{W}x{H}+0+200", "+repage"]
     for dr in draws:
         cmd += ["-draw", dr]

@@ -670,7 +670,10 @@ def cake(n, stage):
 # ---------------------------------------------------------------- scene backgrounds
 
 def background(kind):
-    w, h = 720, 1280
+    # The play scene's picture is wider than a phone: scaled evenly to cover the view
+    # (ui/ViewBackground), a landscape window shows its sides and a tall phone only its middle.
+    w, h = (1440, 1600) if kind == "play" else (720, 1280)
+    area = w * h / (720 * 1280)
     s = G.Svg(w, h)
     stops = {
         "play": [(0, "#ffd9a8"), (0.45, "#f7a8b8"), (1, "#b07ad8")],
@@ -679,11 +682,11 @@ def background(kind):
     s.add(f'<rect x="0" y="0" width="{w}" height="{h}" fill="{s.lin(0, 0, 0, h, stops)}"/>')
     rnd = random.Random(7 if kind == "play" else 11)
     # Soft light spots (bokeh) and candy dots; no blur, so each spot is a radial fade.
-    for k in range(26):
+    for k in range(round(26 * area)):
         x, y = rnd.uniform(0, w), rnd.uniform(0, h)
         r = rnd.uniform(30, 110)
         s.circle(x, y, r, s.rad(x, y, r, [(0, "#ffffff", 0.28), (0.7, "#ffffff", 0.1), (1, "#ffffff", 0)]))
-    for k in range(40):
+    for k in range(round(40 * area)):
         x, y = rnd.uniform(0, w), rnd.uniform(0, h)
         c = CANDY[COLORS[k % 6]][1]
         s.circle(x, y, rnd.uniform(3, 7), c, 0.35)
@@ -750,7 +753,7 @@ def catalogue():
     put(ui + "booster_five_moves", booster_five_moves(), "BEGIN_FIVE_MOVES pre-level booster (+5)")
     put(ui + "booster_begin_rainbow", booster_begin_rainbow(), "BEGIN_RAINBOW_BREAKER pre-level booster")
     put(ui + "booster_begin_bomb", booster_begin_bomb(), "BEGIN_BOMB_BREAKER pre-level booster")
-    put(ui + "background_play", background("play"), "play scene background (720 x 1280)")
+    put(ui + "background_play", background("play"), "play scene background, covering the view at any aspect ratio")
     put(ui + "background_home", background("home"), "home / map scene background (720 x 1280)")
     for n in range(1, 7):
         for stage in range(1, 5):

@@ -103,25 +103,46 @@ void GridCursor::BeforeFrame() {
   staged_.pop_front();
 }
 
+namespace {
+
+// A square frame `thick` wide whose outer edge is `half` from the centre.
+void Frame(SDL_Renderer* r, Vec2 c, float half, float thick) {
+  const SDL_FRect edges[4] = {
+      {c.x - half, c.y - half, 2 * half, thick},
+      {c.x - half, c.y + half - thick, 2 * half, thick},
+      {c.x - half, c.y - half + thick, thick, 2 * (half - thick)},
+      {c.x + half - thick, c.y - half + thick, thick, 2 * (half - thick)},
+  };
+  SDL_RenderFillRectsF(r, edges, 4);
+}
+
+}  // namespace
+
 void GridCursor::Draw(FrameContext& frame) {
   if (!visible_ || !frame.camera || !grid_.cellCentre) return;
   auto centre = grid_.cellCentre(row_, column_);
   if (!centre) return;
   const Vec2 c = frame.camera->ToView(*centre);
   const float half = grid_.cellSize * frame.camera->pixelsPerUnit * 0.5f;
-  const float thick = std::max(3.0f, half * 0.1f);
-  SDL_SetRenderDrawBlendMode(frame.renderer, SDL_BLENDMODE_BLEND);
+  // Bright colour between two dark edges: it stands out on the pale tiles, on every piece's colour
+  // and on the dark frame of the board alike.
+  const float band = std::max(4.0f, half * 0.13f);
+  const float edge = std::max(2.0f, band * 0.35f);
+  SDL_Renderer* r = frame.renderer;
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  if (armed_) {
+    // Picked up: the cell is lit as well, in the colour of the frame.
+    SDL_SetRenderDrawColor(r, 255, 120, 190, 70);
+    const SDL_FRect cell{c.x - half, c.y - half, 2 * half, 2 * half};
+    SDL_RenderFillRectF(r, &cell);
+  }
+  SDL_SetRenderDrawColor(r, 40, 16, 4, 235);
+  Frame(r, c, half + edge, band + 2 * edge);
   if (armed_)
-    SDL_SetRenderDrawColor(frame.renderer, 255, 196, 40, 235);
+    SDL_SetRenderDrawColor(r, 255, 70, 160, 255);
   else
-    SDL_SetRenderDrawColor(frame.renderer, 255, 255, 255, 210);
-  const SDL_FRect edges[4] = {
-      {c.x - half, c.y - half, 2 * half, thick},
-      {c.x - half, c.y + half - thick, 2 * half, thick},
-      {c.x - half, c.y - half, thick, 2 * half},
-      {c.x + half - thick, c.y - half, thick, 2 * half},
-  };
-  SDL_RenderFillRectsF(frame.renderer, edges, 4);
+    SDL_SetRenderDrawColor(r, 255, 208, 40, 255);
+  Frame(r, c, half, band);
 }
 
 }  // namespace engine::sdl

@@ -73,6 +73,31 @@ TEST(CurveAnimation, AnimatesWhatItsObjectWasGivenAndRemovesItAtTheEnd) {
   EXPECT_FLOAT_EQ(kept->LocalScale().y, 6);
 }
 
+TEST(CurveAnimation, ALoopStartsOverAtTheEndAndStays) {
+  RegisterEngineComponents();
+  HeadlessRuntime rt;  // 60 frames a second
+  auto prefab = Prefab::Parse(R"({"components": [{"type": "SpriteRenderer"},
+      {"type": "CurveAnimation", "duration": 1, "loop": true, "scale": [[0, 1], [0.5, 2], [1, 1]]}]})",
+                              "pulse");
+  ASSERT_TRUE(prefab);
+  GameObject* o = prefab->Instantiate(rt.GetWorld());
+  const ObjectHandle handle = o->Handle();
+  struct Case {
+    double runFor;
+    float scale;
+  } cases[] = {
+      {0.5, 2},      // the top of the first pulse
+      {0.5, 1},      // back where it began
+      {0.25, 1.5f},  // on its way up again, in the second pulse
+      {2.25, 2},     // any number of pulses later
+  };
+  for (const Case& c : cases) {
+    rt.RunFor(c.runFor);
+    ASSERT_NE(handle.Get(), nullptr) << "a loop is never over";
+    EXPECT_NEAR(o->LocalScale().x, c.scale, 0.05f) << c.runFor;
+  }
+}
+
 TEST(CurveAnimation, ABadTrackIsIgnoredWithAWarning) {
   RegisterEngineComponents();
   HeadlessRuntime rt;
