@@ -440,7 +440,8 @@ bool GameSession::AnswerStore(const std::string& answer) {
       [&] {
         AfterFrame();
         engine::GameObject* dialog = runtime_.GetWorld().Find("TestStorePopup(Clone)");
-        engine::GameObject* b = dialog ? dialog->FindChild(std::string(button).substr(23)) : nullptr;
+        const std::string child(button);
+        engine::GameObject* b = dialog ? dialog->FindChild(child.substr(child.find('/') + 1)) : nullptr;
         return (b && IsPressable(*b)) || runtime_.Now() >= until;
       },
       kDialogWait + 1);

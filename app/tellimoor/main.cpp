@@ -55,10 +55,7 @@ class LogObserver : public BoardObserver {
  public:
   engine::Ref<Board> board;  // the board shown, for the grid it deals
 
-  void OnState(GAME_STATE s) override {
-    engine::Log::Info("board state " + std::string(GameStateName(s)));
-    if (s == GAME_STATE::WAITING_USER_SWAP) LogGrid();
-  }
+  void OnState(GAME_STATE s) override { engine::Log::Info("board state " + std::string(GameStateName(s))); }
   void OnSwap(int fi, int fj, int ti, int tj, bool valid) override {
     engine::Log::Info("swap (" + std::to_string(fi) + "," + std::to_string(fj) + ")->(" + std::to_string(ti) +
                       "," + std::to_string(tj) + ") " + (valid ? "valid" : "invalid"));
@@ -69,9 +66,18 @@ class LogObserver : public BoardObserver {
                       ", stars " + std::to_string(stars) + ", bonus " + std::to_string(bonus));
   }
 
- private:
   // The pieces the player has to move, as the board hands them over: each cell's colour (0 for
-  // none), and whether it is held (a cage, or a piece that does not move).
+  // none), and whether it is held (a cage, or a piece that does not move). Logged each time the
+  // board comes to rest and takes a swap again.
+  void LogGridWhenReady() {
+    Board* b = board.Get();
+    const bool ready = b && b->AcceptsInput();
+    if (ready && !ready_) LogGrid();
+    ready_ = ready;
+  }
+
+ private:
+  bool ready_ = false;
   void LogGrid() {
     Board* b = board.Get();
     if (!b || b->Rows() <= 0) return;
@@ -226,6 +232,7 @@ int RunWindow(const Options& o, const std::filesystem::path& level) {
         engine::Log::Info(line);
       }
     }
+    observer.LogGridWhenReady();
     cursor.BeforeFrame();
   });
 
