@@ -52,7 +52,7 @@ def price_tag(pos, size=34, color=WHITE, outline=BROWN, name="Price"):
     """A coin and a number beside it, centred together at `pos`."""
     return node(name, (200, 50), pos, children=[
         node("Coin", (42, 42), (-40, 0), components=[image("Sprites/UI/coin", raycastTarget=False)]),
-        node("Cost", (120, 46), (34, 0), components=[text("0", size, color, outline=outline, align="left")])])
+        node("Cost", (120, 46), (48, 0), components=[text("0", size, color, outline=outline, align="left")])])
 
 
 # ---------------------------------------------------------------- the win popup
@@ -102,11 +102,11 @@ def win_popup():
 
 def lose_popup():
     keep = button("KeepButton", (400, 116), (0, 70), "Sprites/UI/button_green", children=[
-        node("Label", (220, 60), (-80, 4), components=[text("+5 MOVES", 38)]),
-        price_tag((100, 4), name="Price")])
+        node("Label", (220, 60), (-75, 4), components=[text("+5 MOVES", 38)]),
+        price_tag((90, 4), name="Price")])
     skip = button("SkipButton", (400, 100), (0, -56), "Sprites/UI/button_blue", children=[
-        node("Label", (220, 56), (-80, 4), components=[text("SKIP LEVEL", 30)]),
-        price_tag((100, 4), 30, name="Price")])
+        node("Label", (220, 56), (-75, 4), components=[text("SKIP LEVEL", 30)]),
+        price_tag((90, 4), 30, name="Price")])
     replay1 = node("ReplayPos1", (300, 110), (0, -190), children=[
         button("ReplayButton", (300, 110), (0, 0), "Sprites/UI/button_retry")])
     replay2 = node("ReplayPos2", (260, 110), (-135, -190), active=False, children=[
@@ -187,7 +187,7 @@ def shop_popup(name, component, with_balance):
                      children=[node("Label", (140, 26), (0, 2), components=[text("BEST VALUE", 18)])])] if k == 6 else []
         cards.append(node(f"Pack{k}", (250, 165), (x, y), components=[image("Sprites/UI/popup_inner_panel")], children=[
             node("Heap", (120, 90), (-54, 22), components=[image(f"Sprites/UI/coin_pack_{k}", raycastTarget=False)]),
-            node("Coins", (120, 44), (60, 26), components=[text("0", 32, BROWN, outline="")]),
+            node("Coins", (130, 44), (56, 26), components=[text("0", 30, BROWN, outline="")]),
             node("CoinsLabel", (120, 24), (60, -2), components=[text("coins", 20, SOFT, outline="")]),
             button("Buy", (200, 60), (0, -46), "Sprites/UI/button_green", children=[
                 node("Price", (180, 44), (0, 3), components=[text("$0", 30)])])] + best))
