@@ -63,8 +63,13 @@ int InAppManager::PackOf(const std::string& productId) {
 int InAppManager::PackCoins(int pack) {
   const ConfigGameManager* c = engine::Find<ConfigGameManager>();
   if (!c) return 0;
-  const int coins[] = {0, c->product1Coin, c->product2Coin, c->product3Coin,
-                       c->product4Coin, c->product5Coin, c->product6Coin};
+  const int coins[] = {0,
+                       c->product1Coin,
+                       c->product2Coin,
+                       c->product3Coin,
+                       c->product4Coin,
+                       c->product5Coin,
+                       c->product6Coin};
   return pack >= 1 && pack <= 6 ? coins[pack] : 0;
 }
 
@@ -79,7 +84,8 @@ void InAppManager::BuyProduct(int pack) {
 }
 
 void InAppManager::OnPurchaseReport(const PurchaseReport& report) {
-  engine::EmitGameEvent("purchase", {{"product", report.productId}, {"result", PurchaseResultName(report.result)}});
+  engine::EmitGameEvent("purchase",
+                        {{"product", report.productId}, {"result", PurchaseResultName(report.result)}});
   switch (report.result) {
     case PurchaseResult::Success:
       PurchaseSuccess(report.productId, report.transactionId);

@@ -11,7 +11,6 @@
 #include "engine/render/Graphic.h"
 #include "ui/AnimatedButton.h"
 #include "ui/NumberCoin.h"
-#include "ui/Popup.h"
 
 namespace {
 
@@ -86,24 +85,17 @@ void Package::Awake() {
   bind("beginFiveMoves", beginFiveMoves);
   bind("beginRainbow", beginRainbow);
   bind("beginBombBreaker", beginBombBreaker);
-  bind("closeButton", closeButton);
-  if (auto* b = engine::ComponentOf<AnimatedButton>(closeButton))
-    b->AddListener([this] {
-      if (closed_) return;
-      closed_ = true;
-      ButtonClickAudio();
-      if (auto* popup = Object().GetComponent<Popup>()) popup->Close();
-    });
 }
 
 void Package::Start() {
   const std::pair<engine::ObjectHandle, int> labels[] = {
-      {singleBreaker, GameData::GetSingleBreaker()},   {rowBreaker, GameData::GetRowBreaker()},
-      {colBreaker, GameData::GetColumnBreaker()},      {rainbowBreaker, GameData::GetRainbowBreaker()},
-      {ovenBreaker, GameData::GetOvenBreaker()},       {beginFiveMoves, GameData::GetBeginFiveMoves()},
-      {beginRainbow, GameData::GetBeginRainbow()},     {beginBombBreaker, GameData::GetBeginBombBreaker()}};
+      {singleBreaker, GameData::GetSingleBreaker()}, {rowBreaker, GameData::GetRowBreaker()},
+      {colBreaker, GameData::GetColumnBreaker()},    {rainbowBreaker, GameData::GetRainbowBreaker()},
+      {ovenBreaker, GameData::GetOvenBreaker()},     {beginFiveMoves, GameData::GetBeginFiveMoves()},
+      {beginRainbow, GameData::GetBeginRainbow()},   {beginBombBreaker, GameData::GetBeginBombBreaker()}};
   for (const auto& [label, stock] : labels)
-    if (auto* t = engine::ComponentOf<engine::Text>(label)) t->text = std::string("x").append(std::to_string(stock));
+    if (auto* t = engine::ComponentOf<engine::Text>(label))
+      t->text = std::string("x").append(std::to_string(stock));
 }
 
 void Package::ButtonClickAudio() {

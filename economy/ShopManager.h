@@ -28,11 +28,12 @@ class ShopManager : public engine::Component {
   engine::ChildPaths paths_;
 };
 
-// The booster inventory popup of the map: the stock of each of the eight boosters.
+// The booster inventory popup of the map: the stock of each of the eight boosters. (Its close
+// button is a ClosePopupButton.)
 class Package : public engine::Component {
  public:
   engine::ObjectHandle singleBreaker, rowBreaker, colBreaker, rainbowBreaker, ovenBreaker, beginFiveMoves,
-      beginRainbow, beginBombBreaker, closeButton;
+      beginRainbow, beginBombBreaker;
 
   void ButtonClickAudio();
 
@@ -42,5 +43,4 @@ class Package : public engine::Component {
 
  private:
   engine::ChildPaths paths_;
-  bool closed_ = false;
 };

@@ -29,14 +29,20 @@ std::string PriceText(float dollars) {
 float PackPrice(int pack) {
   const ConfigGameManager* c = engine::Find<ConfigGameManager>();
   if (!c) return 0;
-  const float prices[] = {0, c->product1Price, c->product2Price, c->product3Price,
-                          c->product4Price, c->product5Price, c->product6Price};
+  const float prices[] = {0,
+                          c->product1Price,
+                          c->product2Price,
+                          c->product3Price,
+                          c->product4Price,
+                          c->product5Price,
+                          c->product6Price};
   return pack >= 1 && pack <= 6 ? prices[pack] : 0;
 }
 
 std::string WithThousands(int value) {
   std::string digits = std::to_string(value);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+    digits.insert(static_cast<std::size_t>(at), ",");
   return digits;
 }
 
@@ -58,7 +64,8 @@ void TestStore::Start() {
 
 std::vector<StoreProduct> TestStore::Products() const {
   std::vector<StoreProduct> out;
-  for (int pack = 1; pack <= 6; ++pack) out.push_back({InAppManager::ProductId(pack), PriceText(PackPrice(pack))});
+  for (int pack = 1; pack <= 6; ++pack)
+    out.push_back({InAppManager::ProductId(pack), PriceText(PackPrice(pack))});
   return out;
 }
 
@@ -125,7 +132,9 @@ void TestStoreDialog::Awake() {
   paths_.Bind(Object(), "cancelButton", cancelButton);
   paths_.Bind(Object(), "failButton", failButton);
   const std::pair<engine::ObjectHandle, PurchaseResult> buttons[] = {
-      {buyButton, PurchaseResult::Success}, {cancelButton, PurchaseResult::Cancelled}, {failButton, PurchaseResult::Failed}};
+      {buyButton, PurchaseResult::Success},
+      {cancelButton, PurchaseResult::Cancelled},
+      {failButton, PurchaseResult::Failed}};
   for (const auto& [button, result] : buttons)
     if (auto* b = engine::ComponentOf<AnimatedButton>(button)) {
       const PurchaseResult r = result;
@@ -136,8 +145,8 @@ void TestStoreDialog::Awake() {
 void TestStoreDialog::Show(const std::string& productId) {
   const int pack = InAppManager::PackOf(productId);
   if (auto* t = engine::ComponentOf<engine::Text>(message))
-    t->text = "Buy " + WithThousands(InAppManager::PackCoins(pack)) + " coins for " + PriceText(PackPrice(pack)) +
-              "?\nThis is a test store: no money is taken.";
+    t->text = "Buy " + WithThousands(InAppManager::PackCoins(pack)) + " coins for " +
+              PriceText(PackPrice(pack)) + "?\nThis is a test store: no money is taken.";
 }
 
 void TestStoreDialog::Choose(PurchaseResult result) {

@@ -141,7 +141,8 @@ double Rate(const Board& b, const ScenarioAction& a) {
 
 }  // namespace
 
-ScenarioAction ChooseSwap(const Board& b, const std::vector<ScenarioAction>& swaps, BotOptions::Policy policy) {
+ScenarioAction ChooseSwap(const Board& b, const std::vector<ScenarioAction>& swaps,
+                          BotOptions::Policy policy) {
   if (policy == BotOptions::Policy::Random)
     return swaps[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(swaps.size())))];
   double best = -1;

@@ -46,4 +46,5 @@ class Board;
 struct ScenarioAction;
 // The swap the bot's policy makes among `swaps` (not empty): the best rated, a random one of the
 // best on a tie, or any at random.
-ScenarioAction ChooseSwap(const Board& board, const std::vector<ScenarioAction>& swaps, BotOptions::Policy policy);
+ScenarioAction ChooseSwap(const Board& board, const std::vector<ScenarioAction>& swaps,
+                          BotOptions::Policy policy);

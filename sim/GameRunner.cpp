@@ -7,8 +7,8 @@
 #include "board/Booster.h"
 #include "board/HelpSwap.h"
 #include "board/LevelLoader.h"
-#include "economy/TestStore.h"
 #include "data/GameData.h"
+#include "economy/TestStore.h"
 #include "engine/backend/headless/HeadlessRuntime.h"
 #include "engine/core/GameEvents.h"
 #include "engine/core/GameObject.h"
@@ -21,11 +21,11 @@
 #include "scenes/MapScene.h"
 #include "scenes/flow/Transition.h"
 #include "setup/GameSetup.h"
-#include "ui/Popup.h"
 #include "sim/Bot.h"
 #include "sim/LegalSwaps.h"
 #include "sim/ScenarioRunner.h"
 #include "sim/TraceWriter.h"
+#include "ui/Popup.h"
 
 using nlohmann::json;
 
@@ -43,10 +43,12 @@ std::optional<std::vector<GameAction>> ParseGameActions(const std::string& text,
       const char* key = only("button") ? "button" : only("until") ? "until" : "read";
       if (!a[key].is_string() || a[key].get<std::string>().empty()) {
         error = at + "\"" + key + "\" takes a " +
-                (only("until") ? "scene name" : only("button") ? "button's path or name" : "path or name");
+                (only("until")    ? "scene name"
+                 : only("button") ? "button's path or name"
+                                  : "path or name");
         return std::nullopt;
       }
-      act.kind = only("button") ? GameAction::Kind::Button
+      act.kind = only("button")  ? GameAction::Kind::Button
                  : only("until") ? GameAction::Kind::Until
                                  : GameAction::Kind::Read;
       act.text = a[key].get<std::string>();
@@ -404,7 +406,8 @@ bool GameSession::Read(const std::string& wanted) {
     if (found || o->IsDestroyed()) return;
     const std::string path = o->Path();
     if (path == wanted || o->Name() == wanted ||
-        (path.size() > wanted.size() && path.compare(path.size() - wanted.size(), wanted.size(), wanted) == 0 &&
+        (path.size() > wanted.size() &&
+         path.compare(path.size() - wanted.size(), wanted.size(), wanted) == 0 &&
          path[path.size() - wanted.size() - 1] == '/')) {
       found = o;
       return;
@@ -433,7 +436,7 @@ bool GameSession::AnswerStore(const std::string& answer) {
   // a script waiting for nothing.
   constexpr double kDialogWait = 10;
   const double until = runtime_.Now() + kDialogWait;
-  const char* button = answer == "accept" ? "TestStorePopup(Clone)/BuyButton"
+  const char* button = answer == "accept"   ? "TestStorePopup(Clone)/BuyButton"
                        : answer == "cancel" ? "TestStorePopup(Clone)/Close"
                                             : "TestStorePopup(Clone)/FailButton";
   const bool open = runtime_.RunUntil(

@@ -191,8 +191,9 @@ def shop_popup(name, component, with_balance):
             node("CoinsLabel", (120, 24), (60, -2), components=[text("coins", 20, SOFT, outline="")]),
             button("Buy", (200, 60), (0, -46), "Sprites/UI/button_green", children=[
                 node("Price", (180, 44), (0, 3), components=[text("$0", 30)])])] + best))
-    children = [node("Packs", (560, 540), (0, -40), children=cards), close_button((255, 315))]
-    settings = {"type": component, "closeButton": "Close"}
+    children = [node("Packs", (560, 540), (0, -40), children=cards),
+                close_button((255, 315), extra=[{"type": "ClosePopupButton"}])]
+    settings = {"type": component}
     if with_balance:
         children.insert(0, coin_bar("CoinBar", (0, 250)))
         settings["coinAmount"] = "CoinBar/Amount"
@@ -221,7 +222,7 @@ def package_popup():
                 ("beginRainbow", "booster_begin_rainbow", "Rainbow start"),
                 ("beginBombBreaker", "booster_begin_bomb", "Bomb start")]
     items = []
-    settings = {"type": "Package", "closeButton": "Close"}
+    settings = {"type": "Package"}
     for k, (key, icon, label) in enumerate(boosters):
         x = -135 if k % 2 == 0 else 135
         y = 190 - 120 * (k // 2)
@@ -236,7 +237,7 @@ def package_popup():
         node("Items", (560, 520), (0, -20), children=items),
         node("Hint", (500, 30), (0, -292), components=[text("Run out? Tap a booster to buy more.", 22, SOFT,
                                                              outline="")]),
-        close_button((255, 315))])
+        close_button((255, 315), extra=[{"type": "ClosePopupButton"}])])
     popup["components"].append(settings)
     return popup
 

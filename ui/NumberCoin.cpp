@@ -33,5 +33,6 @@ void NumberCoin::OnDestroy() {
 }
 
 void NumberCoin::UpdateCoinText() {
-  if (auto* t = engine::ComponentOf<engine::Text>(txtNumber)) t->text = std::to_string(GameData::GetPlayerCoin());
+  if (auto* t = engine::ComponentOf<engine::Text>(txtNumber))
+    t->text = std::to_string(GameData::GetPlayerCoin());
 }

@@ -6,13 +6,14 @@
 #include "board/level/PlayingLevel.h"
 #include "config/ConfigGameManager.h"
 #include "data/GameData.h"
-#include "engine/core/Log.h"
-#include "engine/core/Tween.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonSettings.h"
+#include "engine/core/Log.h"
+#include "engine/core/Tween.h"
 #include "engine/core/World.h"
 #include "engine/render/Graphic.h"
 #include "ui/AnimatedButton.h"
+#include "ui/BoosterStock.h"
 #include "ui/Popup.h"
 #include "ui/PopupOpener.h"
 #include "ui/UILevelPopup.h"
@@ -81,52 +82,6 @@ int UIBoosterPopup::Price(BOOSTER_TYPE booster, int package) {
   }
 }
 
-int UIBoosterPopup::Stock(BOOSTER_TYPE booster) {
-  switch (booster) {
-    case BOOSTER_TYPE::SINGLE_BREAKER:
-      return GameData::GetSingleBreaker();
-    case BOOSTER_TYPE::COLUMN_BREAKER:
-      return GameData::GetColumnBreaker();
-    case BOOSTER_TYPE::ROW_BREAKER:
-      return GameData::GetRowBreaker();
-    case BOOSTER_TYPE::RAINBOW_BREAKER:
-      return GameData::GetRainbowBreaker();
-    case BOOSTER_TYPE::OVEN_BREAKER:
-      return GameData::GetOvenBreaker();
-    case BOOSTER_TYPE::BEGIN_FIVE_MOVES:
-      return GameData::GetBeginFiveMoves();
-    case BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER:
-      return GameData::GetBeginRainbow();
-    case BOOSTER_TYPE::BEGIN_BOMB_BREAKER:
-      return GameData::GetBeginBombBreaker();
-    default:
-      return 0;
-  }
-}
-
-void UIBoosterPopup::SetStock(BOOSTER_TYPE booster, int count) {
-  switch (booster) {
-    case BOOSTER_TYPE::SINGLE_BREAKER:
-      return GameData::SaveSingleBreaker(count);
-    case BOOSTER_TYPE::COLUMN_BREAKER:
-      return GameData::SaveColumnBreaker(count);
-    case BOOSTER_TYPE::ROW_BREAKER:
-      return GameData::SaveRowBreaker(count);
-    case BOOSTER_TYPE::RAINBOW_BREAKER:
-      return GameData::SaveRainbowBreaker(count);
-    case BOOSTER_TYPE::OVEN_BREAKER:
-      return GameData::SaveOvenBreaker(count);
-    case BOOSTER_TYPE::BEGIN_FIVE_MOVES:
-      return GameData::SaveBeginFiveMoves(count);
-    case BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER:
-      return GameData::SaveBeginRainbow(count);
-    case BOOSTER_TYPE::BEGIN_BOMB_BREAKER:
-      return GameData::SaveBeginBombBreaker(count);
-    default:
-      return;
-  }
-}
-
 void UIBoosterPopup::Configure(const nlohmann::json& s) {
   paths_.Keep(s);
   if (std::string name; engine::ReadSetting(s, "booster", name))
@@ -156,8 +111,10 @@ void UIBoosterPopup::Awake() {
   bind("buyButton2", buyButton2);
   bind("scriptNumberCoin", scriptNumberCoin);
   bind("videoFreeCoinPopup", videoFreeCoinPopup);
-  if (auto* b = engine::ComponentOf<AnimatedButton>(buyButton1)) b->AddListener([this] { BuyButtonClick(1); });
-  if (auto* b = engine::ComponentOf<AnimatedButton>(buyButton2)) b->AddListener([this] { BuyButtonClick(2); });
+  if (auto* b = engine::ComponentOf<AnimatedButton>(buyButton1))
+    b->AddListener([this] { BuyButtonClick(1); });
+  if (auto* b = engine::ComponentOf<AnimatedButton>(buyButton2))
+    b->AddListener([this] { BuyButtonClick(2); });
 }
 
 void UIBoosterPopup::Start() {
@@ -189,7 +146,8 @@ void UIBoosterPopup::BuyButtonClick(int package) {
   StartSequence(ClearClicking(), "ClearClicking");
   const ConfigGameManager* config = engine::Find<ConfigGameManager>();
   const int price = Price(booster, package);
-  const int amount = price > 0 && config ? (package == 1 ? config->package1Amount : config->package2Amount) : 0;
+  const int amount =
+      price > 0 && config ? (package == 1 ? config->package1Amount : config->package2Amount) : 0;
   const int coins = GameData::GetPlayerCoin();
   if (coins < price) {
     NotEnoughCoins(package);
@@ -198,7 +156,7 @@ void UIBoosterPopup::BuyButtonClick(int package) {
   GameData::SavePlayerCoin(coins - price);
   if (AudioManager* audio = engine::Find<AudioManager>()) audio->CoinPayAudio();
   // Set, not added: the popup is only offered while the stock is empty.
-  SetStock(booster, amount);
+  SetBoosterStock(booster, amount);
   // The analytics service comes later; until then the design event goes to the log.
   const PlayingLevel* playing = PlayingLevel::Find();
   engine::Log::Info(std::string("BUY_ITEM:") + AnalyticsKind(booster) + ":CUR_LEVEL_" +
@@ -216,7 +174,8 @@ void UIBoosterPopup::BuyButtonClick(int package) {
 }
 
 void UIBoosterPopup::NotEnoughCoins(int package) {
-  if (auto* opener = engine::ComponentOf<PopupOpener>(videoFreeCoinPopup); opener && !opener->popupPrefab.empty()) {
+  if (auto* opener = engine::ComponentOf<PopupOpener>(videoFreeCoinPopup);
+      opener && !opener->popupPrefab.empty()) {
     opener->OpenPopup();
     return;
   }

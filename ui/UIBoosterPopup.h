@@ -26,9 +26,6 @@ class UIBoosterPopup : public engine::Component {
 
   // The two prices of a booster (pack 1 or 2); 0 for a booster or pack outside the price list.
   static int Price(BOOSTER_TYPE booster, int package);
-  // The stored stock of any of the eight boosters, and setting it.
-  static int Stock(BOOSTER_TYPE booster);
-  static void SetStock(BOOSTER_TYPE booster, int count);
   // Buys pack 1 or 2: at most one purchase a second; too few coins opens the free-coins popup.
   void BuyButtonClick(int package);
   // Told the new stock after a purchase (before the popup closes).

@@ -13,10 +13,10 @@
 #include "engine/render/Graphic.h"
 #include "scenes/flow/SceneTransition.h"
 #include "ui/AnimatedButton.h"
+#include "ui/BoosterStock.h"
 #include "ui/Popup.h"
 #include "ui/PopupOpener.h"
 #include "ui/TargetIcon.h"
-#include "ui/UIBoosterPopup.h"
 
 namespace {
 
@@ -128,7 +128,7 @@ void UILevelPopup::Start() {
                          config ? config->beginBombBreakerLevel : 0};
   for (int k = 0; k < 3; ++k) {
     avaialbe[k] = unlock[k] <= level;
-    const int stock = UIBoosterPopup::Stock(kBoosters[k]);
+    const int stock = BoosterStock(kBoosters[k]);
     Show(tick[k], false);
     if (avaialbe[k]) {
       SetText(number[k], stock < 1 ? "0" : std::to_string(stock));
@@ -159,14 +159,14 @@ void UILevelPopup::SetChosen(int k, bool chosen) {
   if (!c || k < 1 || k > 3) return;
   (k == 1 ? c->beginFiveMoves : k == 2 ? c->beginRainbow : c->beginBombBreaker) = chosen;
   Show(tick[k - 1], chosen);
-  Show(number[k - 1], !chosen && UIBoosterPopup::Stock(kBoosters[k - 1]) >= 1);
+  Show(number[k - 1], !chosen && BoosterStock(kBoosters[k - 1]) >= 1);
 }
 
 void UILevelPopup::BeginBoosterClick(int k) {
   if (k < 1 || k > 3 || !avaialbe[k - 1] || playing_) return;
   // The tutorial's first map step before levels 10, 20 and 23 comes with the tutorial.
   ButtonClickAudio();
-  if (UIBoosterPopup::Stock(kBoosters[k - 1]) < 1) {
+  if (BoosterStock(kBoosters[k - 1]) < 1) {
     if (auto* opener = engine::ComponentOf<PopupOpener>(beginBoosterPopup[k - 1])) {
       const std::string open = "BeginBooster" + std::to_string(k) + "Popup(Clone)";
       if (!GetWorld().Find(open)) opener->OpenPopup();
@@ -179,7 +179,7 @@ void UILevelPopup::BeginBoosterClick(int k) {
 void UILevelPopup::BeginBoosterBought(BOOSTER_TYPE boosterType) {
   for (int k = 0; k < 3; ++k) {
     if (kBoosters[k] != boosterType) continue;
-    SetText(number[k], std::to_string(UIBoosterPopup::Stock(kBoosters[k])));
+    SetText(number[k], std::to_string(BoosterStock(kBoosters[k])));
     Show(add[k], false);
     BeginBoosterClick(k + 1);
   }

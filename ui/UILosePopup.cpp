@@ -14,8 +14,8 @@
 #include "engine/render/Graphic.h"
 #include "scenes/flow/SceneTransition.h"
 #include "ui/AnimatedButton.h"
-#include "ui/PopupOpener.h"
 #include "ui/LevelEndRules.h"
+#include "ui/PopupOpener.h"
 
 namespace {
 
@@ -58,8 +58,10 @@ void UILosePopup::Awake() {
   bind("replayButton2", replayButton2);
   bind("exitButton", exitButton);
   const std::pair<engine::ObjectHandle, void (UILosePopup::*)()> buttons[] = {
-      {keepButton, &UILosePopup::KeepButtonClick},     {skipButton, &UILosePopup::SkipButtonClick},
-      {replayButton, &UILosePopup::ReplayButtonClick}, {replayButton2, &UILosePopup::ReplayButtonClick},
+      {keepButton, &UILosePopup::KeepButtonClick},
+      {skipButton, &UILosePopup::SkipButtonClick},
+      {replayButton, &UILosePopup::ReplayButtonClick},
+      {replayButton2, &UILosePopup::ReplayButtonClick},
       {exitButton, &UILosePopup::ExitButtonClick}};
   for (const auto& [button, click] : buttons)
     if (auto* b = engine::ComponentOf<AnimatedButton>(button)) {
@@ -103,7 +105,8 @@ bool UILosePopup::CheckVideoRewardAvailable() const {
 
 void UILosePopup::ShowPrices() {
   SetText(keepCost, std::to_string(KeepPlayingCost(continuesBought_)));
-  if (const ConfigGameManager* c = engine::Find<ConfigGameManager>()) SetText(skipCost, std::to_string(c->skipLevelCost));
+  if (const ConfigGameManager* c = engine::Find<ConfigGameManager>())
+    SetText(skipCost, std::to_string(c->skipLevelCost));
 }
 
 void UILosePopup::UpdateCoinText() {
@@ -111,7 +114,8 @@ void UILosePopup::UpdateCoinText() {
 }
 
 void UILosePopup::NotEnoughCoins(engine::ObjectHandle price) {
-  if (auto* opener = engine::ComponentOf<PopupOpener>(videoFreeCoinPopup); opener && !opener->popupPrefab.empty()) {
+  if (auto* opener = engine::ComponentOf<PopupOpener>(videoFreeCoinPopup);
+      opener && !opener->popupPrefab.empty()) {
     opener->OpenPopup();
     return;
   }
@@ -133,8 +137,8 @@ void UILosePopup::KeepButtonClick() {
   if (AudioManager* audio = engine::Find<AudioManager>()) audio->CoinPayAudio();
   const std::string key = "REVIVE_LEVEL_" + std::to_string(LevelName);
   const int n = engine::Preferences::GetInt(key, 1);
-  engine::Log::Info("REVIVE_BY25COIN:Level_" + std::to_string(LevelName) + ":CurCoin_" + std::to_string(coins) +
-                    ":CountTime_" + std::to_string(n));
+  engine::Log::Info("REVIVE_BY25COIN:Level_" + std::to_string(LevelName) + ":CurCoin_" +
+                    std::to_string(coins) + ":CountTime_" + std::to_string(n));
   engine::Preferences::SetInt(key, n + 1);
   GameData::SavePlayerCoin(coins - price);
   auto action = onContinue_;
@@ -153,7 +157,8 @@ void UILosePopup::SkipButtonClick() {
   }
   leaving_ = true;
   if (AudioManager* audio = engine::Find<AudioManager>()) audio->CoinPayAudio();
-  engine::Log::Info("REVIVE_BYSKIP1000:Level_" + std::to_string(LevelName) + ":CurCoin_" + std::to_string(coins));
+  engine::Log::Info("REVIVE_BYSKIP1000:Level_" + std::to_string(LevelName) + ":CurCoin_" +
+                    std::to_string(coins));
   GameData::SavePlayerCoin(coins - price);
   if (onSkip_) onSkip_();
   SetAutoPopupAfter(LevelName);

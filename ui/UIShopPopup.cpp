@@ -10,8 +10,6 @@
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/render/Graphic.h"
-#include "ui/AnimatedButton.h"
-#include "ui/Popup.h"
 
 namespace {
 
@@ -21,7 +19,8 @@ void SetText(engine::ObjectHandle h, const std::string& value) {
 
 std::string WithThousands(int value) {
   std::string digits = std::to_string(value);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+    digits.insert(static_cast<std::size_t>(at), ",");
   return digits;
 }
 
@@ -43,14 +42,6 @@ void UIShopPacks::Awake() {
     paths_.Bind(Object(), "coin" + n, coin[k]);
     paths_.Bind(Object(), "cost" + n, cost[k]);
   }
-  paths_.Bind(Object(), "closeButton", closeButton);
-  if (auto* b = engine::ComponentOf<AnimatedButton>(closeButton))
-    b->AddListener([this] {
-      if (closed_) return;
-      closed_ = true;
-      ButtonClickAudio();
-      if (auto* popup = Object().GetComponent<Popup>()) popup->Close();
-    });
 }
 
 void UIShopPacks::Start() {
@@ -94,5 +85,6 @@ void UIShopPopupMap::Start() {
   // The bar at the top edge of a 720-unit-wide layout, whatever the screen's shape.
   const engine::Screen& screen = GetWorld().Service<engine::Screen>();
   if (engine::GameObject* bar = topBar.Get(); bar && screen.width > 0)
-    bar->SetLocalPosition({0, static_cast<float>(screen.height) / static_cast<float>(screen.width) * 720.0f * 0.5f, 0});
+    bar->SetLocalPosition(
+        {0, static_cast<float>(screen.height) / static_cast<float>(screen.width) * 720.0f * 0.5f, 0});
 }

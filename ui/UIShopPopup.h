@@ -7,10 +7,10 @@
 
 // The coin shop's six packs as both shop popups show them: the coins of each and its price ("$"
 // and the configured number). Buying is the shop's ShopManager on the same popup. Widgets are
-// bound by path.
+// bound by path; the close button is a ClosePopupButton.
 class UIShopPacks : public engine::Component {
  public:
-  engine::ObjectHandle coin[6], cost[6], closeButton;
+  engine::ObjectHandle coin[6], cost[6];
 
   // "$4.99" for 4.99: the configured price as a plain decimal number.
   static std::string PriceText(float dollars);
@@ -22,9 +22,6 @@ class UIShopPacks : public engine::Component {
 
  protected:
   engine::ChildPaths paths_;
-
- private:
-  bool closed_ = false;
 };
 
 // The play scene's coin shop, with the balance on it.

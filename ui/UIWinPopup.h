@@ -20,8 +20,8 @@ class UIWinPopup : public engine::Component {
   // The coin bar of the play scene ("CoinBar/Coin Amount", "CoinBar/BtnShopCoin"): its counter,
   // and its button, where the bonus coins fly; the flying coin's template and the flights' parent.
   engine::ObjectHandle coinText, objTargetCoin, objCoin, objCoinTrans;
-  float duration = 0.25f;  // the coin counter's count
-  std::string coinPrefab;  // the flying coin
+  float duration = 0.25f;           // the coin counter's count
+  std::string coinPrefab;           // the flying coin
   engine::ObjectHandle toMap;       // the object whose scene transition leads to the map
   engine::ObjectHandle nextButton;  // sets the next level's popup to open on the map, then goes there
   int m_iBestScore = 0, m_iCurScore = 0;

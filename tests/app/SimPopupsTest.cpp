@@ -45,10 +45,12 @@ struct GameRun {
 constexpr const char* kToMap =
     R"j({"until": "1.HomeScene"}, {"button": "StartButton"}, {"until": "2.MapScene_World1"})j";
 
-GameRun Play(const testsupport::TempDir& dir, const std::string& steps, int seed, const char* config = nullptr) {
+GameRun Play(const testsupport::TempDir& dir, const std::string& steps, int seed,
+             const char* config = nullptr) {
   const fs::path actions = dir.Write("actions.json", "[" + std::string(kToMap) + ", " + steps + "]");
-  std::vector<std::string> args{"run",        "--actions", actions.string(), "--data-dir", (dir / "data").string(),
-                                "--seed", std::to_string(seed)};
+  std::vector<std::string> args{
+      "run",    "--actions",         actions.string(), "--data-dir", (dir / "data").string(),
+      "--seed", std::to_string(seed)};
   if (config) args.insert(args.end(), {"--config", dir.Write("config.json", config).string()});
   GameRun r{Sim(dir, args), {}};
   std::istringstream lines(r.sim.out);
@@ -121,16 +123,20 @@ TEST(SimPopups, ContinuesCostMoreEachTimeAndTheExitLeadsToTheMap) {
   testsupport::TempDir dir;
   const std::string lose = R"j({"autoplay": "random"}, {"read": "LosePopup(Clone)/KeepButton/Price/Cost"},
       {"read": "LosePopup(Clone)/CoinBar/Amount"})j";
-  const GameRun r = Play(dir, R"j({"level": 37}, {"button": "LevelPopup(Clone)/PlayButton"}, {"until": "3.PlayScene"},
-      )j" + lose + R"j(, {"button": "LosePopup(Clone)/KeepButton"}, )j" + lose +
-                              R"j(, {"button": "LosePopup(Clone)/KeepButton"}, )j" + lose +
-                              R"j(, {"button": "LosePopup(Clone)/KeepButton"}, {"wait": 1},
+  const GameRun r =
+      Play(dir,
+           R"j({"level": 37}, {"button": "LevelPopup(Clone)/PlayButton"}, {"until": "3.PlayScene"},
+      )j" + lose +
+               R"j(, {"button": "LosePopup(Clone)/KeepButton"}, )j" + lose +
+               R"j(, {"button": "LosePopup(Clone)/KeepButton"}, )j" + lose +
+               R"j(, {"button": "LosePopup(Clone)/KeepButton"}, {"wait": 1},
       {"read": "LosePopup(Clone)"}, {"button": "LosePopup(Clone)/Close"}, {"until": "2.MapScene_World1"})j",
-                     1, R"j({"levelActive": 37, "coins": 75})j");
+           1, R"j({"levelActive": 37, "coins": 75})j");
   ASSERT_EQ(r.sim.status, 0) << r.sim.err;
   std::vector<std::string> ends, prices, shownCoins;
   for (const json& e : r.Of("end")) ends.push_back(e["result"]);
-  ASSERT_EQ(ends, (std::vector<std::string>{"lose", "lose", "lose"})) << "seed 1 no longer loses level 37 thrice";
+  ASSERT_EQ(ends, (std::vector<std::string>{"lose", "lose", "lose"}))
+      << "seed 1 no longer loses level 37 thrice";
   for (const json& e : r.Of("read")) {
     const std::string path = e["path"];
     if (path.ends_with("Price/Cost")) prices.push_back(e["text"]);
@@ -162,14 +168,15 @@ TEST(SimPopups, ContinuesCostMoreEachTimeAndTheExitLeadsToTheMap) {
 // exact price is chosen at once in the level popup and taken when the level starts.
 TEST(SimPopups, ABoosterBoughtFromTheLevelPopupIsChosenAtOnce) {
   testsupport::TempDir dir;
-  const GameRun r = Play(dir, R"j({"level": 12}, {"button": "LevelPopup(Clone)/Boosters/Booster1"}, {"wait": 0.6},
+  const GameRun r =
+      Play(dir, R"j({"level": 12}, {"button": "LevelPopup(Clone)/Boosters/Booster1"}, {"wait": 0.6},
       {"button": "BeginBooster1Popup(Clone)/Pack2"}, {"wait": 1.2},
       {"read": "BeginBooster1Popup(Clone)"}, {"read": "LevelPopup(Clone)/Boosters/Booster1/Tick"},
       {"button": "BeginBooster1Popup(Clone)/Pack1"}, {"wait": 1},
       {"read": "LevelPopup(Clone)/Boosters/Booster1/Tick"}, {"read": "LevelPopup(Clone)/Boosters/Booster1/Badge/Number"},
       {"read": "MapScene/HUD/CoinBar/Amount"}, {"read": "LevelPopup(Clone)/Boosters/Booster2/Locked/Text"},
       {"button": "LevelPopup(Clone)/PlayButton"}, {"until": "3.PlayScene"}, {"wait": 5})j",
-                     1, R"j({"levelActive": 12, "coins": 60})j");
+           1, R"j({"levelActive": 12, "coins": 60})j");
   ASSERT_EQ(r.sim.status, 0) << r.sim.err;
   std::vector<std::string> popups;
   for (const json& e : r.Of("popup")) popups.push_back(e["name"]);
@@ -199,10 +206,11 @@ TEST(SimPopups, TheCoinShopCreditsEachPurchaseOnce) {
       {"button": "ShopPopupMap(Clone)/Packs/Pack1/Buy"}, {"store": "cancel"}, {"wait": 1.2},
       {"button": "ShopPopupMap(Clone)/Packs/Pack2/Buy"}, {"store": "fail"}, {"wait": 0.6},
       {"read": "ShopPopupMap(Clone)/TopBar/CoinBar/Amount"}, {"read": "ShopPopupMap(Clone)/Packs/Pack6/Buy/Price"})j",
-                     1);
+                         1);
   ASSERT_EQ(r.sim.status, 0) << r.sim.err;
   std::vector<std::string> purchases;
-  for (const json& e : r.Of("purchase")) purchases.push_back(e["product"].get<std::string>() + " " + e["result"].get<std::string>());
+  for (const json& e : r.Of("purchase"))
+    purchases.push_back(e["product"].get<std::string>() + " " + e["result"].get<std::string>());
   EXPECT_EQ(purchases, (std::vector<std::string>{"product_3 success", "product_3 success", "product_1 cancel",
                                                  "product_2 fail"}));
   EXPECT_EQ(r.Coins(), std::vector<int>{1150}) << "credited once";

@@ -3,9 +3,9 @@
 #include "board/Booster.h"
 #include "board/Item.h"
 #include "data/GameData.h"
-#include "ui/UILosePopup.h"
 #include "engine/platform/DataDirectory.h"
 #include "tests/board/ScenarioFixture.h"
+#include "ui/UILosePopup.h"
 
 using nlohmann::json;
 using namespace scenario;
@@ -175,7 +175,8 @@ TEST_F(LevelFlow, RunningOutOfMovesLoses) {
 TEST_F(LevelFlow, AContinueGivesFiveMovesAndChecksTheBoardForAMoveAgain) {
   LevelExtras extras;
   extras.properties = {{"moves", "1"}};
-  LiveSession s(LevelFile(dir, 5, 5, {{2, 0, 'B'}, {2, 1, 'B'}, {2, 2, 'G'}, {2, 3, 'B'}}, extras), R"({"coins": 60})");
+  LiveSession s(LevelFile(dir, 5, 5, {{2, 0, 'B'}, {2, 1, 'B'}, {2, 2, 'G'}, {2, 3, 'B'}}, extras),
+                R"({"coins": 60})");
   ASSERT_TRUE(s.Started());
   ScenarioAction swap;
   swap.kind = ScenarioAction::Kind::Swap;

@@ -48,7 +48,8 @@ class ResultWindow : public ::testing::Test {
       // A drag before the pieces have settled is not taken: make it again from the same board.
       if (!s_.WaitLine(R"(swap \(\d+,\d+\)->\(\d+,\d+\) valid)", 5, from)) from = at;
     }
-    return ::testing::AssertionFailure() << popup << " did not open after " << maxSwaps << " swaps\n" << Tail();
+    return ::testing::AssertionFailure() << popup << " did not open after " << maxSwaps << " swaps\n"
+                                         << Tail();
   }
 
   // The game's log of the board's last moves, without the interface's places.
@@ -172,7 +173,8 @@ TEST_F(ResultWindow, WinningLevelOneCountsUpAndTheMapOpensTheNextLevel) {
 // The coin shop opened from its coin bar sells through the test store, which says it takes no
 // money, and the coins bought show on the lose popup beneath; the continue then gives five moves.
 TEST_F(ResultWindow, LosingOffersAContinueAndTheShopSellsThroughTheTestStore) {
-  nlohmann::json level = nlohmann::json::parse(std::ifstream(fs::path(TELLIMOOR_TEST_RESOURCES) / "Levels/1.json"));
+  nlohmann::json level =
+      nlohmann::json::parse(std::ifstream(fs::path(TELLIMOOR_TEST_RESOURCES) / "Levels/1.json"));
   level["properties"]["moves"] = "2";
   level["properties"]["target_1"] = "2,200,1";
   const fs::path file = s_.Scratch() / "hard.json";
@@ -232,7 +234,8 @@ TEST_F(ResultWindow, LosingOffersAContinueAndTheShopSellsThroughTheTestStore) {
   ASSERT_TRUE(s_.WaitLine("moves left 5", 20, continuing)) << s_.Log().substr(buying);
   ASSERT_TRUE(s_.WaitLine(R"(event coins \{"value":205\})", 20, continuing));
   ASSERT_TRUE(s_.WaitLine("board state WAITING_USER_SWAP", 20, continuing));
-  EXPECT_EQ(ReadDigits("CanvasUITop/TopBar/MovesPlate/Moves", "5"), "5") << "the top bar shows the five moves";
+  EXPECT_EQ(ReadDigits("CanvasUITop/TopBar/MovesPlate/Moves", "5"), "5")
+      << "the top bar shows the five moves";
   // The five moves play on to a second loss, whose continue costs more.
   ASSERT_TRUE(PlayUntil("LosePopup", continuing));
   std::this_thread::sleep_for(std::chrono::milliseconds(900));

@@ -83,7 +83,7 @@ inline std::string ReadCount(e2e::GameSession& s, const e2e::UiRect& r) {
                     .second);
 }
 inline std::string ReadCountUntil(e2e::GameSession& s, const e2e::UiRect& r, const std::string& expected,
-                           double seconds) {
+                                  double seconds) {
   std::string read;
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   do read = ReadCount(s, r);

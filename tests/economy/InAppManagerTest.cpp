@@ -26,11 +26,13 @@ struct Store : ::testing::Test {
   void SetUp() override {
     engine::DataDirectory::SetOverride(data.Path());
     std::string error;
-    ASSERT_TRUE(OpenStartupServices(rt.GetWorld(), R"({"coins": 100, "product3Coin": 1150})", error)) << error;
+    ASSERT_TRUE(OpenStartupServices(rt.GetWorld(), R"({"coins": 100, "product3Coin": 1150})", error))
+        << error;
     rt.Frame();
-    rt.GetWorld().Service<engine::GameEvents>().AddListener([this](std::string_view type, const nlohmann::json& f) {
-      if (type == "purchase") purchases.push_back(f);
-    });
+    rt.GetWorld().Service<engine::GameEvents>().AddListener(
+        [this](std::string_view type, const nlohmann::json& f) {
+          if (type == "purchase") purchases.push_back(f);
+        });
     engine::Log::SetSink([this](engine::Log::Level, std::string_view line) { log.emplace_back(line); });
   }
   void TearDown() override {
