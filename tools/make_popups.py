@@ -153,10 +153,12 @@ PRE_LEVEL_OFFERS = [
 
 def booster_popup(name, booster, title, about, icon):
     def pack(k, x):
-        return button(f"Pack{k}", (230, 170), (x, -80), "Sprites/UI/popup_inner_panel", children=[
-            node("Amount", (180, 50), (0, 40), components=[text("x0", 42, BROWN, outline="")]),
-            node("Buy", (190, 64), (0, -34), components=[image("Sprites/UI/button_green", raycastTarget=False)],
-                 children=[price_tag((0, 3), 32)])])
+        # The whole card buys: its size, its price, and a green BUY under them.
+        return button(f"Pack{k}", (230, 190), (x, -78), "Sprites/UI/popup_inner_panel", children=[
+            node("Amount", (180, 50), (0, 58), components=[text("x0", 42, BROWN, outline="")]),
+            price_tag((-10, 8), 34, BROWN, ""),
+            node("Buy", (170, 56), (0, -56), components=[image("Sprites/UI/button_green", raycastTarget=False)],
+                 children=[node("Label", (150, 40), (0, 3), components=[text("BUY", 30)])])])
 
     popup = frame_popup(name, title, "Sprites/UI/popup_frame_small", (600, 560), [
         node("Backdrop", (150, 150), (-165, 100), components=[image("Sprites/UI/booster_backdrop")], children=[
@@ -170,7 +172,7 @@ def booster_popup(name, booster, title, about, icon):
                                                             {"type": "NumberCoin"}])]),
         close_button((255, 235))])
     popup["components"].append({
-        "type": "UIBoosterPopup", "booster": booster, "cost1": "Pack1/Buy/Price/Cost", "cost2": "Pack2/Buy/Price/Cost",
+        "type": "UIBoosterPopup", "booster": booster, "cost1": "Pack1/Price/Cost", "cost2": "Pack2/Price/Cost",
         "amount1": "Pack1/Amount", "amount2": "Pack2/Amount", "buyButton1": "Pack1", "buyButton2": "Pack2",
         "scriptNumberCoin": "Balance/Amount", "closeButton": "Close"})
     return popup

@@ -162,8 +162,8 @@ TEST_F(PopupWindow, ABoosterWithoutStockOffersItselfAndClosingLetsThePlayGoOn) {
   ASSERT_TRUE(s_.WaitLine("board state OPENING_POPUP", 60, pressed));
   EXPECT_EQ(ReadAt("CanvasUIPopup/SingleBoosterPopup(Clone)/Ribbon/Title", "HAMMER", false), "HAMMER")
       << "which booster is offered";
-  EXPECT_EQ(ReadAt("CanvasUIPopup/SingleBoosterPopup(Clone)/Pack1/Buy/Price/Cost", "60", true), "60");
-  EXPECT_EQ(ReadAt("CanvasUIPopup/SingleBoosterPopup(Clone)/Pack2/Buy/Price/Cost", "180", true), "180");
+  EXPECT_EQ(ReadAt("CanvasUIPopup/SingleBoosterPopup(Clone)/Pack1/Price/Cost", "60", true), "60");
+  EXPECT_EQ(ReadAt("CanvasUIPopup/SingleBoosterPopup(Clone)/Pack2/Price/Cost", "180", true), "180");
   Keep(s_.Screenshot("booster-offer.png"), "booster-offer.png");
   close = s_.Ui("CanvasUIPopup/SingleBoosterPopup(Clone)/Close");
   ASSERT_TRUE(close);

@@ -192,9 +192,9 @@ TEST_F(PlayPopups, BoosterPopupOffersItsPacksAndItsCloseButtonHandsBackOnce) {
   EXPECT_FALSE(TextAt(p, "Description").empty());
   EXPECT_EQ(p->FindChild("Backdrop/Icon")->GetComponent<Image>()->sprite, "Sprites/UI/booster_row");
   EXPECT_EQ(TextAt(p, "Pack1/Amount"), "x3");
-  EXPECT_EQ(TextAt(p, "Pack1/Buy/Price/Cost"), "75");
+  EXPECT_EQ(TextAt(p, "Pack1/Price/Cost"), "75");
   EXPECT_EQ(TextAt(p, "Pack2/Amount"), "x10");
-  EXPECT_EQ(TextAt(p, "Pack2/Buy/Price/Cost"), "225");
+  EXPECT_EQ(TextAt(p, "Pack2/Price/Cost"), "225");
 
   rt.RunFor(0.5);  // opened
   GameObject* close = p->FindChild("Close");
