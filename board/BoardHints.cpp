@@ -163,6 +163,11 @@ void BoardHints::NoMoveRegenerate() {
   if (board_.observer) board_.observer->OnRegenerate();
 }
 
+void BoardHints::RearmNoMoveCheck() {
+  board_.StopSequence("CheckNoMatch");
+  checkHintCall = 0;
+}
+
 void BoardHints::CheckNoMatch() {
   if (checkHintCall > 0) return;
   board_.StartSequence(CheckNoMatchSequence(), "CheckNoMatch");

@@ -24,6 +24,9 @@ class BoardHints {
   void HideHint();
   void OnClick_ShowHint();
   void SetRewardHintTime();
+  // A continue after a loss: the check, kept taken since the moves ran out, is free again (any
+  // check still waiting is dropped first, so two never run at once).
+  void RearmNoMoveCheck();
 
   std::string objEffHint;  // highlight prefab shown on hint pieces (scene setting)
   engine::ObjectHandle txHintTime, objHintGroup;

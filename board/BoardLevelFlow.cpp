@@ -27,6 +27,7 @@
 #include "ui/FlightPath.h"
 #include "ui/Popup.h"
 #include "ui/TapToSkip.h"
+#include "ui/UILosePopup.h"
 #include "ui/UITop.h"
 #include "ui/UIWinPopup.h"
 
@@ -98,7 +99,7 @@ void BoardLevelFlow::EndOfMove() {
     PreWinAutoPlay();
   } else if (board_.moveLeft == 0 && !board_.IsLevelCompleted()) {
     board_.SetState(GAME_STATE::OPENING_POPUP);
-    board_.OpenPopup("LosePopup");
+    OpenLosePopup();
     if (AudioManager* audio = engine::Find<AudioManager>()) audio->PopupLoseAudio();
     levelEnded = true;
     if (board_.observer) board_.observer->OnEnd(false, board_.score, 0, 0);
@@ -108,6 +109,34 @@ void BoardLevelFlow::EndOfMove() {
     SaveLevelInfo(false);
     if (AudioManager* audio = engine::Find<AudioManager>()) audio->PopupWinAudio();
   }
+}
+
+void BoardLevelFlow::OpenLosePopup() {
+  engine::GameObject* popup = board_.OpenPopup("LosePopup");
+  auto* lose = popup ? popup->GetComponent<UILosePopup>() : nullptr;
+  if (!lose) return;
+  const engine::Ref<Board> owner(&board_);
+  lose->SetBoardActions(
+      [owner] {
+        if (Board* b = owner.Get()) b->levelFlow.ContinueAfterLoss();
+      },
+      [owner] {
+        if (Board* b = owner.Get()) b->levelFlow.SaveLevelInfo(true);
+      },
+      continuesBought);
+}
+
+void BoardLevelFlow::ContinueAfterLoss() {
+  // Five, not plusMoves: the continue's own number.
+  ++continuesBought;
+  levelEnded = false;
+  board_.SetMoveLeft(5);
+  if (UITop* top = TopBar(board_.GetWorld())) top->Set5Moves();
+  board_.SetState(GAME_STATE::WAITING_USER_SWAP);
+  // The check taken for good when the moves ran out is free again.
+  board_.hints.RearmNoMoveCheck();
+  board_.Hint();
+  board_.ClosePopup("LosePopup");
 }
 
 // ---- The opening target popup ----

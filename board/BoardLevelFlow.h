@@ -45,6 +45,11 @@ class BoardLevelFlow {
   bool IsShowRateAtLevel(int level) const;
   engine::Sequence ShowMenuRate();
   void HideTapToSkip();
+  // The lose popup's continue: five more moves on the board as it stands, the no-move check
+  // started again, the popup closed.
+  void ContinueAfterLoss();
+  // Continues bought in this play of the level (each costs more than the last).
+  int ContinuesBought() const { return continuesBought; }
 
   // The level's result is decided (won and stored, or lost).
   bool LevelEnded() const { return levelEnded; }
@@ -61,6 +66,7 @@ class BoardLevelFlow {
   engine::Sequence FlyPlus5moveToTopBar();
   engine::Sequence BonusFlyEff(engine::Ref<Item> target);
   void PreWinAutoPlay();
+  void OpenLosePopup();
   engine::Sequence PreWinAutoPlaySequence();
   engine::Sequence ShowWinPopup(float fTime);
   void ProgressTaptoSkip();
@@ -77,6 +83,7 @@ class BoardLevelFlow {
   int m_iCurBestScore = 0;
   bool levelEnded = false;
   int movesLeftAtCompletion = 0;
+  int continuesBought = 0;
   std::string objPlus5MovesPrefab, objEffBonusPrefab;
   engine::ObjectHandle objTapToSkip, m_canvas, objTimeLineEnd, objCoinBar, objMenuRate, objBackGround;
   std::vector<std::pair<std::string, std::string>> scenePaths_;

@@ -13,6 +13,7 @@
 #include "engine/render/Graphic.h"
 #include "engine/render/RectTransform.h"
 #include "ui/AnimatedButton.h"
+#include "ui/BoosterStock.h"
 #include "ui/PopupOpener.h"
 #include "ui/UIBoosterPopup.h"
 
@@ -37,57 +38,11 @@ const char* Key(BOOSTER_TYPE t) {
 }  // namespace
 
 int Booster::Stock(BOOSTER_TYPE type) {
-  switch (type) {
-    case BOOSTER_TYPE::SINGLE_BREAKER:
-      return GameData::GetSingleBreaker();
-    case BOOSTER_TYPE::ROW_BREAKER:
-      return GameData::GetRowBreaker();
-    case BOOSTER_TYPE::COLUMN_BREAKER:
-      return GameData::GetColumnBreaker();
-    case BOOSTER_TYPE::RAINBOW_BREAKER:
-      return GameData::GetRainbowBreaker();
-    case BOOSTER_TYPE::OVEN_BREAKER:
-      return GameData::GetOvenBreaker();
-    case BOOSTER_TYPE::BEGIN_FIVE_MOVES:
-      return GameData::GetBeginFiveMoves();
-    case BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER:
-      return GameData::GetBeginRainbow();
-    case BOOSTER_TYPE::BEGIN_BOMB_BREAKER:
-      return GameData::GetBeginBombBreaker();
-    default:
-      return 0;
-  }
+  return BoosterStock(type);
 }
 
 void Booster::SetStock(BOOSTER_TYPE type, int count) {
-  switch (type) {
-    case BOOSTER_TYPE::SINGLE_BREAKER:
-      GameData::SaveSingleBreaker(count);
-      break;
-    case BOOSTER_TYPE::ROW_BREAKER:
-      GameData::SaveRowBreaker(count);
-      break;
-    case BOOSTER_TYPE::COLUMN_BREAKER:
-      GameData::SaveColumnBreaker(count);
-      break;
-    case BOOSTER_TYPE::RAINBOW_BREAKER:
-      GameData::SaveRainbowBreaker(count);
-      break;
-    case BOOSTER_TYPE::OVEN_BREAKER:
-      GameData::SaveOvenBreaker(count);
-      break;
-    case BOOSTER_TYPE::BEGIN_FIVE_MOVES:
-      GameData::SaveBeginFiveMoves(count);
-      break;
-    case BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER:
-      GameData::SaveBeginRainbow(count);
-      break;
-    case BOOSTER_TYPE::BEGIN_BOMB_BREAKER:
-      GameData::SaveBeginBombBreaker(count);
-      break;
-    default:
-      break;
-  }
+  SetBoosterStock(type, count);
 }
 
 int Booster::FirstLevel(BOOSTER_TYPE type) {
@@ -256,6 +211,16 @@ void Booster::ShowPopup(BOOSTER_TYPE type) {
   const engine::Ref<Board> owner(board);
   offer->AddCloseListener([owner] {
     if (Board* b = owner.Get()) b->SetState(GAME_STATE::WAITING_USER_SWAP);
+  });
+  // Bought: the bar shows the new stock and the booster is armed at once, for the next tap.
+  const engine::Ref<Booster> bar(this);
+  offer->AddPurchaseListener([bar, owner, type](int) {
+    Booster* self = bar.Get();
+    Board* b = owner.Get();
+    if (!self || !b) return;
+    self->ShowStock(type);
+    b->SetState(GAME_STATE::WAITING_USER_SWAP);
+    if (b->boosters.Armed() == BOOSTER_TYPE::NONE && Stock(type) >= 1) self->ActiveBooster(type);
   });
 }
 

@@ -57,6 +57,7 @@ const std::vector<SceneValue>& SceneValues() {
       {"ovenBreakerCost1", &C::ovenBreakerCost1},
       {"ovenBreakerCost2", &C::ovenBreakerCost2},
       {"keepPlayingCost", &C::keepPlayingCost},
+      {"keepPlayingCostRise", &C::keepPlayingCostRise},
       {"skipLevelCost", &C::skipLevelCost},
       {"showHint", &C::showHint},
       {"product1Price", &C::product1Price},

@@ -68,7 +68,9 @@ class ConfigGameManager : public engine::Singleton<ConfigGameManager> {
   int ovenBreakerCost1 = 0;
   int ovenBreakerCost2 = 0;
   int keepPlayingCost = 0;  // scene
-  int skipLevelCost = 0;    // scene
+  // What each further continue in one play of a level costs more than the one before (scene).
+  int keepPlayingCostRise = 0;
+  int skipLevelCost = 0;  // scene
   int plusMoves = 5;
 
   bool showHint = false;  // scene

@@ -5,6 +5,7 @@
 
 #include "data/ClientGameController.h"
 #include "data/DataEncryptor.h"
+#include "engine/core/GameEvents.h"
 #include "engine/core/JsonSettings.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DeviceInfo.h"
@@ -115,7 +116,11 @@ std::int32_t GameData::GetPlayerCoin() {
   return Get(Record(), &PlayerUserInfor::iCoin);
 }
 void GameData::SavePlayerCoin(std::int32_t amount) {
+  const std::int32_t before = GetPlayerCoin();
   Set(Record(), &PlayerUserInfor::iCoin, amount, "SavePlayerCoin");
+  // Every coin label on screen follows the balance through this one event, whoever changed it.
+  if (const std::int32_t after = GetPlayerCoin(); after != before)
+    engine::EmitGameEvent("coins", {{"value", after}});
 }
 
 std::int32_t GameData::GetSingleBreaker() {

@@ -33,6 +33,8 @@ class GameData : public engine::Singleton<GameData> {
   static void SaveLevelStatistics(int level, std::int32_t score, std::uint8_t star);
 
   static std::int32_t GetPlayerCoin();
+  // A changed balance is announced as the game event "coins" {value}: the coin labels and the
+  // simulator's trace hear it.
   static void SavePlayerCoin(std::int32_t amount);
   static std::int32_t GetSingleBreaker();
   static void SaveSingleBreaker(std::int32_t count);

@@ -4,6 +4,7 @@
 #include "board/RegisterBoardComponents.h"
 #include "config/RegisterConfigComponents.h"
 #include "data/RegisterDataComponents.h"
+#include "economy/RegisterStoreComponents.h"
 #include "engine/render/RegisterRenderComponents.h"
 #include "online/RegisterOnlineComponents.h"
 #include "scenes/RegisterScenesComponents.h"
@@ -22,5 +23,6 @@ void RegisterGameComponents() {
   RegisterUiComponents();
   RegisterOnlineComponents();
   RegisterBoardComponents();
+  RegisterStoreComponents();
   RegisterScenesComponents();
 }

@@ -143,7 +143,10 @@ double Rate(const Board& b, const BoardGrid& cells, const ScenarioAction& a) {
   return best;
 }
 
-ScenarioAction Choose(const Board& b, const std::vector<ScenarioAction>& swaps, BotOptions::Policy policy) {
+}  // namespace
+
+ScenarioAction ChooseSwap(const Board& b, const std::vector<ScenarioAction>& swaps,
+                          BotOptions::Policy policy) {
   if (policy == BotOptions::Policy::Random)
     return swaps[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(swaps.size())))];
   double best = -1;
@@ -160,6 +163,8 @@ ScenarioAction Choose(const Board& b, const std::vector<ScenarioAction>& swaps, 
   }
   return *top[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(top.size())))];
 }
+
+namespace {
 
 double Percentile(std::vector<double> v, double q) {
   if (v.empty()) return 0;
@@ -224,7 +229,7 @@ BotSummary RunBot(const BotOptions& options) {
         break;
       }
       movesAtLastSwap = b.moveLeft;
-      session.Apply(Choose(b, swaps, options.policy));
+      session.Apply(ChooseSwap(b, swaps, options.policy));
     }
     result.won = b.levelFlow.LevelEnded() && b.IsLevelCompleted();
     result.movesLeft = result.won ? b.levelFlow.MovesLeftAtCompletion() : b.moveLeft;

@@ -41,3 +41,10 @@ struct BotSummary {
 };
 
 BotSummary RunBot(const BotOptions& options);
+
+class Board;
+struct ScenarioAction;
+// The swap the bot's policy makes among `swaps` (not empty): the best rated, a random one of the
+// best on a tie, or any at random.
+ScenarioAction ChooseSwap(const Board& board, const std::vector<ScenarioAction>& swaps,
+                          BotOptions::Policy policy);

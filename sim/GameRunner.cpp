@@ -5,8 +5,10 @@
 
 #include "board/Board.h"
 #include "board/Booster.h"
+#include "board/HelpSwap.h"
 #include "board/LevelLoader.h"
 #include "data/GameData.h"
+#include "economy/TestStore.h"
 #include "engine/backend/headless/HeadlessRuntime.h"
 #include "engine/core/GameEvents.h"
 #include "engine/core/GameObject.h"
@@ -15,12 +17,16 @@
 #include "engine/platform/DeviceClock.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/Graphic.h"
 #include "engine/render/ScreenRect.h"
 #include "scenes/MapScene.h"
 #include "scenes/flow/Transition.h"
 #include "setup/GameSetup.h"
+#include "sim/Bot.h"
+#include "sim/LegalSwaps.h"
 #include "sim/ScenarioRunner.h"
 #include "sim/TraceWriter.h"
+#include "ui/Popup.h"
 
 using nlohmann::json;
 
@@ -34,13 +40,18 @@ std::optional<std::vector<GameAction>> ParseGameActions(const std::string& text,
     const std::string at = "actions[" + std::to_string(k) + "]: ";
     GameAction act;
     auto only = [&](const char* key) { return a.is_object() && a.size() == 1 && a.contains(key); };
-    if (only("button") || only("until")) {
-      const char* key = only("button") ? "button" : "until";
+    if (only("button") || only("until") || only("read")) {
+      const char* key = only("button") ? "button" : only("until") ? "until" : "read";
       if (!a[key].is_string() || a[key].get<std::string>().empty()) {
-        error = at + "\"" + key + "\" takes a " + (only("button") ? "button's path or name" : "scene name");
+        error = at + "\"" + key + "\" takes a " +
+                (only("until")    ? "scene name"
+                 : only("button") ? "button's path or name"
+                                  : "path or name");
         return std::nullopt;
       }
-      act.kind = only("button") ? GameAction::Kind::Button : GameAction::Kind::Until;
+      act.kind = only("button")  ? GameAction::Kind::Button
+                 : only("until") ? GameAction::Kind::Until
+                                 : GameAction::Kind::Read;
       act.text = a[key].get<std::string>();
     } else if (only("level")) {
       if (!a["level"].is_number_integer() || a["level"].get<long long>() < 1 ||
@@ -50,6 +61,19 @@ std::optional<std::vector<GameAction>> ParseGameActions(const std::string& text,
       }
       act.kind = GameAction::Kind::Level;
       act.level = a["level"].get<int>();
+    } else if (only("store") || only("autoplay")) {
+      const bool store = only("store");
+      const json& v = a[store ? "store" : "autoplay"];
+      const std::vector<std::string> words =
+          store ? std::vector<std::string>{"accept", "cancel", "fail", "redeliver"}
+                : std::vector<std::string>{"greedy", "random"};
+      if (!v.is_string() || std::find(words.begin(), words.end(), v.get<std::string>()) == words.end()) {
+        error = at + (store ? "\"store\" takes \"accept\", \"cancel\", \"fail\" or \"redeliver\""
+                            : "\"autoplay\" takes \"greedy\" or \"random\"");
+        return std::nullopt;
+      }
+      act.kind = store ? GameAction::Kind::Store : GameAction::Kind::Autoplay;
+      act.text = v.get<std::string>();
     } else if (only("clock")) {
       if (!a["clock"].is_number() || !(a["clock"].get<double>() >= 0) || a["clock"].get<double>() > 1e9) {
         error = at + "\"clock\" takes the seconds to move the device clock forward";
@@ -254,6 +278,17 @@ class GameSession {
   }
 
   bool TapLevel(int level);
+  bool AnswerStore(const std::string& answer);
+  bool Read(const std::string& wanted);
+  bool Autoplay(BotOptions::Policy policy);
+  // A win or lose popup that has opened and is not on its way out (a continue closes one).
+  bool EndPopupOpen() {
+    engine::World& w = runtime_.GetWorld();
+    for (const char* name : {"WinPopup(Clone)", "LosePopup(Clone)"})
+      if (engine::GameObject* o = w.Find(name))
+        if (auto* popup = o->GetComponent<Popup>(); !popup || !popup->IsClosing()) return true;
+    return false;
+  }
 
   bool Apply(const GameAction& a) {
     switch (a.kind) {
@@ -278,6 +313,12 @@ class GameSession {
         engine::DeviceClock::Advance(a.seconds);
         Frame();
         return true;
+      case GameAction::Kind::Store:
+        return AnswerStore(a.text);
+      case GameAction::Kind::Read:
+        return Read(a.text);
+      case GameAction::Kind::Autoplay:
+        return Autoplay(a.text == "greedy" ? BotOptions::Policy::Greedy : BotOptions::Policy::Random);
       case GameAction::Kind::Board: {
         if (!board_.Get())
           return Refuse("a board action, but no level is being played (scene " + Shown() + ")");
@@ -361,6 +402,104 @@ bool GameSession::TapLevel(int level) {
                   ")");
   Tap(*CentreOf(*button));
   return true;
+}
+
+bool GameSession::Read(const std::string& wanted) {
+  // The first object the path names, shown or not: whether it shows, and its text if it has one.
+  engine::GameObject* found = nullptr;
+  std::function<void(engine::GameObject*)> visit = [&](engine::GameObject* o) {
+    if (found || o->IsDestroyed()) return;
+    const std::string path = o->Path();
+    if (path == wanted || o->Name() == wanted ||
+        (path.size() > wanted.size() &&
+         path.compare(path.size() - wanted.size(), wanted.size(), wanted) == 0 &&
+         path[path.size() - wanted.size() - 1] == '/')) {
+      found = o;
+      return;
+    }
+    for (engine::GameObject* child : o->Children()) visit(child);
+  };
+  for (engine::GameObject* root : runtime_.GetWorld().Roots()) visit(root);
+  if (!found) return Refuse("nothing named " + wanted + " in the scene " + Shown());
+  auto e = trace_.Event("read");
+  e["path"] = found->Path();
+  e["shown"] = found->ActiveInHierarchy();
+  if (const auto* t = found->GetComponent<engine::Text>()) e["text"] = t->text;
+  trace_.Write(std::move(e));
+  return true;
+}
+
+bool GameSession::AnswerStore(const std::string& answer) {
+  TestStore* store = engine::Find<TestStore>();
+  if (!store) return Refuse("no test store in service");
+  if (answer == "redeliver") {
+    if (!store->RedeliverLast()) return Refuse("the store has no purchase to report again");
+    Frame();
+    return true;
+  }
+  // The dialog opens a moment after the shop's button is pressed; a purchase that never asks is
+  // a script waiting for nothing.
+  constexpr double kDialogWait = 10;
+  const double until = runtime_.Now() + kDialogWait;
+  const char* button = answer == "accept"   ? "TestStorePopup(Clone)/BuyButton"
+                       : answer == "cancel" ? "TestStorePopup(Clone)/Close"
+                                            : "TestStorePopup(Clone)/FailButton";
+  const bool open = runtime_.RunUntil(
+      [&] {
+        AfterFrame();
+        engine::GameObject* dialog = runtime_.GetWorld().Find("TestStorePopup(Clone)");
+        const std::string child(button);
+        engine::GameObject* b = dialog ? dialog->FindChild(child.substr(child.find('/') + 1)) : nullptr;
+        return (b && IsPressable(*b)) || runtime_.Now() >= until;
+      },
+      kDialogWait + 1);
+  if (!open || !store->DialogOpen()) return Refuse("no purchase dialog of the test store is open to answer");
+  return PressButton(button);
+}
+
+bool GameSession::Autoplay(BotOptions::Policy policy) {
+  if (!board_.Get()) return Refuse("autoplay, but no level is being played (scene " + Shown() + ")");
+  // A button pressed just before (a continue) acts a tenth of a second after the press: let it
+  // land before deciding that the level's end popup is still up.
+  if (EndPopupOpen()) RunFor(0.25);
+  double noSwapSince = -1;
+  for (;;) {
+    if (!RunUntil(
+            [&] {
+              Board* b = board_.Get();
+              return !b || EndPopupOpen() || b->AcceptsInput();
+            },
+            "autoplay waiting for the board"))
+      return false;
+    Board* b = board_.Get();
+    if (!b) return Refuse("autoplay: the level's board went away");
+    if (EndPopupOpen()) {
+      // The end popup has opened: let it come to rest so its buttons can be pressed.
+      RunFor(0.5);
+      return true;
+    }
+    std::vector<ScenarioAction> swaps = LegalSwaps(*b);
+    // A guided tutorial step takes only its own swap.
+    if (const int step = HelpSwapStep(); step > 0) {
+      const int columns = LevelLoader::instance ? LevelLoader::instance->column : 0;
+      std::erase_if(swaps, [&](const ScenarioAction& s) {
+        return !HelpSwapAllowed(b->LevelName, step, s.i * columns + s.j, s.direction);
+      });
+    }
+    if (swaps.empty()) {
+      // The no-move check recolours such a board; give it the time it takes.
+      if (noSwapSince < 0) noSwapSince = runtime_.Now();
+      if (runtime_.Now() - noSwapSince > 60) {
+        Stuck("autoplay found no swap to make for 60 s");
+        return false;
+      }
+      RunFor(0.5);
+      continue;
+    }
+    noSwapSince = -1;
+    ApplyBoardAction(runtime_, *b, ChooseSwap(*b, swaps, policy));
+    AfterFrame();
+  }
 }
 
 }  // namespace

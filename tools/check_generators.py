@@ -36,6 +36,7 @@ GENERATORS = {
     "make_board_prefabs": ["tools/make_board_prefabs.py"],
     "make_play_scene": ["tools/make_play_scene.py"],
     "make_map_scenes": ["tools/make_map_scenes.py"],
+    "make_popups": ["tools/make_popups.py"],
     "make_scenes": ["tools/make_scenes.py"],
     "make_art": ["tools/make_art.py"],
     "make_sounds": ["tools/make_sounds.py"],

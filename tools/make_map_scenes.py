@@ -179,24 +179,46 @@ def templates():
 
 def level_popup():
     stars = []
-    for k, x, y in [(1, -150, 150), (2, 0, 172), (3, 150, 150)]:
-        stars.append(node(f"Star{k}", (110, 110), (x, y), components=[image("Sprites/UI/star_grey")], children=[
-            node("Earned", (110, 110), active=False, components=[image("Sprites/UI/star_gold")])]))
+    for k, x, y in [(1, -130, 222), (2, 0, 240), (3, 130, 222)]:
+        stars.append(node(f"Star{k}", (96, 96), (x, y), components=[image("Sprites/UI/star_grey")], children=[
+            node("Earned", (96, 96), active=False, components=[image("Sprites/UI/star_gold")])]))
     slots = []
     for k in range(1, 5):
-        slots.append(node(f"Slot{k}", (110, 120), (-180 + 120 * (k - 1), 0), active=False, children=[
-            node("Icon", (76, 76), (0, 14), components=[image()]),
-            node("Amount", (110, 40), (0, -42), components=[text("0", 30, BROWN, outline="")])]))
-    play = node("PlayButton", (300, 110), (0, -292), components=[image("Sprites/UI/button_play"), {"type": "AnimatedButton"},
+        slots.append(node(f"Slot{k}", (110, 100), (-180 + 120 * (k - 1), 0), active=False, children=[
+            node("Icon", (64, 64), (0, 12), components=[image()]),
+            node("Amount", (110, 34), (0, -36), components=[text("0", 26, BROWN, outline="")])]))
+    # The three pre-level boosters: the picture on its holder, the stock in a badge (or a plus
+    # when it is empty), a tick when chosen, and a lock with its level until it is unlocked.
+    boosters = []
+    for k, (icon, x) in enumerate([("booster_five_moves", -150), ("booster_begin_rainbow", 0),
+                                   ("booster_begin_bomb", 150)], 1):
+        boosters.append(node(f"Booster{k}", (104, 104), (x, -170), components=[
+            image("Sprites/UI/booster_backdrop"), {"type": "AnimatedButton"},
+            {"type": "PopupOpener", "popupPrefab": MAP + f"Popups/BeginBooster{k}Popup"}], children=[
+            node("Icon", (82, 82), components=[image(f"Sprites/UI/{icon}", raycastTarget=False)]),
+            node("Badge", (44, 44), (36, -34), components=[image("Sprites/UI/target_slot", BROWN, raycastTarget=False)],
+                 children=[node("Number", (40, 32), (0, 0), components=[text("0", 24)])]),
+            node("Plus", (44, 44), (36, -34), active=False, components=[image("Sprites/UI/plus", raycastTarget=False)]),
+            node("Tick", (52, 52), (36, -34), active=False, components=[image("Sprites/UI/tick", raycastTarget=False)]),
+            node("Locked", (104, 104), active=False, components=[image("Sprites/UI/booster_backdrop", "#8a8094",
+                                                                         raycastTarget=False)], children=[
+                node("Lock", (54, 54), (0, 14), components=[image("Sprites/UI/lock", raycastTarget=False)]),
+                node("Text", (110, 44), (0, -28), components=[dict(text("", 18, WHITE, outline=BROWN), wrap=True)])])]))
+    play = node("PlayButton", (300, 110), (0, -300), components=[image("Sprites/UI/button_play"), {"type": "AnimatedButton"},
                                                           {"type": "SceneTransition", "scene": "3.PlayScene",
                                                            "duration": 1.0, "color": [0, 0, 0, 1]}])
     popup = frame_popup("LevelPopup", "LEVEL", children=stars + [
-        node("Cake", (150, 150), (0, 36), components=[image("Cakes/cake_1_4")]),
-        node("TargetText", (500, 64), (0, -80), components=[dict(text("", 30, BROWN, outline=""), wrap=True, bestFit=True,
-                                                                  minFontSize=20)]),
-        node("Targets", (500, 120), (0, -176), components=[image("Sprites/UI/popup_inner_panel")], children=slots),
+        node("Cake", (120, 120), (0, 118), components=[image("Cakes/cake_1_4")]),
+        node("TargetText", (500, 56), (0, 28), components=[dict(text("", 28, BROWN, outline=""), wrap=True, bestFit=True,
+                                                                 minFontSize=18)]),
+        node("Targets", (500, 106), (0, -62), components=[image("Sprites/UI/popup_inner_panel")], children=slots),
+        node("Boosters", (500, 130), (0, -170), children=boosters),
         play,
         node("Close", (90, 90), (255, 315), components=[image("Sprites/UI/button_close"), {"type": "AnimatedButton"}])])
+    # The boosters' holder is only a group: the buttons are its children.
+    popup["children"][-3]["children"] = boosters
+    for b in boosters:
+        b["position"][1] = 0
     # The number beside the ribbon's word.
     popup["children"][1]["children"][0]["components"][1]["text"] = "LEVEL"
     popup["children"][1]["children"][0]["position"] = [-70, 8, 0]
@@ -209,6 +231,12 @@ def level_popup():
         settings[f"targetSlot{k}"] = f"Targets/Slot{k}"
         settings[f"target{k}"] = f"Targets/Slot{k}/Icon"
         settings[f"target{k}Amount"] = f"Targets/Slot{k}/Amount"
+    for k in range(1, 4):
+        b = f"Boosters/Booster{k}"
+        settings.update({f"boosterButton{k}": b, f"booster{k}": f"{b}/Icon", f"tick{k}": f"{b}/Tick",
+                         f"add{k}": f"{b}/Plus", f"number{k}": f"{b}/Badge/Number", f"numberHolder{k}": f"{b}/Badge",
+                         f"locked{k}": f"{b}/Locked", f"lockedText{k}": f"{b}/Locked/Text",
+                         f"beginBooster{k}Popup": b})
     popup["components"].append(settings)
     write(MAP + "Popups/LevelPopup", popup)
 
@@ -248,7 +276,11 @@ def hud(world):
         node("StarBar", (220, 61), (-110, -60), anchor=(0.5, 1), components=[image("Sprites/Map/star_bar")],
              children=[node("Amount", (150, 44), (20, 0), components=[text("0", 30, WHITE, outline=BROWN)])]),
         node("CoinBar", (220, 61), (130, -60), anchor=(0.5, 1), components=[image("Sprites/UI/coin_bar")],
-             children=[node("Amount", (150, 44), (20, 0), components=[text("0", 30, WHITE, outline=BROWN)])]),
+             children=[node("Amount", (150, 44), (20, 0), components=[text("0", 30, WHITE, outline=BROWN),
+                                                                      {"type": "NumberCoin"}]),
+                       node("BtnShop", (54, 54), (112, 0), components=[
+                           image("Sprites/UI/button_add_coins"), {"type": "AnimatedButton"},
+                           {"type": "OpenPopupButton", "popupPrefab": MAP + "Popups/ShopPopupMap"}])]),
         hud_button("BtnSettings", "Sprites/Map/btn_settings", (-56, -60), top_right, 84),
     ]
     for k, (name, sprite) in enumerate([("BtnDailyRewards", "btn_daily_rewards"), ("BtnLuckySpin", "btn_lucky_spin"),
@@ -336,9 +368,9 @@ def scene(world):
         {"name": name, "components": [{"type": "PopupOpener", "popupPrefab": prefab}] if prefab else
          [{"type": "PopupOpener"}]}
         for name, prefab in [("LevelPopup", MAP + "Popups/LevelPopup"), ("SettingMapPopup", MAP + "Popups/SettingMapPopup"),
-                             ("MyInfor", ""), ("FriendsList", ""), ("RankList", ""), ("Shop", ""),
+                             ("MyInfor", ""), ("FriendsList", ""), ("RankList", ""), ("Shop", MAP + "Popups/ShopPopupMap"),
                              ("FreeCoinByVideo", ""), ("LifePopup", ""), ("DailyRewardsPopup", ""),
-                             ("LuckySpinPopup", ""), ("PackagePopup", "")]])
+                             ("LuckySpinPopup", ""), ("PackagePopup", MAP + "Popups/PackagePopup")]])
     map_scene = {"type": "MapScene", "prefAvataCharacter": MAP + "AvatarCharacter", "objMainCamera": "Main Camera",
                  "levelPopup": "Openers/LevelPopup", "settingMapPopup": "Openers/SettingMapPopup",
                  "myInforPopup": "Openers/MyInfor", "friendsListPopup": "Openers/FriendsList",

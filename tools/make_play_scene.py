@@ -136,7 +136,7 @@ def booster_bar():
         settings[f"{key}Active"] = f"{name}/Active"
         settings[f"{key}Amount"] = f"{name}/Amount"
         settings[f"{key}_PlusBtn"] = f"{name}/Plus"
-        settings[f"{key}BoosterPopup"] = "BoosterPopup"
+        settings[f"{key}BoosterPopup"] = name.replace(" ", "") + "Popup"  # written by make_popups.py
     return node("Booster", (640, 120), (0, 80), anchor=(0.5, 0), components=[settings], children=buttons)
 
 
@@ -157,15 +157,6 @@ def frame_popup(name, title, frame="Sprites/UI/popup_frame", size=(600, 720), ch
             "children": parts + list(children)}
 
 
-
-
-BOOSTER_OFFERS = {
-    "SINGLE_BREAKER": ("HAMMER", "Smash any one piece\non the board.", "booster_single"),
-    "ROW_BREAKER": ("ROW BLASTER", "Clear a whole row\nof the board.", "booster_row"),
-    "COLUMN_BREAKER": ("COLUMN BLASTER", "Clear a whole column\nof the board.", "booster_column"),
-    "RAINBOW_BREAKER": ("RAINBOW SWIRL", "Clear every cookie\nof one colour.", "booster_rainbow"),
-    "OVEN_BREAKER": ("OVEN", "Swap any two pieces,\nmatch or not.", "booster_oven"),
-}
 
 
 def target_popup():
@@ -190,64 +181,6 @@ def target_popup():
     popup = frame_popup("TargetPopup", "TARGETS", "Sprites/UI/popup_frame_small", (600, 440), [
         node("Panel", (500, 220), (0, -30), components=[image("Sprites/UI/popup_inner_panel")], children=slots)])
     popup["components"].append(settings)
-    return popup
-
-
-def win_popup():
-    stars = [node(f"Star{k}", (120, 120), (x, 140 + (20 if k == 2 else 0)), components=[image("Sprites/UI/star_grey")],
-                  children=[node("Active", (120, 120), active=False, components=[image("Sprites/UI/star_gold")])])
-             for k, x in [(1, -150), (2, 0), (3, 150)]]
-    record = node("NewRecord", (320, 50), (0, 62), active=False, components=[
-        text("NEW RECORD!", 36, "#ff5fa2", outline=BROWN),
-        {"type": "Animator", "states": [{"name": "Shown"},
-                                        {"name": "Kylucmoi", "duration": 0.6, "scaleFrom": 1.5, "scaleTo": 1}]}])
-    firework = node("Firework", (10, 10), (0, 150), active=False, components=[
-        {"type": "ParticleEffect", "playOnAwake": False, "count": 40, "color": "#ffd84a", "lifetime": 0.9,
-         "speed": 3, "size": 0.25}])
-    score = node("ScoreGroup", (400, 110), (0, 0), children=[
-        node("Label", (300, 34), (0, 24), components=[text("SCORE", 28, BROWN, outline="")]),
-        node("Score", (400, 84), (0, -28), components=[text("0", 56, BROWN, outline="")])])
-    best = node("BestGroup", (400, 40), (0, -88), children=[
-        node("Label", (150, 36), (-70, 0), components=[text("BEST", 28, BROWN, outline="", align="right")]),
-        node("Best", (200, 36), (60, 0), components=[text("0", 30, BROWN, outline="", align="left")])])
-    bonus = node("Bonus", (200, 50), (0, -145), children=[
-        node("Coin", (46, 46), (-40, 0), components=[image("Sprites/UI/coin")]),
-        node("Amount", (120, 40), (40, 0), components=[text("0", 32, BROWN, outline="", align="left")])])
-    popup = frame_popup("WinPopup", "YOU WIN!", children=[
-        node("Level", (400, 44), (0, 252), components=[text("Level", 34, BROWN, outline="")])] + stars + [
-        firework, record, score, best, bonus,
-        node("Next", (300, 110), (0, -262), components=[image("Sprites/UI/button_next"), {"type": "AnimatedButton"},
-                                                         TO_MAP])])
-    popup["components"].append({
-        "type": "UIWinPopup", "txCurLevel": "Level", "txCurScore1": "ScoreGroup/Score", "txBestScore": "BestGroup/Best",
-        "objGroupCurScore": "ScoreGroup", "objGroupBestScore": "BestGroup", "objImgNewRecord": "NewRecord",
-        "bonusText": "Bonus/Amount", "objFireWork": "Firework", "toMap": "Next", "nextButton": "Next",
-        "star1": "Star1", "star2": "Star2", "star3": "Star3",
-        "star1_active": "Star1/Active", "star2_active": "Star2/Active", "star3_active": "Star3/Active"})
-    return popup
-
-
-def booster_popup():
-    # Until buying comes, the packs show what a purchase would give and cost; only closing acts.
-    def pack(k, x):
-        return node(f"Pack{k}", (220, 150), (x, -95), components=[image("Sprites/UI/popup_inner_panel")], children=[
-            node("Amount", (180, 50), (0, 32), components=[text("x0", 40, BROWN, outline="")]),
-            node("Coin", (44, 44), (-42, -30), components=[image("Sprites/UI/coin")]),
-            node("Price", (110, 52), (30, -30), components=[text("0", 34, BROWN, outline="", align="left")])])
-
-    popup = frame_popup("BoosterPopup", "GET MORE", "Sprites/UI/popup_frame_small", (600, 520), [
-        node("Backdrop", (150, 150), (-165, 70), components=[image("Sprites/UI/booster_backdrop")], children=[
-            node("Icon", (115, 115), components=[image("Sprites/UI/booster_single")])]),
-        node("Description", (330, 110), (85, 70), components=[text("", 28, BROWN, outline="")]),
-        pack(1, -125), pack(2, 125),
-        node("Note", (520, 36), (0, -200), components=[text("The booster shop opens soon!", 24, "#8a5a30", outline="")]),
-        node("Close", (90, 90), (255, 215), components=[image("Sprites/UI/button_close"), {"type": "AnimatedButton"}])])
-    offers = {name: {"title": title, "text": about, "icon": f"Sprites/UI/{icon}"}
-              for name, (title, about, icon) in BOOSTER_OFFERS.items()}
-    popup["components"].append({
-        "type": "UIBoosterPopup", "cost1": "Pack1/Price", "cost2": "Pack2/Price", "amount1": "Pack1/Amount",
-        "amount2": "Pack2/Amount", "title": "Ribbon/Title", "description": "Description", "icon": "Backdrop/Icon",
-        "closeButton": "Close", "offers": offers})
     return popup
 
 
@@ -295,16 +228,7 @@ def popups():
         write(folder + name, {"name": name, "components": [rect((600, 140))[0], {"type": "Popup", "backgroundColor": [0, 0, 0, 0]},
                                                            popup_animator(0.2)],
                               "children": [node("Word", (600, 120), components=[text(word, 72, color, outline=BROWN)])]})
-    write(folder + "WinPopup", win_popup())
-    lose = frame_popup("LosePopup", "OUT OF MOVES", children=[
-        node("Message", (480, 120), (0, 60), components=[text("So close! Try again?", 36, CREAM)]),
-        node("Retry", (300, 110), (0, -230), components=[image("Sprites/UI/button_retry"), {"type": "AnimatedButton"}]),
-        node("Close", (90, 90), (255, 315), components=[image("Sprites/UI/button_close"), {"type": "AnimatedButton"},
-                                                         TO_MAP])])
-    lose["components"].append({"type": "UILosePopup", "toMap": "Close", "replayButton": "Retry", "exitButton": "Close"})
-    write(folder + "LosePopup", lose)
     write(folder + "SettingsPopup", pause_popup())
-    write(folder + "BoosterPopup", booster_popup())
     write("Prefabs/PlayScene/UI/StarGold", {"name": "StarGold", "components": [
         {"type": "SpriteRenderer", "sprite": "Sprites/UI/star_gold", "sortingLayer": "ItemFly", "size": [0.7, 0.7],
          "maskInteraction": "none"}]})
@@ -337,6 +261,17 @@ def hint_effect():
     return {"name": "HintEffect", "components": [], "children": [glow, ring]}
 
 
+def coin_bar_play():
+    # Shown with the win popup, over its dimmed background: the bonus coins fly into it, and its
+    # plus opens the coin shop.
+    return node("CoinBar", (220, 61), (0, -70), anchor=(0.5, 1), active=False,
+                components=[image("Sprites/UI/coin_bar")], children=[
+        node("Coin Amount", (150, 44), (20, 0), components=[text("0", 30, WHITE, outline=BROWN)]),
+        node("BtnShopCoin", (58, 58), (118, 0), components=[
+            image("Sprites/UI/button_add_coins"), {"type": "AnimatedButton"},
+            {"type": "OpenPopupButton", "popupPrefab": "Prefabs/PlayScene/Popups/ShopPopupPlay"}])])
+
+
 def scene():
     bar, ui_top, ui_target = top_bar()
     board = {"type": "Board",
@@ -349,7 +284,7 @@ def scene():
              "objEffHint": "Prefabs/PlayScene/UI/HintEffect",
              "objPlus5MovesPrefab": "Prefabs/PlayScene/UI/Plus5Moves",
              "objEffBonusPrefab": "Prefabs/PlayScene/UI/BonusEffect",
-             "objTapToSkip": "CanvasUIPopup/TapToSkip"}
+             "objTapToSkip": "CanvasUIPopup/TapToSkip", "objCoinBar": "CanvasUIPopup/CoinBar"}
     objects = [
         {"name": "Main Camera", "position": [0, 0.4, -10],
          "components": [{"type": "Camera", "orthographicSize": 8.0, "isMain": True, "backgroundColor": "#3b2a4a"},
@@ -389,7 +324,8 @@ def scene():
                                                   {"type": "Canvas", "sortingOrder": 20}],
          "children": [node("TapToSkip", (0, 0), anchor=(0, 0), active=False,
                            components=[image("", [0, 0, 0, 0]), {"type": "TapToSkip"}],
-                           children=[node("Label", (600, 60), (0, -420), components=[text("TAP TO SKIP", 36)])])]},
+                           children=[node("Label", (600, 60), (0, -420), components=[text("TAP TO SKIP", 36)])]),
+                      coin_bar_play()]},
     ]
     # The skip panel covers the whole canvas.
     objects[-1]["children"][0]["components"][0].update({"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})

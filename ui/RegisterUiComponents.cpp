@@ -2,13 +2,17 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "ui/AnimatedButton.h"
+#include "ui/ClosePopupButton.h"
 #include "ui/LandscapeLayout.h"
+#include "ui/NumberCoin.h"
+#include "ui/OpenPopupButton.h"
 #include "ui/Popup.h"
 #include "ui/PopupOpener.h"
 #include "ui/TapToSkip.h"
 #include "ui/UIBoosterPopup.h"
 #include "ui/UILevelPopup.h"
 #include "ui/UILosePopup.h"
+#include "ui/UIShopPopup.h"
 #include "ui/UITarget.h"
 #include "ui/UITargetPopup.h"
 #include "ui/UITop.h"
@@ -32,4 +36,9 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<TapToSkip>("TapToSkip");
   ComponentRegistry::Register<UILevelPopup>("UILevelPopup");
   ComponentRegistry::Register<UILosePopup>("UILosePopup");
+  ComponentRegistry::Register<NumberCoin>("NumberCoin");
+  ComponentRegistry::Register<OpenPopupButton>("OpenPopupButton");
+  ComponentRegistry::Register<ClosePopupButton>("ClosePopupButton");
+  ComponentRegistry::Register<UIShopPopupPlay>("UIShopPopupPlay");
+  ComponentRegistry::Register<UIShopPopupMap>("UIShopPopupMap");
 }

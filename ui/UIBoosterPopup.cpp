@@ -3,15 +3,51 @@
 #include <nlohmann/json.hpp>
 
 #include "audio/AudioManager.h"
+#include "board/level/PlayingLevel.h"
 #include "config/ConfigGameManager.h"
+#include "data/GameData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonSettings.h"
+#include "engine/core/Log.h"
+#include "engine/core/Tween.h"
 #include "engine/core/World.h"
 #include "engine/render/Graphic.h"
 #include "ui/AnimatedButton.h"
+#include "ui/BoosterStock.h"
 #include "ui/Popup.h"
+#include "ui/PopupOpener.h"
+#include "ui/UILevelPopup.h"
 
 namespace {
+
+bool IsPreLevel(BOOSTER_TYPE b) {
+  return b == BOOSTER_TYPE::BEGIN_FIVE_MOVES || b == BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER ||
+         b == BOOSTER_TYPE::BEGIN_BOMB_BREAKER;
+}
+
+// The booster's word in the purchase's analytics line.
+const char* AnalyticsKind(BOOSTER_TYPE b) {
+  switch (b) {
+    case BOOSTER_TYPE::SINGLE_BREAKER:
+      return "SingleBreaker";
+    case BOOSTER_TYPE::COLUMN_BREAKER:
+      return "ColumnBreaker";
+    case BOOSTER_TYPE::ROW_BREAKER:
+      return "RowBreaker";
+    case BOOSTER_TYPE::RAINBOW_BREAKER:
+      return "RainbowBreaker";
+    case BOOSTER_TYPE::OVEN_BREAKER:
+      return "OvenBreaker";
+    case BOOSTER_TYPE::BEGIN_FIVE_MOVES:
+      return "BeginFiveMoves";
+    case BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER:
+      return "BeginRainbowBreaker";
+    case BOOSTER_TYPE::BEGIN_BOMB_BREAKER:
+      return "BeginBombBreaker";
+    default:
+      return "None";
+  }
+}
 
 void SetText(engine::ObjectHandle h, const std::string& value) {
   if (engine::GameObject* o = h.Get())
@@ -71,6 +107,14 @@ void UIBoosterPopup::Awake() {
   bind("description", description);
   bind("icon", icon);
   bind("closeButton", closeButton);
+  bind("buyButton1", buyButton1);
+  bind("buyButton2", buyButton2);
+  bind("scriptNumberCoin", scriptNumberCoin);
+  bind("videoFreeCoinPopup", videoFreeCoinPopup);
+  if (auto* b = engine::ComponentOf<AnimatedButton>(buyButton1))
+    b->AddListener([this] { BuyButtonClick(1); });
+  if (auto* b = engine::ComponentOf<AnimatedButton>(buyButton2))
+    b->AddListener([this] { BuyButtonClick(2); });
 }
 
 void UIBoosterPopup::Start() {
@@ -94,6 +138,56 @@ void UIBoosterPopup::Start() {
   }
   if (engine::GameObject* b = closeButton.Get())
     if (auto* button = b->GetComponent<AnimatedButton>()) button->AddListener([this] { CloseButtonClick(); });
+}
+
+void UIBoosterPopup::BuyButtonClick(int package) {
+  if (clicking || closed_) return;
+  clicking = true;
+  StartSequence(ClearClicking(), "ClearClicking");
+  const ConfigGameManager* config = engine::Find<ConfigGameManager>();
+  const int price = Price(booster, package);
+  const int amount =
+      price > 0 && config ? (package == 1 ? config->package1Amount : config->package2Amount) : 0;
+  const int coins = GameData::GetPlayerCoin();
+  if (coins < price) {
+    NotEnoughCoins(package);
+    return;
+  }
+  GameData::SavePlayerCoin(coins - price);
+  if (AudioManager* audio = engine::Find<AudioManager>()) audio->CoinPayAudio();
+  // Set, not added: the popup is only offered while the stock is empty.
+  SetBoosterStock(booster, amount);
+  // The analytics service comes later; until then the design event goes to the log.
+  const PlayingLevel* playing = PlayingLevel::Find();
+  engine::Log::Info(std::string("BUY_ITEM:") + AnalyticsKind(booster) + ":CUR_LEVEL_" +
+                    std::to_string(playing ? playing->Number() : 0) + ":CUR_COIN_" + std::to_string(coins) +
+                    ":AMOUNT_" + std::to_string(amount) + "_SUB_" + std::to_string(price) + "_COIN");
+  auto listeners = onBuy_;
+  for (auto& l : listeners) l(amount);
+  if (IsPreLevel(booster)) {
+    if (engine::GameObject* level = GetWorld().Find("LevelPopup(Clone)"))
+      if (auto* popup = level->GetComponent<UILevelPopup>()) popup->BeginBoosterBought(booster);
+  }
+  // Bought: the popup goes; the board (in play) is handed back by the purchase listener.
+  closed_ = true;
+  if (auto* popup = Object().GetComponent<Popup>()) popup->Close();
+}
+
+void UIBoosterPopup::NotEnoughCoins(int package) {
+  if (auto* opener = engine::ComponentOf<PopupOpener>(videoFreeCoinPopup);
+      opener && !opener->popupPrefab.empty()) {
+    opener->OpenPopup();
+    return;
+  }
+  // No free-coins offer in this build: the price the player cannot pay shakes instead.
+  engine::Log::Info("booster purchase: not enough coins for pack " + std::to_string(package));
+  if (engine::GameObject* cost = (package == 1 ? cost1 : cost2).Get())
+    GetWorld().Tweens().PunchScale(cost, {0.35f, 0.35f, 0}, {.name = "NotEnough", .time = 0.4f});
+}
+
+engine::Sequence UIBoosterPopup::ClearClicking() {
+  co_await engine::Seconds(1.0);
+  clicking = false;
 }
 
 void UIBoosterPopup::ButtonClickAudio() {

@@ -13,7 +13,9 @@
 #include "engine/render/Graphic.h"
 #include "scenes/flow/SceneTransition.h"
 #include "ui/AnimatedButton.h"
+#include "ui/BoosterStock.h"
 #include "ui/Popup.h"
+#include "ui/PopupOpener.h"
 #include "ui/TargetIcon.h"
 
 namespace {
@@ -31,6 +33,9 @@ void Listen(engine::ObjectHandle h, F action) {
   else if (auto* button = engine::ComponentOf<engine::Button>(h))
     button->AddListener(action);
 }
+
+constexpr BOOSTER_TYPE kBoosters[3] = {BOOSTER_TYPE::BEGIN_FIVE_MOVES, BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER,
+                                       BOOSTER_TYPE::BEGIN_BOMB_BREAKER};
 
 }  // namespace
 
@@ -60,6 +65,19 @@ void UILevelPopup::Awake() {
     bind("target" + n, targetIcon[k]);
     bind("target" + n + "Amount", targetAmount[k]);
   }
+  for (int k = 0; k < 3; ++k) {
+    const std::string n = std::to_string(k + 1);
+    bind("boosterButton" + n, boosterButton[k]);
+    bind("tick" + n, tick[k]);
+    bind("add" + n, add[k]);
+    bind("number" + n, number[k]);
+    bind("numberHolder" + n, numberHolder[k]);
+    bind("booster" + n, booster[k]);
+    bind("locked" + n, locked[k]);
+    bind("lockedText" + n, lockedText[k]);
+    bind("beginBooster" + n + "Popup", beginBoosterPopup[k]);
+    Listen(boosterButton[k], [this, k] { BeginBoosterClick(k + 1); });
+  }
   Listen(playButton, [this] { PlayButtonClick(); });
   Listen(closeButton, [this] { CloseButtonClick(); });
 }
@@ -68,6 +86,7 @@ void UILevelPopup::Start() {
   const PlayingLevel* playing = PlayingLevel::Find();
   if (!playing) return;
   const int level = playing->Number();
+  level_ = level;
   const LevelData& data = playing->Data();
   SetText(levelText, LevelConvertString(level, 4));
   // A new popup never carries the pre-level boosters chosen for an earlier level.
@@ -102,6 +121,67 @@ void UILevelPopup::Start() {
     const engine::Vec3 p = slot->LocalPosition();
     slot->SetLocalPosition({(placed - (shown - 1) * 0.5f) * kSpacing, p.y, p.z});
     ++placed;
+  }
+
+  const ConfigGameManager* config = engine::Find<ConfigGameManager>();
+  const int unlock[3] = {config ? config->beginFiveMovesLevel : 0, config ? config->beginRainbowLevel : 0,
+                         config ? config->beginBombBreakerLevel : 0};
+  for (int k = 0; k < 3; ++k) {
+    avaialbe[k] = unlock[k] <= level;
+    const int stock = BoosterStock(kBoosters[k]);
+    Show(tick[k], false);
+    if (avaialbe[k]) {
+      SetText(number[k], stock < 1 ? "0" : std::to_string(stock));
+      Show(add[k], stock < 1);
+      Show(number[k], stock >= 1);
+      Show(numberHolder[k], true);
+      Show(booster[k], true);
+      Show(locked[k], false);
+    } else {
+      SetText(number[k], "0");
+      Show(numberHolder[k], false);
+      Show(add[k], false);
+      Show(booster[k], false);
+      Show(locked[k], true);
+      SetText(lockedText[k], "Require\nLevel " + std::to_string(unlock[k]));
+    }
+  }
+}
+
+bool UILevelPopup::Chosen(int k) const {
+  const ConfigGameManager* c = engine::Find<ConfigGameManager>();
+  if (!c) return false;
+  return k == 1 ? c->beginFiveMoves : k == 2 ? c->beginRainbow : k == 3 ? c->beginBombBreaker : false;
+}
+
+void UILevelPopup::SetChosen(int k, bool chosen) {
+  ConfigGameManager* c = engine::Find<ConfigGameManager>();
+  if (!c || k < 1 || k > 3) return;
+  (k == 1 ? c->beginFiveMoves : k == 2 ? c->beginRainbow : c->beginBombBreaker) = chosen;
+  Show(tick[k - 1], chosen);
+  Show(number[k - 1], !chosen && BoosterStock(kBoosters[k - 1]) >= 1);
+}
+
+void UILevelPopup::BeginBoosterClick(int k) {
+  if (k < 1 || k > 3 || !avaialbe[k - 1] || playing_) return;
+  // The tutorial's first map step before levels 10, 20 and 23 comes with the tutorial.
+  ButtonClickAudio();
+  if (BoosterStock(kBoosters[k - 1]) < 1) {
+    if (auto* opener = engine::ComponentOf<PopupOpener>(beginBoosterPopup[k - 1])) {
+      const std::string open = "BeginBooster" + std::to_string(k) + "Popup(Clone)";
+      if (!GetWorld().Find(open)) opener->OpenPopup();
+    }
+    return;
+  }
+  SetChosen(k, !Chosen(k));
+}
+
+void UILevelPopup::BeginBoosterBought(BOOSTER_TYPE boosterType) {
+  for (int k = 0; k < 3; ++k) {
+    if (kBoosters[k] != boosterType) continue;
+    SetText(number[k], std::to_string(BoosterStock(kBoosters[k])));
+    Show(add[k], false);
+    BeginBoosterClick(k + 1);
   }
 }
 

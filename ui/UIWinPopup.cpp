@@ -5,14 +5,20 @@
 
 #include "audio/AudioManager.h"
 #include "config/ConfigGameManager.h"
+#include "data/GameData.h"
+#include "engine/core/AnimationCurve.h"
+#include "engine/core/GameEvents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonSettings.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/World.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Graphic.h"
 #include "scenes/flow/SceneTransition.h"
 #include "ui/AnimatedButton.h"
+#include "ui/LevelEndRules.h"
 
 namespace {
 
@@ -43,6 +49,8 @@ std::string UIWinPopup::FormatNumber(long long value) {
 void UIWinPopup::Configure(const nlohmann::json& s) {
   paths_.Keep(s);
   engine::ReadSetting(s, "fAnimationTime", fAnimationTime);
+  engine::ReadSetting(s, "duration", duration);
+  engine::ReadSetting(s, "coinPrefab", coinPrefab);
 }
 
 void UIWinPopup::Awake() {
@@ -65,6 +73,8 @@ void UIWinPopup::Awake() {
   bind("objFireWork", objFireWork);
   bind("toMap", toMap);
   bind("nextButton", nextButton);
+  bind("objCoin", objCoin);
+  bind("objCoinTrans", objCoinTrans);
   if (auto* next = engine::ComponentOf<AnimatedButton>(nextButton))
     next->AddListener([this] {
       if (leaving_) return;
@@ -76,20 +86,7 @@ void UIWinPopup::Awake() {
 void UIWinPopup::MapAutoPopup() {
   // The interstitial advert of a win comes with the advert service.
   if (AudioManager* audio = engine::Find<AudioManager>()) audio->ButtonClickAudio();
-  ConfigGameManager* config = engine::Find<ConfigGameManager>();
-  if (!config) return;
-  const int next = level_ + 1;
-  if (next > ConfigGameManager::MAX_LEVEL) {
-    // After the last level there is no next popup; the map stays on the last level.
-    config->autoPopup = 0;
-    engine::Preferences::SetInt("LAST-CLICK-LEVEL", ConfigGameManager::MAX_LEVEL);
-  } else if (next == 501 || next == 1001 || next == 1501 || next == 2001 || next == 2501) {
-    // The first level of a world is reached through the world's own map.
-    config->autoPopup = 0;
-  } else {
-    config->autoPopup = next;
-    engine::Preferences::SetInt("LAST-CLICK-LEVEL", next);
-  }
+  SetAutoPopupAfter(level_);
 }
 
 void UIWinPopup::OnClickBtn_Next() {
@@ -113,11 +110,21 @@ void UIWinPopup::Start() {
   Show(star2_active, false);
   Show(star3_active, false);
   StartSequence(ShowStars(), "ShowStars");
-  const int bonus = engine::Find<ConfigGameManager>() ? engine::Find<ConfigGameManager>()->bonus3Star : 0;
-  if (stars_ == 3 && bonusStatus_ == 0)
+  ConfigGameManager* config = engine::Find<ConfigGameManager>();
+  const int bonus = config ? config->bonus3Star : 0;
+  FindCoinBar();
+  const int coins = GameData::GetPlayerCoin();
+  if (stars_ == 3 && bonusStatus_ == 0) {
+    // The bonus is already in the balance: the counter starts without it and counts it in as the
+    // coins arrive.
+    SetText(coinText, std::to_string(coins - bonus));
+    StartSequence(CoinFlights(), "CoinFlights");
     SetText(bonusText, std::string("+").append(std::to_string(bonus)));
-  else if (bonusStatus_ == 1 || bonusStatus_ == -1)
+    StartSequence(StartUpdateNumberCoin(coins - bonus, coins), "StartUpdateNumberCoin");
+  } else if (bonusStatus_ == 1 || bonusStatus_ == -1) {
     SetText(bonusText, "0");
+    SetText(coinText, std::to_string(coins));
+  }
   if (m_iBestScore < m_iCurScore) {
     ShowNewRecord();
     StartSequence(FireWork(2.0f), "FireWork");
@@ -125,6 +132,89 @@ void UIWinPopup::Start() {
     ShowCurScore();
   }
   if (level_ == ConfigGameManager::MAX_LEVEL) SetText(buttonText, "Close");
+  // A purchase in the coin shop opened from the coin bar shows at once, ending the bonus count.
+  const engine::Ref<UIWinPopup> self(this);
+  coinListener_ = GetWorld().Service<engine::GameEvents>().AddListener(
+      [self](std::string_view type, const nlohmann::json& fields) {
+        UIWinPopup* popup = self.Get();
+        if (!popup || type != "coins") return;
+        popup->StopSequence("StartUpdateNumberCoin");
+        SetText(popup->coinText, std::to_string(fields.value("value", 0)));
+      });
+  if (config) ++config->m_iNumLevelPlayed;
+  const int opens = RaiseOpenGameCount();
+  // The analytics and advert services come later; the win goes to the log meanwhile.
+  engine::Log::Info("WIN_LEVEL_" + std::to_string(level_) + " OPEN_GAME_COUNT_" + std::to_string(opens) +
+                    " score " + std::to_string(m_iCurScore));
+}
+
+void UIWinPopup::OnDestroy() {
+  if (coinListener_) GetWorld().Service<engine::GameEvents>().RemoveListener(coinListener_);
+  coinListener_ = 0;
+}
+
+void UIWinPopup::FindCoinBar() {
+  // The coin bar is the play scene's, shown by the board as the popup opens.
+  if (engine::GameObject* bar = GetWorld().Find("CoinBar")) {
+    if (engine::GameObject* amount = bar->FindChild("Coin Amount")) coinText = amount->Handle();
+    if (engine::GameObject* button = bar->FindChild("BtnShopCoin")) objTargetCoin = button->Handle();
+  }
+}
+
+engine::Sequence UIWinPopup::CoinFlights() {
+  co_await engine::Seconds(1.5);
+  for (int k = 0; k < 8; ++k) {
+    StartSequence(FlyTargetToTopBar(), "FlyTargetToTopBar");
+    if (k < 7) co_await engine::Seconds(0.1);
+  }
+}
+
+engine::Sequence UIWinPopup::FlyTargetToTopBar() {
+  co_await engine::FixedStep();
+  Show(bonusText, true);
+  engine::GameObject* coin = objCoin.Get();
+  engine::GameObject* parent = objCoinTrans.Get();
+  engine::GameObject* target = objTargetCoin.Get();
+  const engine::Prefab* prefab = coinPrefab.empty() ? nullptr : engine::Prefab::Get(coinPrefab);
+  if (!coin || !parent || !target || !prefab) co_return;
+  engine::GameObject* copy = prefab->Instantiate(GetWorld(), parent);
+  copy->SetPosition(coin->Position());
+  const engine::Vec3 from = coin->Position(), to = target->Position();
+  engine::AnimationCurve x, y;
+  x.AddKey(0, from.x);
+  x.AddKey(0.2f, from.x + 1);
+  x.AddKey(1, to.x);
+  y.AddKey(0, from.y);
+  y.AddKey(0.2f, from.y - 0.5f);
+  y.AddKey(1, to.y);
+  const engine::ObjectHandle flying = copy->Handle();
+  float elapsed = 0;
+  for (;;) {
+    co_await engine::FixedStep();
+    elapsed += GetWorld().GetTime().fixedDeltaTime;
+    engine::GameObject* c = flying.Get();
+    if (!c) co_return;
+    const float d = elapsed / 0.65f;
+    if (d >= 1) {
+      GetWorld().Destroy(c);
+      if (AudioManager* audio = engine::Find<AudioManager>()) audio->CoinAddAudio();
+      co_return;
+    }
+    c->SetPosition({x.Evaluate(d), y.Evaluate(d), 0});
+  }
+}
+
+engine::Sequence UIWinPopup::StartUpdateNumberCoin(int from, int to) {
+  co_await engine::Seconds(2.0);
+  // Counted in steps of the frame, ending on the balance itself.
+  float t = 0;
+  while (t < duration) {
+    co_await engine::NextFrame();
+    t += GetWorld().GetTime().deltaTime;
+    const float k = std::min(1.0f, t / duration);
+    SetText(coinText, std::to_string(from + static_cast<int>(std::lround((to - from) * k))));
+  }
+  SetText(coinText, std::to_string(to));
 }
 
 engine::Sequence UIWinPopup::ShowStars() {

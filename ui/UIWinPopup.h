@@ -17,6 +17,11 @@ class UIWinPopup : public engine::Component {
   engine::ObjectHandle bonusText, buttonText;
   engine::ObjectHandle star1, star2, star3, star1_active, star2_active, star3_active;
   engine::ObjectHandle objFireWork;
+  // The coin bar of the play scene ("CoinBar/Coin Amount", "CoinBar/BtnShopCoin"): its counter,
+  // and its button, where the bonus coins fly; the flying coin's template and the flights' parent.
+  engine::ObjectHandle coinText, objTargetCoin, objCoin, objCoinTrans;
+  float duration = 0.25f;           // the coin counter's count
+  std::string coinPrefab;           // the flying coin
   engine::ObjectHandle toMap;       // the object whose scene transition leads to the map
   engine::ObjectHandle nextButton;  // sets the next level's popup to open on the map, then goes there
   int m_iBestScore = 0, m_iCurScore = 0;
@@ -36,6 +41,7 @@ class UIWinPopup : public engine::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
   engine::Sequence ShowStars();
@@ -45,8 +51,13 @@ class UIWinPopup : public engine::Component {
   engine::Sequence SetNumberValue(float value, float delay);
   engine::Sequence AddToNumber(float value, float delay);
   engine::Sequence FireWork(float delay);
+  engine::Sequence CoinFlights();
+  engine::Sequence FlyTargetToTopBar();
+  engine::Sequence StartUpdateNumberCoin(int from, int to);
+  void FindCoinBar();
   void ShowNumber();
   engine::ChildPaths paths_;  // widget paths from the settings, bound when the object wakes
   int level_ = 0, stars_ = 0, bonusStatus_ = -1;
-  bool leaving_ = false;  // the next button was pressed: a second press starts no second fade
+  bool leaving_ = false;
+  int coinListener_ = 0;  // the next button was pressed: a second press starts no second fade
 };

@@ -13,6 +13,7 @@
 
 #include "board/Board.h"
 #include "board/BoardObserver.h"
+#include "board/Item.h"
 #include "board/Node.h"
 #include "engine/backend/sdl/DesktopNotifications.h"
 #include "engine/backend/sdl/GridCursor.h"
@@ -53,12 +54,48 @@ int Fail(const std::string& line, int status = 2) {
 // the end-to-end test) reading the log can follow the game.
 class LogObserver : public BoardObserver {
  public:
+  engine::Ref<Board> board;  // the board shown, for the grid it deals
+
   void OnState(GAME_STATE s) override { engine::Log::Info("board state " + std::string(GameStateName(s))); }
   void OnSwap(int fi, int fj, int ti, int tj, bool valid) override {
     engine::Log::Info("swap (" + std::to_string(fi) + "," + std::to_string(fj) + ")->(" + std::to_string(ti) +
                       "," + std::to_string(tj) + ") " + (valid ? "valid" : "invalid"));
   }
   void OnMoves(int moves) override { engine::Log::Info("moves left " + std::to_string(moves)); }
+  void OnEnd(bool win, int score, int stars, int bonus) override {
+    engine::Log::Info(std::string("level ") + (win ? "won" : "lost") + ": score " + std::to_string(score) +
+                      ", stars " + std::to_string(stars) + ", bonus " + std::to_string(bonus));
+  }
+
+  // The pieces the player has to move, as the board hands them over: each cell's colour (0 for
+  // none), and whether it is held (a cage, or a piece that does not move). Logged each time the
+  // board comes to rest and takes a swap again.
+  void LogGridWhenReady() {
+    Board* b = board.Get();
+    const bool ready = b && b->AcceptsInput();
+    if (ready && !ready_) LogGrid();
+    ready_ = ready;
+  }
+
+ private:
+  bool ready_ = false;
+  void LogGrid() {
+    Board* b = board.Get();
+    if (!b || b->Rows() <= 0) return;
+    nlohmann::json grid = nlohmann::json::array(), held = nlohmann::json::array();
+    for (int i = 0; i < b->Rows(); ++i) {
+      nlohmann::json row = nlohmann::json::array(), heldRow = nlohmann::json::array();
+      for (int j = 0; j < b->Columns(); ++j) {
+        const Node* n = b->GetNode(i, j);
+        const Item* it = n ? n->GetItem() : nullptr;
+        row.push_back(it && it->Matchable() ? it->color : 0);
+        heldRow.push_back(it && it->Movable() ? 0 : 1);
+      }
+      grid.push_back(std::move(row));
+      held.push_back(std::move(heldRow));
+    }
+    engine::Log::Info("board grid " + nlohmann::json{{"grid", grid}, {"cage", held}}.dump());
+  }
 };
 
 // Without a window the game is the simulator's: the window program carries no headless runtime, so
@@ -163,6 +200,7 @@ int RunWindow(const Options& o, const std::filesystem::path& level) {
       if (!b || b->Rows() <= 0) b = nullptr;
       if (b) {
         board = engine::Ref<Board>(b);
+        observer.board = board;
         b->observer = &observer;
         loggedPitch = 0;
       }
@@ -197,6 +235,7 @@ int RunWindow(const Options& o, const std::filesystem::path& level) {
         engine::Log::Info(line);
       }
     }
+    observer.LogGridWhenReady();
     cursor.BeforeFrame();
   });
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "board/Booster.h"
+#include "board/Item.h"
 #include "data/GameData.h"
 #include "engine/platform/DataDirectory.h"
 #include "tests/board/ScenarioFixture.h"
+#include "ui/UILosePopup.h"
 
 using nlohmann::json;
 using namespace scenario;
@@ -167,6 +169,43 @@ TEST_F(LevelFlow, RunningOutOfMovesLoses) {
   EXPECT_EQ(Stored(ThreeBlues(1), [] { return GameData::GetLevelScore(12); }), 0);
 }
 
+// A continue after a loss: five moves on the board as it stands, and the no-move check, taken for
+// good when the moves ran out, runs again. The board is recoloured into the fixture's filler,
+// which has no move, while the lose popup is up: only a check that runs again can find that out.
+TEST_F(LevelFlow, AContinueGivesFiveMovesAndChecksTheBoardForAMoveAgain) {
+  LevelExtras extras;
+  extras.properties = {{"moves", "1"}};
+  LiveSession s(LevelFile(dir, 5, 5, {{2, 0, 'B'}, {2, 1, 'B'}, {2, 2, 'G'}, {2, 3, 'B'}}, extras),
+                R"({"coins": 60})");
+  ASSERT_TRUE(s.Started());
+  ScenarioAction swap;
+  swap.kind = ScenarioAction::Kind::Swap;
+  swap.i = 2;
+  swap.j = 3;
+  swap.direction = SWAP_DIRECTION::LEFT;
+  ASSERT_TRUE(s.Session().Apply(swap));
+  s.Run(6);
+  engine::GameObject* popup = s.Runtime().GetWorld().Find("LosePopup(Clone)");
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(s.Events("regenerate").empty());
+  for (int i = 0; i < 5; ++i)
+    for (int j = 0; j < 5; ++j)
+      if (Item* it = s.PieceAt(i, j); it && it->IsCookie()) {
+        it->color = std::string("3456")[static_cast<std::size_t>((i + 2 * j) % 4)] - '0';
+        it->ChangeSpriteAndType(it->color);
+      }
+  auto* lose = popup->GetComponent<UILosePopup>();
+  ASSERT_NE(lose, nullptr);
+  lose->KeepButtonClick();
+  s.Run(6);
+  EXPECT_EQ(s.GetBoard().moveLeft, 5);
+  EXPECT_EQ(s.Events("moves").back()["left"], 5);
+  EXPECT_EQ(GameData::GetPlayerCoin(), 60 - 25);
+  EXPECT_FALSE(s.Events("regenerate").empty()) << "the no-move check did not run after the continue";
+  EXPECT_EQ(s.GetBoard().state, GAME_STATE::WAITING_USER_SWAP);
+  EXPECT_EQ(s.Runtime().GetWorld().Find("LosePopup(Clone)"), nullptr);
+}
+
 // ---- Boosters ----
 
 TEST_F(LevelFlow, BoostersOnTheBoard) {
@@ -232,7 +271,7 @@ TEST_F(LevelFlow, ABoosterWithoutStockOpensItsPurchase) {
   const std::string level = LevelFile(dir, 5, 5, {{2, 0, 'B'}, {2, 1, 'B'}, {2, 3, 'B'}});
   Trace t =
       PlayAs(30, level, R"([{"booster": "ROW_BREAKER"}])", R"({"boosters": {"ROW_BREAKER": 0}})", 3, 30);
-  EXPECT_TRUE(HasPopup(t, "BoosterPopup"));
+  EXPECT_TRUE(HasPopup(t, "RowBoosterPopup"));
   EXPECT_EQ(States(t).back(), "OPENING_POPUP");
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -277,14 +278,14 @@ TEST_F(MapScreen, OtherScreensButtonsAreGreyedUntilTheirPopupsExistSettingsShows
   Start({.active = 2});
   engine::Find<ConfigGameManager>()->strAppVersion_AND = "1.4.2-17";
   Open(1);
-  for (const char* name : {"BtnLives", "BtnFreeCoins", "BtnDailyRewards", "BtnLuckySpin", "BtnPacks",
-                           "BtnProfile", "BtnFriends", "BtnRankings"}) {
+  for (const char* name : {"BtnLives", "BtnFreeCoins", "BtnDailyRewards", "BtnLuckySpin", "BtnProfile",
+                           "BtnFriends", "BtnRankings"}) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(Hud(name)->GetComponent<AnimatedButton>()->interactable);
     EXPECT_LT(Hud(name)->GetComponent<engine::Image>()->color.r, 0.7f);
   }
   Press(Hud("BtnLives"));
-  EXPECT_TRUE(events.empty());
+  EXPECT_TRUE(std::none_of(events.begin(), events.end(), [](const auto& e) { return e["type"] == "popup"; }));
   Press(Hud("BtnSettings"));
   GameObject* settings = w.Find("SettingMapPopup(Clone)");
   ASSERT_NE(settings, nullptr);
@@ -350,7 +351,7 @@ TEST_F(BackToMap, TheWinPopupsNextButtonOpensTheNextLevelOnTheMapWithinItsWorld)
     ASSERT_NE(popup, nullptr);
     popup->GetComponent<UIWinPopup>()->SetResult(c.level, 5000, 2, 0, 1);
     rt.RunFor(0.5);
-    Press(popup->FindChild("Next"));
+    Press(popup->FindChild("NextButton"));
     EXPECT_EQ(engine::Find<ConfigGameManager>()->autoPopup, c.autoPopup);
     EXPECT_EQ(engine::Preferences::GetInt("LAST-CLICK-LEVEL", -1), c.lastClick);
     EXPECT_TRUE(Arrive("2.MapScene_World1"));  // the last world shown
@@ -365,7 +366,7 @@ TEST_F(BackToMap, TheLosePopupsExitAndReplayLeadToTheMap) {
     GameObject* popup = board->OpenPopup("LosePopup");
     ASSERT_NE(popup, nullptr);
     rt.Frame();
-    Press(popup->FindChild(replay ? "Retry" : "Close"));
+    Press(popup->FindChild(replay ? "ReplayPos1/ReplayButton" : "Close"));
     EXPECT_EQ(engine::Find<ConfigGameManager>()->autoPopup, replay ? 7 : 0);
     ASSERT_TRUE(Arrive("2.MapScene_World1"));
     rt.RunFor(0.6);

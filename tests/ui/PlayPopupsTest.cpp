@@ -181,10 +181,10 @@ TEST_F(PlayPopups, BoosterPopupOffersItsPacksAndItsCloseButtonHandsBackOnce) {
   config->rowBreakerCost2 = 225;
   config->package1Amount = 3;
   config->package2Amount = 10;
-  GameObject* p = Open("BoosterPopup");
+  GameObject* p = Open("RowBoosterPopup");
   ASSERT_NE(p, nullptr);
   auto* offer = p->GetComponent<UIBoosterPopup>();
-  offer->booster = BOOSTER_TYPE::ROW_BREAKER;
+  EXPECT_EQ(offer->booster, BOOSTER_TYPE::ROW_BREAKER) << "each booster's template names its booster";
   int closed = 0;
   offer->AddCloseListener([&] { ++closed; });
   rt.Frame();
@@ -192,9 +192,9 @@ TEST_F(PlayPopups, BoosterPopupOffersItsPacksAndItsCloseButtonHandsBackOnce) {
   EXPECT_FALSE(TextAt(p, "Description").empty());
   EXPECT_EQ(p->FindChild("Backdrop/Icon")->GetComponent<Image>()->sprite, "Sprites/UI/booster_row");
   EXPECT_EQ(TextAt(p, "Pack1/Amount"), "x3");
-  EXPECT_EQ(TextAt(p, "Pack1/Price"), "75");
+  EXPECT_EQ(TextAt(p, "Pack1/Price/Cost"), "75");
   EXPECT_EQ(TextAt(p, "Pack2/Amount"), "x10");
-  EXPECT_EQ(TextAt(p, "Pack2/Price"), "225");
+  EXPECT_EQ(TextAt(p, "Pack2/Price/Cost"), "225");
 
   rt.RunFor(0.5);  // opened
   GameObject* close = p->FindChild("Close");
@@ -205,7 +205,7 @@ TEST_F(PlayPopups, BoosterPopupOffersItsPacksAndItsCloseButtonHandsBackOnce) {
   rt.RunFor(0.1);
   EXPECT_EQ(closed, 1);
   rt.RunFor(0.4);
-  EXPECT_EQ(w.Find("CanvasUIPopup/BoosterPopup(Clone)"), nullptr);
+  EXPECT_EQ(w.Find("CanvasUIPopup/RowBoosterPopup(Clone)"), nullptr);
   EXPECT_EQ(w.Find("CanvasUIPopup/PopupBackground"), nullptr);
   EXPECT_EQ(UIBoosterPopup::Price(BOOSTER_TYPE::NONE, 1), 0);
   EXPECT_EQ(UIBoosterPopup::Price(BOOSTER_TYPE::ROW_BREAKER, 3), 0);

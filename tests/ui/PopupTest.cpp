@@ -2,6 +2,7 @@
 
 #include "engine/backend/headless/HeadlessRuntime.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
 #include "engine/input/Camera.h"
@@ -68,6 +69,27 @@ TEST_F(PopupFixture, OpensOnTheCanvasBehindItsFadingBackground) {
   rt.Frame();
   EXPECT_EQ(second->Parent()->Child(0)->Name(), "PopupBackground");
   EXPECT_EQ(second->Parent()->Child(1)->Name(), "PopupBackground");
+}
+
+// A template that does not load (cut short, naming a component no one knows, or not there at all)
+// opens nothing and adds nothing to the canvas, says so in the log, and the popups after it open.
+TEST_F(PopupFixture, ATemplateThatDoesNotLoadOpensNothing) {
+  dir.Write("Prefabs/Cut.json", R"({"name": "Cut", "components": [{"type": "Popup")");
+  dir.Write("Prefabs/Unknown.json", R"({"name": "Unknown", "components": [{"type": "NoSuchThing"}]})");
+  std::vector<std::string> lines;
+  Log::SetSink([&](Log::Level, std::string_view line) { lines.emplace_back(line); });
+  for (const char* path : {"Prefabs/Cut", "Prefabs/Unknown", "Prefabs/Missing"}) {
+    SCOPED_TRACE(path);
+    const std::size_t before = lines.size();
+    opener->popupPrefab = path;
+    EXPECT_EQ(opener->OpenPopup(), nullptr);
+    rt.Frame();
+    EXPECT_TRUE(w.Find("CanvasUIPopup")->Children().empty()) << "no copy and no background";
+    EXPECT_EQ(lines.size(), before + 1) << "one line says why";
+  }
+  Log::SetSink({});
+  opener->popupPrefab = "Prefabs/WinPopup";
+  EXPECT_NE(opener->OpenPopup(), nullptr);
 }
 
 TEST_F(PopupFixture, ClosingTwiceRemovesItOnceAfterTheDelay) {
