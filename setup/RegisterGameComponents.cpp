@@ -4,6 +4,7 @@
 #include "board/RegisterBoardComponents.h"
 #include "config/RegisterConfigComponents.h"
 #include "data/RegisterDataComponents.h"
+#include "economy/EconomyServices.h"
 #include "engine/render/RegisterRenderComponents.h"
 #include "scenes/RegisterScenesComponents.h"
 #include "scenes/flow/RegisterFlowComponents.h"
@@ -21,4 +22,5 @@ void RegisterGameComponents() {
   RegisterUiComponents();
   RegisterBoardComponents();
   RegisterScenesComponents();
+  RegisterEconomyComponents();
 }

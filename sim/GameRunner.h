@@ -11,16 +11,17 @@
 // One step of a whole-game script: press a button by its object path, tap a level on the map,
 // wait, wait for a scene, move the device clock, or act on the board of the play scene.
 struct GameAction {
-  enum class Kind { Button, Level, Wait, Until, Clock, Board };
+  enum class Kind { Button, Level, Wait, Until, Clock, Board, Ad };
   Kind kind = Kind::Wait;
-  std::string text;  // the button's path or name, the scene waited for
+  std::string text;  // the button's path or name, the scene waited for, the advert's outcome
   int level = 0;
   double seconds = 0;
   ScenarioAction board;
 };
 
 // Parses a JSON array of {"button": "PATH"}, {"level": N}, {"wait": s}, {"until": "SCENE"},
-// {"clock": s} and the board actions of `play`. On failure returns nullopt and sets `error`.
+// {"clock": s}, {"ad": "finish"|"skip"|"fail"} (what the next advert shown does) and the board
+// actions of `play`. On failure returns nullopt and sets `error`.
 std::optional<std::vector<GameAction>> ParseGameActions(const std::string& text, std::string& error);
 
 struct GameRunOptions {
@@ -41,6 +42,6 @@ struct GameRunResult {
 
 // Runs the whole game headless from its first scene, as the window program starts it, applying the
 // actions through the real pointer input. Writes one JSON event per line to `out`: the board's
-// events, scene, transition, popup, closed, notify and buttons events, and a last `final` line with
+// events, scene, transition, popup, closed, notify, buttons, ad and analytics events, and a last `final` line with
 // the player's summary and the scene shown.
 GameRunResult RunGame(const GameRunOptions& options, std::ostream& out);

@@ -51,8 +51,9 @@ ALLOWED = {
     "board": GAME_BASE | {"audio", "ui", "board/level", "scenes/flow"},
     "online": GAME_BASE,
     "social": GAME_BASE | {"audio", "ui", "online"},
-    "economy": GAME_BASE | {"audio", "ui", "online"},
-    "scenes": GAME_BASE | {"audio", "ui", "board", "board/level", "scenes/flow", "online", "social", "economy"},
+    "scenes": GAME_BASE | {"audio", "ui", "board", "board/level", "scenes/flow", "online", "social"},
+    # Coins, adverts and retention: reached from the map and the board, so above both.
+    "economy": GAME_BASE | {"audio", "ui", "board", "board/level", "scenes/flow", "scenes", "online"},
     # The game put together for both programs: every game folder, but no backend.
     "setup": GAME_BASE | {"audio", "ui", "board", "board/level", "online", "social", "scenes", "scenes/flow", "economy"},
     "sim": None,  # anything

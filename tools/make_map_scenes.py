@@ -253,7 +253,14 @@ def hud(world):
     ]
     for k, (name, sprite) in enumerate([("BtnDailyRewards", "btn_daily_rewards"), ("BtnLuckySpin", "btn_lucky_spin"),
                                         ("BtnFreeCoins", "btn_free_coins"), ("BtnPacks", "btn_packs")]):
-        children.append(hud_button(name, "Sprites/Map/" + sprite, (60, -220 - k * 104), top_left))
+        b = hud_button(name, "Sprites/Map/" + sprite, (60, -220 - k * 104), top_left)
+        # The notice badges: a free spin ready, a day's reward to claim.
+        if name in ("BtnDailyRewards", "BtnLuckySpin"):
+            b["children"] = [node("Badge", (40, 40), (32, 32), active=False,
+                                  components=[image("Sprites/Economy/badge", raycastTarget=False)])]
+        if name == "BtnLuckySpin":
+            b["components"].append({"type": "LuckySprinButton", "pObjNotif": "Badge"})
+        children.append(b)
     for k, (name, sprite) in enumerate([("BtnProfile", "btn_profile"), ("BtnFriends", "btn_friends"),
                                         ("BtnRankings", "btn_rankings")]):
         children.append(hud_button(name, "Sprites/Map/" + sprite, (-60, -220 - k * 104), top_right))
@@ -333,8 +340,9 @@ def scene(world):
          [{"type": "PopupOpener"}]}
         for name, prefab in [("LevelPopup", MAP + "Popups/LevelPopup"), ("SettingMapPopup", MAP + "Popups/SettingMapPopup"),
                              ("MyInfor", ""), ("FriendsList", ""), ("RankList", ""), ("Shop", ""),
-                             ("FreeCoinByVideo", ""), ("LifePopup", ""), ("DailyRewardsPopup", ""),
-                             ("LuckySpinPopup", ""), ("PackagePopup", "")]])
+                             ("FreeCoinByVideo", "Prefabs/Economy/FreeCoinByVideo"), ("LifePopup", ""),
+                             ("DailyRewardsPopup", "Prefabs/Economy/DailyRewardsPopup"),
+                             ("LuckySpinPopup", "Prefabs/Economy/LuckySpinPopup"), ("PackagePopup", "")]])
     map_scene = {"type": "MapScene", "prefAvataCharacter": MAP + "AvatarCharacter", "objMainCamera": "Main Camera",
                  "levelPopup": "Openers/LevelPopup", "settingMapPopup": "Openers/SettingMapPopup",
                  "myInforPopup": "Openers/MyInfor", "friendsListPopup": "Openers/FriendsList",
@@ -359,7 +367,8 @@ def scene(world):
         {"name": "MapScene", "components": [
             {"type": "CanvasScaler", "referenceResolution": [720, 1280], "matchWidthOrHeight": 0.5},
             {"type": "Canvas", "sortingOrder": 0}, map_scene],
-         "children": [scroll_view, hud(world), openers]},
+         "children": [scroll_view, hud(world), openers, {"prefab": "Prefabs/Economy/RatePanel"}]},
+        {"name": "ScreenReport", "components": [{"type": "AnalyticsScreen", "home": False, "banner": False}]},
         {"name": "CanvasUIPopup", "components": [
             {"type": "CanvasScaler", "referenceResolution": [720, 1280], "matchWidthOrHeight": 0.5},
             {"type": "Canvas", "sortingOrder": 20}]},
