@@ -119,7 +119,7 @@ void ConfigAdsManager::Update() {
   const float dt = GetWorld().GetTime().deltaTime;
   if (main_) main_->Tick(dt);
   if (alt_) alt_->Tick(dt);
-  if (!showing_.active) return;
+  if (!showing_.active || showing_.withPlayer) return;
   showing_.seconds += dt;
   if (showing_.seconds < advertTimeoutSeconds) return;
   engine::Log::Warning(std::string("advert: the ") + AdFormatName(showing_.format) + " of " +
@@ -149,6 +149,7 @@ void ConfigAdsManager::Begin(AdNetwork& network, AdFormat format) {
 void ConfigAdsManager::Settle(bool finished) {
   if (showing_.settled) return;
   showing_.settled = true;
+  showing_.withPlayer = true;
   Action action = finished ? OnAction_AfterAdsFinish : OnAction_AfterAdsSkip;
   OnAction_AfterAdsFinish = [] {};
   OnAction_AfterAdsSkip = [] {};
@@ -174,6 +175,7 @@ void ConfigAdsManager::OnNotice(AdNetwork& network, AdFormat f, AdNotice n, cons
       }
       break;
     case AdNotice::Shown:
+      if (current && f == AdFormat::Interstitial) showing_.withPlayer = true;
       break;
     case AdNotice::Rewarded:
       if (current && f == AdFormat::RewardedVideo) Settle(true);

@@ -18,9 +18,9 @@ enum class ShowAdsMenu { MainMenu = 0, Map = 1, WorldSelect = 2, Gameplay = 3, W
 // how often full-screen adverts appear at each place, and hands the outcome of a rewarded video
 // back through two callbacks. It lives for the whole run, a start-up service.
 //
-// Every notice is also an "ad" game event ({"kind", "event", "network"}). A video or full-screen
-// advert that has not ended within `advertTimeoutSeconds` is given up ("timeout"): it is taken
-// off the screen and pays nothing, and the game goes on. The callbacks of one video run at most
+// Every notice is also an "ad" game event ({"kind", "event", "network"}). A full-screen advert
+// that has not shown, or a video whose outcome has not come, within `advertTimeoutSeconds` is
+// given up ("timeout"): it is taken off the screen and pays nothing, and the game goes on. The callbacks of one video run at most
 // once, and only one of them: a network that reports a reward twice credits once.
 class ConfigAdsManager : public engine::Singleton<ConfigAdsManager> {
  public:
@@ -93,6 +93,8 @@ class ConfigAdsManager : public engine::Singleton<ConfigAdsManager> {
     AdFormat format = AdFormat::RewardedVideo;
     float seconds = 0;
     bool settled = false;  // a callback ran: nothing more is paid for this advert
+    // Shown, and for a video its outcome known: what is left is the player's to close.
+    bool withPlayer = false;
   };
   void Listen(AdNetwork& network);
   void OnNotice(AdNetwork& network, AdFormat format, AdNotice notice, const std::string& message);

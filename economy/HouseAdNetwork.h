@@ -22,7 +22,7 @@ class GameObject;
 class HouseAdNetwork : public AdNetwork {
  public:
   struct Settings {
-    float loadSeconds = 0.6f;
+    float loadSeconds = 5.0f;  // a cold network takes a while: the first home screen finds nothing ready
     float clipSeconds = 5.0f;
     float closeDelaySeconds = 2.0f;  // full-screen advert
     bool loadFails = false;
