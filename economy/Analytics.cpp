@@ -1,8 +1,8 @@
 #include "economy/Analytics.h"
 
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 
 #include "config/ConfigGameManager.h"
 #include "economy/AnalyticsLog.h"
@@ -22,8 +22,8 @@ std::string IsoTime(engine::DeviceClock::TimePoint t) {
   std::tm tm{};
   gmtime_r(&seconds, &tm);
   char buffer[96];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1,
-                tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms % 1000));
+  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900,
+                tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms % 1000));
   return buffer;
 }
 
@@ -119,8 +119,9 @@ int CountOpenGame() {
 }
 
 std::string BuyItem(const std::string& kind, int level, int coinsBefore, int amount, int price) {
-  return "BUY_ITEM:" + kind + ":CUR_LEVEL_" + std::to_string(level) + ":CUR_COIN_" + std::to_string(coinsBefore) +
-         ":AMOUNT_" + std::to_string(amount) + "_SUB_" + std::to_string(price) + "_COIN";
+  return "BUY_ITEM:" + kind + ":CUR_LEVEL_" + std::to_string(level) + ":CUR_COIN_" +
+         std::to_string(coinsBefore) + ":AMOUNT_" + std::to_string(amount) + "_SUB_" + std::to_string(price) +
+         "_COIN";
 }
 
 namespace {

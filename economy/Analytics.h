@@ -4,9 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/core/Singleton.h"
-
 #include "economy/AnalyticsLog.h"
+#include "engine/core/Singleton.h"
 namespace engine {
 class HttpClient;
 }
@@ -20,9 +19,9 @@ class HttpClient;
 // callers pass them exactly as the catalogue gives them.
 class Analytics : public engine::Singleton<Analytics> {
  public:
-  std::string collector;           // where batches are posted; empty: kept in the file only
-  float deliverySeconds = 10;      // a batch at most this often
-  int rotateKiB = 1024;            // the file is rotated at this size
+  std::string collector;       // where batches are posted; empty: kept in the file only
+  float deliverySeconds = 10;  // a batch at most this often
+  int rotateKiB = 1024;        // the file is rotated at this size
 
   // The event service.
   void SetCustomUserId(const std::string& id);

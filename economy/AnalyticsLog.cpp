@@ -97,7 +97,8 @@ void AnalyticsLog::Rotate() {
                          " bytes not delivered; they stay in " + Rotated(options_.file, 1).string());
   fs::remove(Rotated(options_.file, options_.keepRotated), ec);
   for (int k = options_.keepRotated - 1; k >= 1; --k)
-    if (fs::exists(Rotated(options_.file, k), ec)) fs::rename(Rotated(options_.file, k), Rotated(options_.file, k + 1), ec);
+    if (fs::exists(Rotated(options_.file, k), ec))
+      fs::rename(Rotated(options_.file, k), Rotated(options_.file, k + 1), ec);
   fs::rename(options_.file, Rotated(options_.file, 1), ec);
   if (ec) engine::Log::Warning("analytics: cannot rotate " + options_.file.string() + ": " + ec.message());
   sent_ = 0;

@@ -96,17 +96,20 @@ void ConfigAdsManager::Start() {
   started_ = true;
   if (!main_) {
     main_ = std::make_unique<HouseAdNetwork>(
-        GetWorld(), "house", std::vector{AdFormat::Banner, AdFormat::Interstitial, AdFormat::RewardedVideo}, house);
+        GetWorld(), "house", std::vector{AdFormat::Banner, AdFormat::Interstitial, AdFormat::RewardedVideo},
+        house);
     Listen(*main_);
   }
   if (!alt_) {
-    alt_ = std::make_unique<HouseAdNetwork>(GetWorld(), "house-video", std::vector{AdFormat::RewardedVideo}, house);
+    alt_ = std::make_unique<HouseAdNetwork>(GetWorld(), "house-video", std::vector{AdFormat::RewardedVideo},
+                                            house);
     Listen(*alt_);
   }
   if (m_bIsUseBannerAds) RequestBanner();
   if (m_bIsUseInterstitialAds) main_->Load(AdFormat::Interstitial);
   if (m_bIsUseMainRewardVideoAds) main_->Load(AdFormat::RewardedVideo);
-  if (m_bIsUseAltRewardVideoAds && alt_->Supports(AdFormat::RewardedVideo)) alt_->Load(AdFormat::RewardedVideo);
+  if (m_bIsUseAltRewardVideoAds && alt_->Supports(AdFormat::RewardedVideo))
+    alt_->Load(AdFormat::RewardedVideo);
   m_nCountMenuHome = m_nCountMenuMap = m_nCountMenuGameplay = m_nCountMenuWin = m_nCountMenuLose =
       m_nCountMenuUpLevel = m_nCountMenuPause = 1;
   // The remote configuration starts here; its values come from the online client once it has
@@ -158,7 +161,8 @@ void ConfigAdsManager::Settle(bool finished) {
 
 void ConfigAdsManager::OnNotice(AdNetwork& network, AdFormat f, AdNotice n, const std::string& message) {
   engine::EmitGameEvent(
-      "ad", nlohmann::json{{"kind", AdFormatName(f)}, {"event", AdNoticeName(n)}, {"network", network.Name()}});
+      "ad",
+      nlohmann::json{{"kind", AdFormatName(f)}, {"event", AdNoticeName(n)}, {"network", network.Name()}});
   const bool current = showing_.active && showing_.network == &network && showing_.format == f;
   switch (n) {
     case AdNotice::Loaded:
@@ -178,8 +182,10 @@ void ConfigAdsManager::OnNotice(AdNetwork& network, AdFormat f, AdNotice n, cons
       if (current && f == AdFormat::Interstitial) showing_.withPlayer = true;
       break;
     case AdNotice::Rewarded:
-      if (current && f == AdFormat::RewardedVideo) Settle(true);
-      else engine::Log::Info("advert: a reward notice for no video under way; ignored");
+      if (current && f == AdFormat::RewardedVideo)
+        Settle(true);
+      else
+        engine::Log::Info("advert: a reward notice for no video under way; ignored");
       break;
     case AdNotice::Skipped:
     case AdNotice::LeftApplication:
@@ -187,7 +193,8 @@ void ConfigAdsManager::OnNotice(AdNetwork& network, AdFormat f, AdNotice n, cons
       break;
     case AdNotice::FailedToShow:
       if (current) {
-        if (&network == alt_.get()) engine::Log::Info("Video Ads was Faild.\n Please check your internet again!");
+        if (&network == alt_.get())
+          engine::Log::Info("Video Ads was Faild.\n Please check your internet again!");
         showing_ = {};
         network.Load(f);
       }

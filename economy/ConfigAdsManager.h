@@ -10,8 +10,17 @@
 #include "engine/core/Singleton.h"
 
 // The places of the game that ask for a full-screen advert.
-enum class ShowAdsMenu { MainMenu = 0, Map = 1, WorldSelect = 2, Gameplay = 3, Win = 4, Lose = 5, UpLevel = 6,
-                         Pause = 7, FreeCoin = 8 };
+enum class ShowAdsMenu {
+  MainMenu = 0,
+  Map = 1,
+  WorldSelect = 2,
+  Gameplay = 3,
+  Win = 4,
+  Lose = 5,
+  UpLevel = 6,
+  Pause = 7,
+  FreeCoin = 8
+};
 
 // The one place that talks to the advert networks: it keeps a banner, a full-screen advert and a
 // rewarded video of the main network loaded and a rewarded video of the second network, decides
@@ -20,8 +29,8 @@ enum class ShowAdsMenu { MainMenu = 0, Map = 1, WorldSelect = 2, Gameplay = 3, W
 //
 // Every notice is also an "ad" game event ({"kind", "event", "network"}). A full-screen advert
 // that has not shown, or a video whose outcome has not come, within `advertTimeoutSeconds` is
-// given up ("timeout"): it is taken off the screen and pays nothing, and the game goes on. The callbacks of one video run at most
-// once, and only one of them: a network that reports a reward twice credits once.
+// given up ("timeout"): it is taken off the screen and pays nothing, and the game goes on. The callbacks of
+// one video run at most once, and only one of them: a network that reports a reward twice credits once.
 class ConfigAdsManager : public engine::Singleton<ConfigAdsManager> {
  public:
   using Action = std::function<void()>;

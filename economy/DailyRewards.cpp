@@ -33,7 +33,8 @@ thread_local int liveInterfaces = 0;
 }  // namespace
 
 std::string DailyRewards::FormatRoundTrip(TimePoint time) {
-  const auto ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count() / 100;
+  const auto ticks =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count() / 100;
   const std::time_t seconds = static_cast<std::time_t>(ticks / 10'000'000);
   std::tm tm{};
   localtime_r(&seconds, &tm);
@@ -56,7 +57,8 @@ bool DailyRewards::ParseRoundTrip(const std::string& text, TimePoint& out) {
   long long fraction = 0;
   int digits = 0;
   if (at < text.size() && text[at] == '.') {
-    for (++at; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) && digits < 7; ++at, ++digits)
+    for (++at; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) && digits < 7;
+         ++at, ++digits)
       fraction = fraction * 10 + (text[at] - '0');
     for (int k = digits; k < 7; ++k) fraction *= 10;
   }
@@ -104,8 +106,8 @@ void DailyRewards::Awake() {
 }
 
 TimePoint DailyRewards::Timer() const {
-  return engine::DeviceClock::Now() + std::chrono::duration_cast<TimePoint::duration>(
-                                           std::chrono::duration<double>(offsetSeconds_));
+  return engine::DeviceClock::Now() +
+         std::chrono::duration_cast<TimePoint::duration>(std::chrono::duration<double>(offsetSeconds_));
 }
 
 void DailyRewards::AdvanceTimer(double seconds) {
@@ -123,7 +125,8 @@ void DailyRewards::CheckRewards() {
   const std::string stored = engine::Preferences::GetString(LAST_REWARD_TIME);
   hasLastRewardTime = !stored.empty() && ParseRoundTrip(stored, lastRewardTime);
   if (!stored.empty() && !hasLastRewardTime)
-    engine::Log::Warning("daily rewards: the last claim time \"" + stored + "\" does not read; the streak restarts");
+    engine::Log::Warning("daily rewards: the last claim time \"" + stored +
+                         "\" does not read; the streak restarts");
   if (!hasLastRewardTime) {
     availableReward = 1;
     if (!stored.empty()) lastReward = 0;

@@ -71,7 +71,8 @@ class DailyRewardUI : public engine::Component {
 class DailyRewardsInterface : public engine::Component {
  public:
   std::string dailyRewardPrefab;
-  engine::ObjectHandle panelReward, txtReward, btnClaim, txtTimeDue, dailyRewardsGroup, closeButton, panelClose;
+  engine::ObjectHandle panelReward, txtReward, btnClaim, txtTimeDue, dailyRewardsGroup, closeButton,
+      panelClose;
   int columns = 4;
   engine::Vec2 cellPitch{135, 165};
 

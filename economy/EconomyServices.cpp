@@ -25,8 +25,8 @@ void OnLevelEnd(Board& board, bool won) {
   const int count = analytics_text::CountOpenGame();
   if (Analytics* a = engine::Find<Analytics>()) {
     if (won)
-      a->Progression("complete", "WIN_LEVEL_" + std::to_string(level), "OPEN_GAME_COUNT_" + std::to_string(count),
-                     {}, &board.score);
+      a->Progression("complete", "WIN_LEVEL_" + std::to_string(level),
+                     "OPEN_GAME_COUNT_" + std::to_string(count), {}, &board.score);
     else
       a->Progression("fail", "LOSE_LEVEL_" + std::to_string(level), board.GetString_TargetLeft(),
                      "OPEN_GAME_COUNT_" + std::to_string(count));

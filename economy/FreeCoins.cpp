@@ -155,10 +155,12 @@ void VideoFreeCoinController::OnClickBtn_ShowAltVideoAds() {
 
 void VideoFreeCoinController::OnClickBtn_ShowMainVideoAdsFull() {
   PlaySoundClick();
-  if (ConfigAdsManager* ads = engine::Find<ConfigAdsManager>()) ads->ShowInterstitialAds(ShowAdsMenu::FreeCoin);
+  if (ConfigAdsManager* ads = engine::Find<ConfigAdsManager>())
+    ads->ShowInterstitialAds(ShowAdsMenu::FreeCoin);
 }
 
-void VideoFreeCoinController::Credit(engine::ObjectHandle popup, int amount, const char* tag, bool soundNextFrame) {
+void VideoFreeCoinController::Credit(engine::ObjectHandle popup, int amount, const char* tag,
+                                     bool soundNextFrame) {
   GameData::SavePlayerCoin(GameData::GetPlayerCoin() + amount);
   for (auto& f : std::vector(OnAddCoin)) f(amount);
   if (MapScene* map = MapScene::instance) map->UpdateCoinAmountLabel();
@@ -227,8 +229,10 @@ void RequestHintController::OnClickBtn_ShowAltVideoAds() {
   const engine::ObjectHandle self = Object().Handle();
   ads->ShowAltVideoAds(
       [self] {
-        if (auto* me = engine::ComponentOf<RequestHintController>(self)) me->Outcome(true);
-        else if (Board* board = engine::World::Current().FindComponent<Board>()) board->SetRewardHintTime();
+        if (auto* me = engine::ComponentOf<RequestHintController>(self))
+          me->Outcome(true);
+        else if (Board* board = engine::World::Current().FindComponent<Board>())
+          board->SetRewardHintTime();
       },
       [self] {
         if (auto* me = engine::ComponentOf<RequestHintController>(self)) me->Outcome(false);

@@ -14,7 +14,8 @@
 // Opening it from elsewhere (a purchase the player cannot afford): OpenFreeCoinsPopup below.
 class VideoFreeCoinController : public engine::Component {
  public:
-  engine::ObjectHandle txNotif, pObjPack_MainAds, pObjPack_MainAds_Full, pObjPack_AltAds, closeButton, txEmpty;
+  engine::ObjectHandle txNotif, pObjPack_MainAds, pObjPack_MainAds_Full, pObjPack_AltAds, closeButton,
+      txEmpty;
   // Raised after every credit with the amount (the booster and lose popups refresh their labels).
   static inline std::vector<std::function<void(int)>> OnAddCoin;
   // Analytics tags of the three offers.

@@ -147,8 +147,8 @@ bool HouseAdNetwork::Show(AdFormat f) {
     scriptedNotices_.push_back({f, AdNotice::FailedToShow});
     return true;
   }
-  engine::GameObject* view =
-      MakeView(f == AdFormat::RewardedVideo ? "Prefabs/Ads/HouseVideo" : "Prefabs/Ads/HouseInterstitial", viewGame_);
+  engine::GameObject* view = MakeView(
+      f == AdFormat::RewardedVideo ? "Prefabs/Ads/HouseVideo" : "Prefabs/Ads/HouseInterstitial", viewGame_);
   if (!view) {
     scriptedNotices_.push_back({f, AdNotice::FailedToShow});
     return true;

@@ -50,8 +50,8 @@ engine::DeviceClock::TimePoint TimeOfTicks(std::int64_t ticks) {
   const std::int64_t localMicros = (ticks - kUnixEpochTicks) / 10;
   const std::time_t approx = static_cast<std::time_t>(localMicros / 1'000'000);
   const std::int64_t micros = localMicros - LocalOffsetSeconds(approx) * 1'000'000LL;
-  return engine::DeviceClock::TimePoint(
-      std::chrono::duration_cast<engine::DeviceClock::TimePoint::duration>(std::chrono::microseconds(micros)));
+  return engine::DeviceClock::TimePoint(std::chrono::duration_cast<engine::DeviceClock::TimePoint::duration>(
+      std::chrono::microseconds(micros)));
 }
 
 bool LastFreeTurn(engine::DeviceClock::TimePoint& out) {
@@ -215,7 +215,8 @@ void FortuneWheelManager::Update() {
   }
   const float x = t / maxTime;
   const float s = x * x * x * (x * (6 * x - 15) + 10);
-  if (engine::GameObject* c = Circle.Get()) c->SetLocalRotation(_startAngle + (_finalAngle - _startAngle) * s);
+  if (engine::GameObject* c = Circle.Get())
+    c->SetLocalRotation(_startAngle + (_finalAngle - _startAngle) * s);
 }
 
 void FortuneWheelManager::TurnWheelButtonClick() {

@@ -52,8 +52,8 @@ std::string TimerText(double secondsLeft);
 class FortuneWheelManager : public engine::Component {
  public:
   engine::ObjectHandle PaidTurnButton, FreeTurnButton, Circle, objGroupRewarded, txNumber, ImgReward,
-      DeltaCoinsText, CurrentCoinsText, NextTurnTimerWrapper, NextFreeTurnTimerText, CoinsDeltaImage, closeButton,
-      txPaidCost;
+      DeltaCoinsText, CurrentCoinsText, NextTurnTimerWrapper, NextFreeTurnTimerText, CoinsDeltaImage,
+      closeButton, txPaidCost;
   int SpinCost = 25;
   int boosterRewardCount = 2;
   std::vector<std::string> awardImage;  // [0] coins, [1..8] the boosters in prize order

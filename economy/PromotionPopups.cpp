@@ -55,13 +55,13 @@ void AdsGameController::Configure(const nlohmann::json& s) {
 }
 
 void AdsGameController::Awake() {
-  for (auto [key, handle] : std::initializer_list<std::pair<const char*, engine::ObjectHandle*>>{
-           {"picture", &picture},
-           {"title", &title},
-           {"tagline", &tagline},
-           {"yesButton", &yesButton},
-           {"noButton", &noButton},
-           {"closeButton", &closeButton}})
+  for (auto [key, handle] :
+       std::initializer_list<std::pair<const char*, engine::ObjectHandle*>>{{"picture", &picture},
+                                                                            {"title", &title},
+                                                                            {"tagline", &tagline},
+                                                                            {"yesButton", &yesButton},
+                                                                            {"noButton", &noButton},
+                                                                            {"closeButton", &closeButton}})
     paths_.Bind(Object(), key, *handle);
   ListenToButton(yesButton, [this] { OnClickBtn_Yes(); });
   ListenToButton(noButton, [this] { OnClickBtn_No(); });

@@ -1,10 +1,10 @@
 #pragma once
 #include <string>
 
+#include "economy/Promotions.h"
 #include "engine/core/ChildPaths.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "economy/Promotions.h"
 
 // The popups that promote the maker's other games: a picture of one game from the promoted list,
 // "Yes" to its store page. `native` takes the native-promotion list instead, picked anew each

@@ -6,12 +6,12 @@ namespace {
 
 std::vector<PromotedGame> Shipped() {
   return {
-      {"Berry Bounce", "com.tellimoor.berrybounce", "Hop the berries home!", "Sprites/Promo/berry_bounce_shot",
-       "Sprites/Promo/berry_bounce_banner", 3, 2},
-      {"Sugar Rush Racers", "com.tellimoor.sugarrush", "Race through candy canyons", "Sprites/Promo/sugar_rush_shot",
-       "Sprites/Promo/sugar_rush_banner", 2, 1},
-      {"Cocoa Castle", "com.tellimoor.cocoacastle", "Build a castle of chocolate", "Sprites/Promo/cocoa_castle_shot",
-       "Sprites/Promo/cocoa_castle_banner", 1, 0},
+      {"Berry Bounce", "com.tellimoor.berrybounce", "Hop the berries home!",
+       "Sprites/Promo/berry_bounce_shot", "Sprites/Promo/berry_bounce_banner", 3, 2},
+      {"Sugar Rush Racers", "com.tellimoor.sugarrush", "Race through candy canyons",
+       "Sprites/Promo/sugar_rush_shot", "Sprites/Promo/sugar_rush_banner", 2, 1},
+      {"Cocoa Castle", "com.tellimoor.cocoacastle", "Build a castle of chocolate",
+       "Sprites/Promo/cocoa_castle_shot", "Sprites/Promo/cocoa_castle_banner", 1, 0},
   };
 }
 
@@ -42,5 +42,6 @@ std::vector<PromotedGame> Promotions::Native() {
 }
 std::string Promotions::StorePage(const std::string& packageId) {
   // The package id comes from the app list: encoded, so it stays one query value.
-  return "https://play.tellimoor.test/store/apps/details?" + engine::HttpClient::EncodeForm({{"id", packageId}});
+  return "https://play.tellimoor.test/store/apps/details?" +
+         engine::HttpClient::EncodeForm({{"id", packageId}});
 }

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr std::array kRateLevels{20, 50, 100, 150, 200, 250, 300, 350, 400, 450,
+constexpr std::array kRateLevels{20,  50,  100, 150, 200, 250, 300, 350, 400, 450,
                                  550, 600, 650, 700, 750, 800, 850, 900, 950, 999};
 
 void Click() {
@@ -66,9 +66,10 @@ void OpenStorePage(const std::string& designEvent) {
     if (Analytics* a = engine::Find<Analytics>()) a->Design(designEvent);
 }
 
-std::string FeedbackMailUrl(const std::string& address, const std::string& appName, const std::string& version,
-                            int level, const std::string& indexId, const std::string& scene,
-                            const std::string& package, const std::string& model, const std::string& system) {
+std::string FeedbackMailUrl(const std::string& address, const std::string& appName,
+                            const std::string& version, int level, const std::string& indexId,
+                            const std::string& scene, const std::string& package, const std::string& model,
+                            const std::string& system) {
   const std::string subject = "[QVS Feedback] " + appName + " - FeedBack";
   std::string body(10, '\n');
   body += "Current Level: " + std::to_string(level) + "\n";
@@ -132,8 +133,8 @@ engine::Sequence RatePopup::Later() {
 void RatePopup::CheckShow() {
   const ConfigGameManager* config = engine::Find<ConfigGameManager>();
   if (!config || !config->bMapScene_Show_MenuRate) return;
-  if (!rate::MapPanelDue(config->m_iNumLevelPlayed, config->iMapScene_ShowRate_TimeNumber, rate::CurrentLevel(),
-                         config->iMinLevel_ShowRate))
+  if (!rate::MapPanelDue(config->m_iNumLevelPlayed, config->iMapScene_ShowRate_TimeNumber,
+                         rate::CurrentLevel(), config->iMinLevel_ShowRate))
     return;
   if (config->iMapScene_Show_Model == 1) {
     ConfigAdsManager* ads = engine::Find<ConfigAdsManager>();
@@ -229,10 +230,11 @@ void TheEmailController::OnClickBtn_SendFeedback() {
   const ConfigGameManager* config = engine::Find<ConfigGameManager>();
   const ClientGameController* client = engine::Find<ClientGameController>();
   const std::string indexId = client && client->pMe ? std::to_string(client->pMe->iIndex_Id) : std::string();
-  engine::UrlOpener::Open(rate::FeedbackMailUrl(
-      supportAddress, config ? config->strAppName : "", config ? config->strAppVersion_AND : "",
-      rate::CurrentLevel(), indexId, GetWorld().Scenes().ActiveScene(), engine::DeviceInfo::PackageIdentifier(),
-      engine::DeviceInfo::DeviceModel(), engine::DeviceInfo::OperatingSystem()));
+  engine::UrlOpener::Open(
+      rate::FeedbackMailUrl(supportAddress, config ? config->strAppName : "",
+                            config ? config->strAppVersion_AND : "", rate::CurrentLevel(), indexId,
+                            GetWorld().Scenes().ActiveScene(), engine::DeviceInfo::PackageIdentifier(),
+                            engine::DeviceInfo::DeviceModel(), engine::DeviceInfo::OperatingSystem()));
 }
 
 void TheEmailController::OnClickBtn_Close() {

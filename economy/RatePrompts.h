@@ -18,9 +18,10 @@ void OpenStorePage(const std::string& designEvent);
 // The current level as the level reader has it.
 int CurrentLevel();
 // "mailto:ADDRESS?subject=...&body=..." with the device details, escaped for a mail address.
-std::string FeedbackMailUrl(const std::string& address, const std::string& appName, const std::string& version,
-                            int level, const std::string& indexId, const std::string& scene,
-                            const std::string& package, const std::string& model, const std::string& system);
+std::string FeedbackMailUrl(const std::string& address, const std::string& appName,
+                            const std::string& version, int level, const std::string& indexId,
+                            const std::string& scene, const std::string& package, const std::string& model,
+                            const std::string& system);
 }  // namespace rate
 
 // A rate button of a menu: its place names the design event (home, map, pause, win, ask_map).

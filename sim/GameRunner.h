@@ -42,6 +42,6 @@ struct GameRunResult {
 
 // Runs the whole game headless from its first scene, as the window program starts it, applying the
 // actions through the real pointer input. Writes one JSON event per line to `out`: the board's
-// events, scene, transition, popup, closed, notify, buttons, ad and analytics events, and a last `final` line with
-// the player's summary and the scene shown.
+// events, scene, transition, popup, closed, notify, buttons, ad and analytics events, and a last `final` line
+// with the player's summary and the scene shown.
 GameRunResult RunGame(const GameRunOptions& options, std::ostream& out);

@@ -23,14 +23,16 @@ class GameSession {
   }
 
   // Starts the game with `args` (a fresh data directory of the test's own is added unless the
-  // arguments name one) and waits for its window.
-  ::testing::AssertionResult Start(std::vector<std::string> args) {
+  // arguments name one) and waits for its window. The device is offline unless `online` (our own
+  // advert networks load only with a network, as real ones do).
+  ::testing::AssertionResult Start(std::vector<std::string> args, bool online = false) {
     err_ = dir_ / "game.err";
     args.insert(args.begin(), GameProgram().string());
     bool hasData = false;
     for (const auto& a : args) hasData = hasData || a == "--data-dir";
     if (!hasData) args.insert(args.end(), {"--data-dir", DataDir().string()});
-    args.insert(args.end(), {"--offline", "--log-ui"});
+    if (!online) args.push_back("--offline");
+    args.push_back("--log-ui");
     if (!game_.Start(WithWatchdog(args), Env(), dir_ / "game.out", err_))
       return ::testing::AssertionFailure() << "cannot start";
     auto [status, id] = Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^TELLIMOOR$"}, Env(),

@@ -15,13 +15,21 @@ TEST(AdFrequency, EachPlaceShowsAtItsOwnPace) {
     std::vector<int> shownAt;  // among requests 1 … 10
   };
   const std::vector<Case> cases = {
-      {"win, default", ShowAdsMenu::Win, &ConfigAdsManager::m_nMaxCountMenuWin, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+      {"win, default",
+       ShowAdsMenu::Win,
+       &ConfigAdsManager::m_nMaxCountMenuWin,
+       1,
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
       {"win, every third", ShowAdsMenu::Win, &ConfigAdsManager::m_nMaxCountMenuWin, 3, {3, 6, 9}},
       {"lose, off", ShowAdsMenu::Lose, &ConfigAdsManager::m_nMaxCountMenuLose, 0, {}},
       {"pause, every second", ShowAdsMenu::Pause, &ConfigAdsManager::m_nMaxCountPause, 2, {2, 4, 6, 8, 10}},
       {"map", ShowAdsMenu::Map, &ConfigAdsManager::m_nMaxCountMenuMap, 4, {4, 8}},
       {"gameplay", ShowAdsMenu::Gameplay, &ConfigAdsManager::m_nMaxCountMenuGameplay, 5, {5, 10}},
-      {"level up", ShowAdsMenu::UpLevel, &ConfigAdsManager::m_nMaxCountMenuUpLevel, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+      {"level up",
+       ShowAdsMenu::UpLevel,
+       &ConfigAdsManager::m_nMaxCountMenuUpLevel,
+       1,
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
       {"home, once a run", ShowAdsMenu::MainMenu, &ConfigAdsManager::m_nMaxCountMenuHome, 1, {1}},
       {"home, at the second visit", ShowAdsMenu::MainMenu, &ConfigAdsManager::m_nMaxCountMenuHome, 2, {2}},
       {"home, off", ShowAdsMenu::MainMenu, &ConfigAdsManager::m_nMaxCountMenuHome, 0, {}},

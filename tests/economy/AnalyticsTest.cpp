@@ -75,33 +75,49 @@ TEST_F(AnalyticsRun, AFirstRunWritesTheCatalogueTextsInOrder) {
   }
   ASSERT_TRUE(rt.RunUntil([&] { return BoardLevelEnded(*board); }, 120));
   rt.RunFor(1);
-  const bool won = board->target1Left <= 0 && board->target2Left <= 0 &&
-                   board->target3Left <= 0 && board->target4Left <= 0;
+  const bool won = board->target1Left <= 0 && board->target2Left <= 0 && board->target3Left <= 0 &&
+                   board->target4Left <= 0;
   const std::string model = engine::DeviceInfo::DeviceModel();
 
   std::vector<json> expected = {
       {{"service", "app"}, {"name", "collection_enabled"}, {"enabled", true}},
       {{"service", "events"}, {"name", "custom_user_id"}, {"id", "UserID:0"}},
       {{"service", "events"}, {"name", "initialize"}},
-      {{"service", "app"}, {"name", "user_property"}, {"property", "Player_Current_Screen"},
+      {{"service", "app"},
+       {"name", "user_property"},
+       {"property", "Player_Current_Screen"},
        {"value", "AND_1.HomeScene"}},
-      {{"service", "app"}, {"name", "user_property"}, {"property", "Player_Current_Screen"},
+      {{"service", "app"},
+       {"name", "user_property"},
+       {"property", "Player_Current_Screen"},
        {"value", "AND_2.MapScene_World1"}},
   };
   if (won) {
-    expected.push_back({{"service", "events"}, {"name", "progression"}, {"status", "complete"},
-                        {"progression01", "WIN_LEVEL_1"}, {"progression02", "OPEN_GAME_COUNT_1"},
+    expected.push_back({{"service", "events"},
+                        {"name", "progression"},
+                        {"status", "complete"},
+                        {"progression01", "WIN_LEVEL_1"},
+                        {"progression02", "OPEN_GAME_COUNT_1"},
                         {"score", board->score}});
-    expected.push_back({{"service", "app"}, {"name", "event"}, {"event", "AND_LevelComplete_WIN"},
-                        {"parameters", {{"Version", "1.0.0"}, {"Complete_Level", "Win_level_1"},
-                                        {"Devices_Model", model}}}});
+    expected.push_back(
+        {{"service", "app"},
+         {"name", "event"},
+         {"event", "AND_LevelComplete_WIN"},
+         {"parameters",
+          {{"Version", "1.0.0"}, {"Complete_Level", "Win_level_1"}, {"Devices_Model", model}}}});
   } else {
-    expected.push_back({{"service", "events"}, {"name", "progression"}, {"status", "fail"},
-                        {"progression01", "LOSE_LEVEL_1"}, {"progression02", board->GetString_TargetLeft()},
+    expected.push_back({{"service", "events"},
+                        {"name", "progression"},
+                        {"status", "fail"},
+                        {"progression01", "LOSE_LEVEL_1"},
+                        {"progression02", board->GetString_TargetLeft()},
                         {"progression03", "OPEN_GAME_COUNT_1"}});
-    expected.push_back({{"service", "app"}, {"name", "event"}, {"event", "AND_LevelComplete_LOSE"},
-                        {"parameters", {{"Version", "1.0.0"}, {"Complete_Level", "Lose_level_1"},
-                                        {"Devices_Model", model}}}});
+    expected.push_back(
+        {{"service", "app"},
+         {"name", "event"},
+         {"event", "AND_LevelComplete_LOSE"},
+         {"parameters",
+          {{"Version", "1.0.0"}, {"Complete_Level", "Lose_level_1"}, {"Devices_Model", model}}}});
   }
   std::vector<json> lines = ReadLines(dir / "analytics.jsonl");
   const std::regex iso(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)");
@@ -159,7 +175,8 @@ TEST(AnalyticsFile, ItRotatesAtItsLimitKeepingTheNewestFiles) {
 }
 
 TEST(AnalyticsFile, ADamagedFileIsSetAsideWholeAndANewOneStarts) {
-  for (const char* damage : {"not json at all\n", "{\"n\":1}\n{\"n\":2", "[1,2]\n", "{\"n\":1}\n\x01\x02\n"}) {
+  for (const char* damage :
+       {"not json at all\n", "{\"n\":1}\n{\"n\":2", "[1,2]\n", "{\"n\":1}\n\x01\x02\n"}) {
     SCOPED_TRACE(damage);
     testsupport::TempDir dir;
     const fs::path file = dir.Write("analytics.jsonl", damage);

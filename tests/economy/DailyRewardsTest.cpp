@@ -93,7 +93,8 @@ TEST_F(DailyStreak, TheClaimTimeIsKeptAsRoundTripTextAndOtherTextDoesNotRead) {
     engine::DeviceClock::TimePoint t;
     EXPECT_EQ(DailyRewards::ParseRoundTrip(c.text, t), c.reads);
     if (c.reads) {
-      EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count(), c.unixSeconds);
+      EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count(),
+                c.unixSeconds);
     }
   }
 }

@@ -36,7 +36,8 @@ TEST(LuckySpinOdds, StopAnglesSelectTheirSectors) {
   struct Case {
     float endAngle;
     int sector;  // 0 = Sector1
-  } cases[] = {{0, 0}, {-360, 0}, {-30, 11}, {-60, 10}, {-90, 9}, {-180, 6}, {-270, 3}, {-330, 1}, {-29.9f, 11}};
+  } cases[] = {{0, 0},    {-360, 0}, {-30, 11}, {-60, 10},   {-90, 9},
+               {-180, 6}, {-270, 3}, {-330, 1}, {-29.9f, 11}};
   for (const Case& c : cases) EXPECT_EQ(lucky_spin::SectorAt(c.endAngle), c.sector) << c.endAngle;
   // The stop angles of the edge cases: 360 comes to rest on Sector1, 30 on Sector12.
   EXPECT_EQ(lucky_spin::SectorAt(std::fmod(-(360.0f + 1800), 360.0f)), 0);
@@ -50,7 +51,8 @@ TEST(LuckySpinClock, TheFreeTurnComesADayAfterTheLastAndTheClockCannotBeCheated)
   engine::DeviceClock::Freeze();
   using namespace std::chrono;
   auto store = [](engine::DeviceClock::TimePoint t) {
-    engine::Preferences::SetString(lucky_spin::LAST_FREE_TURN_TIME_NAME, std::to_string(lucky_spin::TicksOf(t)));
+    engine::Preferences::SetString(lucky_spin::LAST_FREE_TURN_TIME_NAME,
+                                   std::to_string(lucky_spin::TicksOf(t)));
   };
   const auto now = engine::DeviceClock::Now();
   EXPECT_LT(duration_cast<milliseconds>(lucky_spin::TimeOfTicks(lucky_spin::TicksOf(now)) - now).count(), 1)

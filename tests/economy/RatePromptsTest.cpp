@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-
 #include <thread>
 
 #include "board/LevelLoader.h"
@@ -17,8 +16,8 @@ TEST(RateRules, TheMapPanelIsDueEveryNthFinishedLevelFromTheMinimum) {
     int played, every, level, minLevel;
     bool due;
   } cases[] = {
-      {8, 8, 10, 10, true},  {16, 8, 12, 10, true},  {7, 8, 12, 10, false}, {8, 8, 9, 10, false},
-      {0, 8, 12, 10, false}, {0, -1, 12, 10, false}, {1, -1, 12, 10, true}, {3, -1, 12, 10, true},
+      {8, 8, 10, 10, true},  {16, 8, 12, 10, true},  {7, 8, 12, 10, false},  {8, 8, 9, 10, false},
+      {0, 8, 12, 10, false}, {0, -1, 12, 10, false}, {1, -1, 12, 10, true},  {3, -1, 12, 10, true},
       {8, 0, 12, 10, false}, {5, 1, 10, 10, true},   {8, -2, 12, 10, false},
   };
   for (const Case& c : cases)

@@ -32,10 +32,11 @@ TEST(SimAdverts, AScriptedVideoOnTheFreeCoinsPopupPaysAndIsReported) {
   engine::DataDirectory::SetOverride(dir.Path());
   engine::Preferences::DeleteAll();
   GameRunResult result;
-  const auto events = RunScript(R"([{"until": "1.HomeScene"}, {"button": "StartButton"}, {"until": "2.MapScene_World1"},
+  const auto events =
+      RunScript(R"([{"until": "1.HomeScene"}, {"button": "StartButton"}, {"until": "2.MapScene_World1"},
       {"wait": 2}, {"button": "HUD/BtnFreeCoins"}, {"wait": 1}, {"ad": "skip"}, {"button": "MainVideo/Button"},
       {"wait": 6}, {"ad": "finish"}, {"button": "MainVideo/Button"}, {"wait": 1}])",
-                          result);
+                result);
   engine::DeviceClock::Reset();
   ASSERT_EQ(result.exitStatus, 0) << result.error;
   std::vector<std::string> video;
@@ -46,7 +47,8 @@ TEST(SimAdverts, AScriptedVideoOnTheFreeCoinsPopupPaysAndIsReported) {
     if (e["ev"] == "analytics" && e["name"] == "ad") rewards.push_back(e["detail"]);
   }
   EXPECT_EQ(video, (std::vector<std::string>{"show", "skip", "close", "show", "reward", "close"}));
-  EXPECT_EQ(rewards, (std::vector<std::string>{"WATCHADSFREECOIN_MAINVIDEO:CurLevel_0:CurCoin_20:AddAmount_20"}));
+  EXPECT_EQ(rewards,
+            (std::vector<std::string>{"WATCHADSFREECOIN_MAINVIDEO:CurLevel_0:CurCoin_20:AddAmount_20"}));
   EXPECT_EQ(events.back()["coins"], 20);
 }
 

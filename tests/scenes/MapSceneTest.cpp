@@ -277,11 +277,16 @@ TEST_F(MapScreen, OtherScreensButtonsAreGreyedUntilTheirPopupsExistSettingsShows
   Start({.active = 2});
   engine::Find<ConfigGameManager>()->strAppVersion_AND = "1.4.2-17";
   Open(1);
-  for (const char* name : {"BtnLives", "BtnFreeCoins", "BtnDailyRewards", "BtnLuckySpin", "BtnPacks",
-                           "BtnProfile", "BtnFriends", "BtnRankings"}) {
+  for (const char* name : {"BtnLives", "BtnPacks", "BtnProfile", "BtnFriends", "BtnRankings"}) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(Hud(name)->GetComponent<AnimatedButton>()->interactable);
     EXPECT_LT(Hud(name)->GetComponent<engine::Image>()->color.r, 0.7f);
+  }
+  // Free coins, daily rewards and the lucky spin have their popups.
+  for (const char* name : {"BtnFreeCoins", "BtnDailyRewards", "BtnLuckySpin"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(Hud(name)->GetComponent<AnimatedButton>()->interactable);
+    EXPECT_GT(Hud(name)->GetComponent<engine::Image>()->color.r, 0.7f);
   }
   Press(Hud("BtnLives"));
   EXPECT_TRUE(events.empty());
