@@ -39,7 +39,7 @@ std::string DailyRewards::FormatRoundTrip(TimePoint time) {
   std::tm tm{};
   localtime_r(&seconds, &tm);
   const long offset = tm.tm_gmtoff / 60;
-  char buffer[64];
+  char buffer[128];
   std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%07lld%c%02ld:%02ld", tm.tm_year + 1900,
                 tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
                 static_cast<long long>(ticks % 10'000'000), offset < 0 ? '-' : '+', std::labs(offset) / 60,
@@ -187,6 +187,7 @@ void DailyRewardUI::Awake() {
   paths_.Bind(Object(), "txtReward", txtReward);
   paths_.Bind(Object(), "imgBackground", imgBackground);
   paths_.Bind(Object(), "objClaimed", objClaimed);
+  paths_.Bind(Object(), "objAvailable", objAvailable);
   if (!imgBackground) imgBackground = Object().Handle();
 }
 
@@ -196,6 +197,7 @@ void DailyRewardUI::Refresh() {
   if (auto* image = engine::ComponentOf<engine::Image>(imgBackground))
     image->color = isClaimed ? claimedColor : isAvailable ? availableColor : normalColor;
   SetActive(objClaimed, isClaimed);
+  SetActive(objAvailable, isAvailable);
 }
 
 void DailyRewardsInterface::Configure(const nlohmann::json& s) {

@@ -53,11 +53,12 @@ class DailyRewards : public engine::Singleton<DailyRewards> {
 // One day's cell of the daily-rewards popup.
 class DailyRewardUI : public engine::Component {
  public:
-  engine::ObjectHandle txtDay, txtReward, imgBackground, objClaimed;
+  engine::ObjectHandle txtDay, txtReward, imgBackground, objClaimed, objAvailable;
   int day = 0, reward = 0;
   bool isClaimed = false, isAvailable = false;
-  engine::Color availableColor{1.0f, 0.93f, 0.55f, 1}, claimedColor{0.62f, 0.86f, 0.55f, 1},
-      normalColor{1, 1, 1, 1};
+  // Days to come are drawn a shade darker than the one to claim now.
+  engine::Color availableColor{1, 1, 1, 1}, claimedColor{0.62f, 0.86f, 0.55f, 1},
+      normalColor{0.8f, 0.76f, 0.74f, 1};
   void Refresh();
   void Configure(const nlohmann::json& settings) override;
   void Awake() override;

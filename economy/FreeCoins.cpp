@@ -213,6 +213,12 @@ void RequestHintController::Awake() {
   ListenToButton(objBtnYes, [this] { OnClickBtn_ShowAltVideoAds(); });
   ListenToButton(objBtnNo, [this] { OnClickBtn_Close(); });
   ListenToButton(objBtnClose, [this] { OnClickBtn_Close(); });
+  // The play scene holds the popup open so that it wakes; it hands itself to the board as the
+  // board's hint-request group and hides until the board shows it.
+  if (Board* board = GetWorld().FindComponent<Board>()) {
+    board->hints.objHintGroup = Object().Handle();
+    Object().SetActive(false);
+  }
 }
 
 void RequestHintController::OnEnable() {

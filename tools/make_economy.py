@@ -53,8 +53,12 @@ def house_view(name, video):
     backdrop; the video adds a countdown, a progress bar and a skip button."""
     panel = node("Panel", (640, 720), (0, 40), components=[image("Sprites/UI/popup_frame", raycastTarget=False)],
                  children=[
-                     node("Picture", (560, 315), (0, 150), components=[image("Sprites/Promo/berry_bounce_shot"),
-                                                                       {"type": "AnimatedButton"}]),
+                     node("Picture", (560, 315), (0, 150), components=[
+                         image("Sprites/Promo/berry_bounce_shot"), {"type": "AnimatedButton"},
+                         {"type": "Animator", "states": [
+                             {"name": "ZoomIn", "duration": 1.6, "next": "ZoomOut", "scaleFrom": 1.0, "scaleTo": 1.06},
+                             {"name": "ZoomOut", "duration": 1.6, "next": "ZoomIn", "scaleFrom": 1.06,
+                              "scaleTo": 1.0}]}]),
                      node("Title", (560, 70), (0, -60), components=[text("", 50, CREAM, outline=BROWN)]),
                      node("Tagline", (560, 50), (0, -125), components=[text("", 32, BROWN, outline=None)]),
                      button("Install", (320, 110), (0, -250), "Sprites/UI/button_green", "INSTALL", 44)])
@@ -92,7 +96,7 @@ def offer(name, icon, label, y):
     return node(name, (520, 130), (0, y), components=[image("Sprites/UI/popup_inner_panel", raycastTarget=False)],
                 children=[
                     node("Icon", (96, 96), (-190, 0), components=[image(icon, raycastTarget=False)]),
-                    node("Label", (220, 44), (-40, 22), components=[text(label, 28, BROWN, outline=None)]),
+                    node("Label", (200, 44), (-30, 22), components=[text(label, 28, BROWN, outline=None)]),
                     node("Coin", (44, 44), (-120, -24), components=[image("Sprites/UI/coin", raycastTarget=False)]),
                     node("Amount", (120, 44), (-50, -24), components=[text("+0", 32, "#d08a00", outline=BROWN)]),
                     button("Button", (170, 80), (160, 0), "Sprites/UI/button_green", "WATCH", 30)])
@@ -101,8 +105,8 @@ def offer(name, icon, label, y):
 def free_coins_popup():
     popup = frame_popup("FreeCoinByVideo", "FREE COINS", children=[
         node("Heading", (520, 60), (0, 220), components=[text("Watch and earn coins!", 34, BROWN, outline=None)]),
-        offer("MainVideo", "Sprites/Economy/tv", "Watch a video", 110),
-        offer("MainFull", "Sprites/Economy/clapper", "Watch an advert", -40),
+        offer("MainVideo", "Sprites/Economy/tv", "Video", 110),
+        offer("MainFull", "Sprites/Economy/clapper", "Advert", -40),
         offer("AltVideo", "Sprites/Economy/tv", "Bonus video", -190),
         node("Empty", (500, 120), (0, -40), active=False, components=[
             dict(text("No videos right now.\nPlease try again later!", 32, BROWN, outline=None), wrap=True)]),
@@ -145,9 +149,9 @@ def lucky_spin_popup():
         stretched(node("Dim", (720, 1280), components=[image("", [0.05, 0.02, 0.1, 0.55])])),
         node("Ribbon", (560, 130), (0, 470), components=[image("Sprites/UI/popup_ribbon")], children=[
             node("Title", (460, 60), (0, 8), components=[text("LUCKY SPIN", 44)])]),
-        node("Coins", (260, 72), (0, 380), components=[image("Sprites/UI/coin_bar")], children=[
-            node("Amount", (170, 50), (25, 0), components=[text("0", 34, WHITE, outline=BROWN)])]),
-        node("Delta", (140, 50), (200, 380), active=False, components=[text("-25", 36, "#ff6a6a", outline=BROWN)],
+        node("Coins", (230, 64), (-215, 380), components=[image("Sprites/UI/coin_bar")], children=[
+            node("Amount", (150, 46), (22, 0), components=[text("0", 32, WHITE, outline=BROWN)])]),
+        node("Delta", (140, 50), (-195, 320), active=False, components=[text("-25", 36, "#ff6a6a", outline=BROWN)],
              children=[node("Coin", (40, 40), (-80, 0), components=[image("Sprites/UI/coin", raycastTarget=False)])]),
         wheel,
         node("Pointer", (80, 104), (0, 378), components=[image("Sprites/Economy/wheel_pointer", raycastTarget=False)]),
@@ -181,7 +185,13 @@ def lucky_spin_popup():
 def daily_rewards_popup():
     write(E + "DailyRewardCell", {"name": "Day", "components": [
         {"type": "RectTransform", "sizeDelta": [120, 150]}, image("Sprites/Economy/day_cell", raycastTarget=False),
-        {"type": "DailyRewardUI", "txtDay": "Day", "txtReward": "Reward", "objClaimed": "Claimed"}], "children": [
+        {"type": "DailyRewardUI", "txtDay": "Day", "txtReward": "Reward", "objClaimed": "Claimed",
+         "objAvailable": "Today"}], "children": [
+        node("Today", (140, 170), (0, -3), active=False, components=[
+            image("Sprites/Economy/day_glow", raycastTarget=False),
+            {"type": "Animator", "states": [
+                {"name": "Swell", "duration": 0.6, "next": "Settle", "scaleFrom": 0.97, "scaleTo": 1.05},
+                {"name": "Settle", "duration": 0.6, "next": "Swell", "scaleFrom": 1.05, "scaleTo": 0.97}]}]),
         node("Day", (110, 36), (0, 50), components=[text("Day 1", 26, WHITE, outline=BROWN)]),
         node("Coin", (60, 60), (0, 2), components=[image("Sprites/UI/coin", raycastTarget=False)]),
         node("Reward", (110, 40), (0, -44), components=[text("0", 32, WHITE, outline=BROWN)]),
@@ -241,6 +251,38 @@ def rate_panel():
                                                      "LATER", 40)]))]})
 
 
+def request_hint_popup():
+    """The play scene's offer of ten hints for a video, shown by the board when the hints run out."""
+    popup = frame_popup("RequestHint", "MORE HINTS", "Sprites/UI/popup_frame_small", (600, 440), [
+        node("Bulb", (110, 110), (-200, 40), components=[image("Sprites/UI/hint", raycastTarget=False)]),
+        node("Notif", (380, 150), (60, 40), components=[
+            dict(text("", 30, BROWN, outline=None), wrap=True, bestFit=True, minFontSize=20)]),
+        button("Yes", (220, 96), (-120, -120), "Sprites/UI/button_green", "WATCH", 36),
+        button("No", (220, 96), (120, -120), "Sprites/UI/button_red", "NO", 36),
+        button("Ok", (220, 96), (0, -120), "Sprites/UI/button_blue", "OK", 36)])
+    popup["components"] = [popup["components"][0]]  # shown and hidden by the board, no popup animation
+    popup["components"].append({"type": "RequestHintController", "objBtnYes": "Yes", "objBtnNo": "No",
+                                "objBtnClose": "Ok", "txNotif": "Notif"})
+    write(E + "RequestHint", popup)
+
+
+def menu_rate():
+    """The play scene's rate question after a win of a chosen level."""
+    popup = frame_popup("MenuRate", "RATE US", "Sprites/UI/popup_frame_small", (600, 440), [
+        node("Stars", (360, 70), (0, 70), children=[
+            node(f"Star{k}", (64, 64), (-140 + 70 * k, 0), components=[image("Sprites/UI/star_gold")])
+            for k in range(5)]),
+        node("Text", (520, 50), (0, 0), components=[text("Enjoying the game? Rate it!", 30, BROWN, outline=None)]),
+        button("Yes", (160, 90), (-175, -110), "Sprites/UI/button_green", "YES", 32),
+        button("No", (160, 90), (0, -110), "Sprites/UI/button_blue", "LATER", 32),
+        button("Never", (160, 90), (175, -110), "Sprites/UI/button_red", "NEVER", 32),
+        close_button((255, 175))])
+    popup["components"] = [popup["components"][0]]
+    popup["components"].append({"type": "MenuRate", "yesButton": "Yes", "noButton": "No", "closeButton": "Close",
+                                "neverButton": "Never"})
+    write(E + "MenuRate", popup)
+
+
 def main():
     write_pictures()
     house_canvas()
@@ -253,6 +295,8 @@ def main():
     promotion_popup("AdsGame", False)
     promotion_popup("AdsNativeGame", True)
     rate_panel()
+    request_hint_popup()
+    menu_rate()
     print("wrote the economy screens under", os.path.normpath(ROOT))
 
 

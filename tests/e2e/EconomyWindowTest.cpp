@@ -67,7 +67,7 @@ TEST(EconomyWindow, AWatchedVideoPaysCoinsAndTheWheelTurnsOnce) {
   ASSERT_TRUE(spin);
   ASSERT_TRUE(game.Tap(*spin));
   ASSERT_TRUE(game.WaitLine(R"(event popup \{"name":"LuckySpinPopup"\})", 20)) << game.Log();
-  Pause(900);
+  Pause(1500);  // the opening, and the pictures drawn at their size
   e2e::Keep(game.Screenshot("wheel.png"), "wheel.png");
   auto freeSpin = game.Ui("CanvasUIPopup/LuckySpinPopup(Clone)/FreeSpin");
   ASSERT_TRUE(freeSpin);
@@ -78,6 +78,9 @@ TEST(EconomyWindow, AWatchedVideoPaysCoinsAndTheWheelTurnsOnce) {
   e2e::Keep(game.Screenshot("wheel-turning.png"), "wheel-turning.png");
   auto won = game.WaitLine(R"(lucky spin: won (\d+) (coins|boosters))", 15, before);
   ASSERT_TRUE(won) << game.Log();
+  // Copied: the match points into the log text, which the next wait reads anew.
+  const int prize = std::stoi((*won)[1]);
+  const bool coinPrize = (*won)[2] == "coins";
   Pause(800);
   e2e::Keep(game.Screenshot("wheel-prize.png"), "wheel-prize.png");
   auto timer = game.Ui("CanvasUIPopup/LuckySpinPopup(Clone)/Timer/Time");
@@ -85,10 +88,12 @@ TEST(EconomyWindow, AWatchedVideoPaysCoinsAndTheWheelTurnsOnce) {
   EXPECT_NE(game.Read(*timer, true).find("2359"), std::string::npos) << "the next free turn is a day away";
   auto closeWheel = game.Ui("CanvasUIPopup/LuckySpinPopup(Clone)/Close");
   ASSERT_TRUE(closeWheel);
+  before = game.LogSize();
   ASSERT_TRUE(game.Tap(*closeWheel));
+  ASSERT_TRUE(game.WaitLine(R"(event closed \{"name":"LuckySpinPopup"\})", 10, before)) << game.Log();
   Pause(900);
-  if ((*won)[2] == "coins") {
-    const std::string total = std::to_string(20 + std::stoi((*won)[1]));
+  if (coinPrize) {
+    const std::string total = std::to_string(20 + prize);
     EXPECT_EQ(game.ReadUntil(*coins, total, 10, true), total) << "the wheel's coins on the map";
   }
 

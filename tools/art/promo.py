@@ -85,6 +85,16 @@ def day_cell(colours):
     return s
 
 
+def day_glow():
+    """A soft golden ring round the day that can be claimed."""
+    s = G.Svg(140, 170)
+    for k, op in enumerate([0.18, 0.3, 0.5]):
+        s.poly(rrect(4 + 3 * k, 4 + 3 * k, 132 - 6 * k, 162 - 6 * k, 26 - 2 * k), "none", stroke="#ffe25a",
+               sw=5 - k, extra=f' stroke-opacity="{op}"')
+    s.poly(rrect(12, 12, 116, 146, 22), "none", stroke="#fff6a8", sw=5)
+    return s
+
+
 def tv_icon():
     """A little screen with a play mark: the rewarded-video offer."""
     s = G.Svg(100, 100)
@@ -200,6 +210,7 @@ def catalogue():
     put(e + "badge", badge(), "red notice badge on a map button")
     put(e + "day_cell", day_cell(ORANGE), "daily reward day cell (tinted: available, claimed)")
     put(e + "day_cell_big", day_cell(PINK), "daily reward cell of the last day")
+    put(e + "day_glow", day_glow(), "ring round the day that can be claimed now")
     put(e + "tv", tv_icon(), "rewarded-video offer icon")
     put(e + "clapper", clapper_icon(), "full-screen advert offer icon")
     put(e + "video_backdrop", video_frame(), "house advert backdrop (full screen)")
