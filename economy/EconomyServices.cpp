@@ -5,14 +5,17 @@
 #include "board/Board.h"
 #include "board/LevelLoader.h"
 #include "config/ConfigGameManager.h"
-#include "economy/Analytics.h"
-#include "economy/ConfigAdsManager.h"
 #include "economy/DailyRewards.h"
 #include "economy/FreeCoins.h"
 #include "economy/LuckySpin.h"
 #include "economy/PromotionPopups.h"
 #include "economy/RatePrompts.h"
+#include "economy/ads/Analytics.h"
+#include "economy/ads/ConfigAdsManager.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/World.h"
+#include "ui/Popup.h"
 
 namespace {
 
@@ -41,6 +44,21 @@ void OnLevelEnd(Board& board, bool won) {
 
 }  // namespace
 
+engine::GameObject* OpenPopupOnce(const std::string& prefabPath) {
+  engine::World* world = engine::World::CurrentOrNull();
+  const engine::Prefab* prefab = engine::Prefab::Get(prefabPath);
+  engine::GameObject* canvas = world ? world->Find("CanvasUIPopup") : nullptr;
+  if (!prefab || !canvas) return nullptr;
+  const std::string name = prefab->Root().name + "(Clone)";
+  if (engine::GameObject* open = canvas->FindChild(name)) return open;
+  engine::GameObject* popup = prefab->Instantiate(*world, canvas);
+  popup->SetName(name);
+  popup->SetActive(true);
+  popup->SetAsLastSibling();
+  if (auto* p = popup->GetComponent<Popup>()) p->Open();
+  return popup;
+}
+
 void RegisterEconomyComponents() {
   using engine::ComponentRegistry;
   ComponentRegistry::Register<ConfigAdsManager>("ConfigAdsManager");
@@ -60,6 +78,7 @@ void RegisterEconomyComponents() {
   ComponentRegistry::Register<TheButtonManager>("TheButtonManager");
   ComponentRegistry::Register<AnalyticsScreen>("AnalyticsScreen");
   Board::onLevelEnd = OnLevelEnd;
+  Analytics::currentLevel = [] { return LevelLoader::instance ? LevelLoader::instance->level : 0; };
 }
 
 bool ApplyEconomyOptions(const nlohmann::json& o, std::string& error) {

@@ -7,8 +7,9 @@
 #include "board/LevelLoader.h"
 #include "config/ConfigGameManager.h"
 #include "data/GameData.h"
-#include "economy/Analytics.h"
-#include "economy/ConfigAdsManager.h"
+#include "economy/EconomyServices.h"
+#include "economy/ads/Analytics.h"
+#include "economy/ads/ConfigAdsManager.h"
 #include "engine/core/JsonSettings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
@@ -16,7 +17,6 @@
 #include "engine/render/Graphic.h"
 #include "scenes/MapButtons.h"
 #include "scenes/MapScene.h"
-#include "ui/Popup.h"
 
 namespace {
 
@@ -37,18 +37,7 @@ engine::Sequence CoinSoundNextFrame() {
 }  // namespace
 
 engine::GameObject* OpenFreeCoinsPopup() {
-  engine::World* world = engine::World::CurrentOrNull();
-  if (!world) return nullptr;
-  if (engine::GameObject* open = world->Find("CanvasUIPopup/FreeCoinByVideo(Clone)")) return open;
-  const engine::Prefab* prefab = engine::Prefab::Get(kPopupTemplate);
-  engine::GameObject* canvas = world->Find("CanvasUIPopup");
-  if (!prefab || !canvas) return nullptr;
-  engine::GameObject* popup = prefab->Instantiate(*world, canvas);
-  popup->SetName(prefab->Root().name + "(Clone)");
-  popup->SetActive(true);
-  popup->SetAsLastSibling();
-  if (auto* p = popup->GetComponent<Popup>()) p->Open();
-  return popup;
+  return OpenPopupOnce(kPopupTemplate);
 }
 
 void VideoFreeCoinController::Configure(const nlohmann::json& s) {
@@ -121,36 +110,33 @@ void VideoFreeCoinController::OnDisable() {
   closedSubscription_ = 0;
 }
 
-void VideoFreeCoinController::OnClickBtn_ShowMainVideoAds() {
+void VideoFreeCoinController::WatchVideo(bool altNetwork) {
   PlaySoundClick();
   ConfigAdsManager* ads = engine::Find<ConfigAdsManager>();
   if (!ads) return;
   const engine::ObjectHandle self = Object().Handle();
-  ads->ShowRewardVideoAds(
-      [self] {
-        const ConfigGameManager* config = engine::Find<ConfigGameManager>();
-        Credit(self, config ? config->mainVideoCoin : 0, kTagMainVideo, true);
-      },
-      [self] {
-        if (auto* me = engine::ComponentOf<VideoFreeCoinController>(self))
-          me->ShowMessage("Video was skipped.\n You lose your Reward!");
-      });
+  auto finished = [self, altNetwork] {
+    const ConfigGameManager* config = engine::Find<ConfigGameManager>();
+    const int amount = !config ? 0 : altNetwork ? config->altVideoCoin : config->mainVideoCoin;
+    // The second network's callback comes on a frame of its own; the main network's sound waits one.
+    Credit(self, amount, altNetwork ? kTagAltVideo : kTagMainVideo, !altNetwork);
+  };
+  auto skipped = [self] {
+    if (auto* me = engine::ComponentOf<VideoFreeCoinController>(self))
+      me->ShowMessage("Video was skipped.\n You lose your Reward!");
+  };
+  if (altNetwork)
+    ads->ShowAltVideoAds(finished, skipped);
+  else
+    ads->ShowRewardVideoAds(finished, skipped);
+}
+
+void VideoFreeCoinController::OnClickBtn_ShowMainVideoAds() {
+  WatchVideo(false);
 }
 
 void VideoFreeCoinController::OnClickBtn_ShowAltVideoAds() {
-  PlaySoundClick();
-  ConfigAdsManager* ads = engine::Find<ConfigAdsManager>();
-  if (!ads) return;
-  const engine::ObjectHandle self = Object().Handle();
-  ads->ShowAltVideoAds(
-      [self] {
-        const ConfigGameManager* config = engine::Find<ConfigGameManager>();
-        Credit(self, config ? config->altVideoCoin : 0, kTagAltVideo, false);
-      },
-      [self] {
-        if (auto* me = engine::ComponentOf<VideoFreeCoinController>(self))
-          me->ShowMessage("Video was skipped.\n You lose your Reward!");
-      });
+  WatchVideo(true);
 }
 
 void VideoFreeCoinController::OnClickBtn_ShowMainVideoAdsFull() {

@@ -39,6 +39,7 @@ class VideoFreeCoinController : public engine::Component {
 
  private:
   void RefreshOffers();
+  void WatchVideo(bool altNetwork);
   engine::Sequence ClearMessageLater();
   engine::ChildPaths paths_;
   int closedSubscription_ = 0;

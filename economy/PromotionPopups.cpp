@@ -5,8 +5,9 @@
 #include "audio/AudioManager.h"
 #include "data/ClientGameController.h"
 #include "data/PlayerUserInfor.h"
-#include "economy/Analytics.h"
-#include "economy/ConfigAdsManager.h"
+#include "economy/EconomyServices.h"
+#include "economy/ads/Analytics.h"
+#include "economy/ads/ConfigAdsManager.h"
 #include "engine/core/JsonSettings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
@@ -31,22 +32,11 @@ void SetText(engine::ObjectHandle h, const std::string& value) {
 engine::GameObject* AdsGameController::EnableAdsGame(bool native) {
   engine::World* world = engine::World::CurrentOrNull();
   if (!world) return nullptr;
-  const char* name = native ? "AdsNativeGame(Clone)" : "AdsGame(Clone)";
-  if (engine::GameObject* open = world->Find(std::string("CanvasUIPopup/") + name)) return open;
   if ((native ? Promotions::Native() : Promotions::Promoted()).empty()) {
     engine::Log::Info("promotion: no game to promote");
     return nullptr;
   }
-  const engine::Prefab* prefab =
-      engine::Prefab::Get(native ? "Prefabs/Economy/AdsNativeGame" : "Prefabs/Economy/AdsGame");
-  engine::GameObject* canvas = world->Find("CanvasUIPopup");
-  if (!prefab || !canvas) return nullptr;
-  engine::GameObject* popup = prefab->Instantiate(*world, canvas);
-  popup->SetName(prefab->Root().name + "(Clone)");
-  popup->SetActive(true);
-  popup->SetAsLastSibling();
-  if (auto* p = popup->GetComponent<Popup>()) p->Open();
-  return popup;
+  return OpenPopupOnce(native ? "Prefabs/Economy/AdsNativeGame" : "Prefabs/Economy/AdsGame");
 }
 
 void AdsGameController::Configure(const nlohmann::json& s) {

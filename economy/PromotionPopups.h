@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "economy/Promotions.h"
+#include "economy/ads/Promotions.h"
 #include "engine/core/ChildPaths.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"

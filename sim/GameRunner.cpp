@@ -7,7 +7,7 @@
 #include "board/Booster.h"
 #include "board/LevelLoader.h"
 #include "data/GameData.h"
-#include "economy/HouseAdNetwork.h"
+#include "economy/ads/HouseAdNetwork.h"
 #include "engine/backend/headless/HeadlessRuntime.h"
 #include "engine/core/GameEvents.h"
 #include "engine/core/GameObject.h"

@@ -50,18 +50,21 @@ def house_canvas():
 
 def house_view(name, video):
     """A full-screen advert: the advertised game's picture, name and install button over a dark
-    backdrop; the video adds a countdown, a progress bar and a skip button."""
+    backdrop; the video adds a countdown, a progress bar and a skip button. Plain buttons: the
+    advert network sits below the game's interface code."""
     panel = node("Panel", (640, 720), (0, 40), components=[image("Sprites/UI/popup_frame", raycastTarget=False)],
                  children=[
                      node("Picture", (560, 315), (0, 150), components=[
-                         image("Sprites/Promo/berry_bounce_shot"), {"type": "AnimatedButton"},
+                         image("Sprites/Promo/berry_bounce_shot"), {"type": "Button"},
                          {"type": "Animator", "states": [
                              {"name": "ZoomIn", "duration": 1.6, "next": "ZoomOut", "scaleFrom": 1.0, "scaleTo": 1.06},
                              {"name": "ZoomOut", "duration": 1.6, "next": "ZoomIn", "scaleFrom": 1.06,
                               "scaleTo": 1.0}]}]),
                      node("Title", (560, 70), (0, -60), components=[text("", 50, CREAM, outline=BROWN)]),
                      node("Tagline", (560, 50), (0, -125), components=[text("", 32, BROWN, outline=None)]),
-                     button("Install", (320, 110), (0, -250), "Sprites/UI/button_green", "INSTALL", 44)])
+                     node("Install", (320, 110), (0, -250), components=[
+                         image("Sprites/UI/button_green"), {"type": "Button"}], children=[
+                         node("Label", (280, 80), (0, 6), components=[text("INSTALL", 44)])])])
     children = [stretched(node("Backdrop", (720, 1280), components=[image("Sprites/Economy/video_backdrop")])),
                 node("AdMark", (120, 44), (80, -50), anchor=(0, 1), components=[
                     image("", [0, 0, 0, 0.45], raycastTarget=False)], children=[
@@ -74,20 +77,20 @@ def house_view(name, video):
                  children=[dict(node("Fill", (0, 0), pivot=(0, 0.5), components=[
                      image("", "#ffd23a", raycastTarget=False)]))]),
             node("Skip", (200, 80), (-120, -60), anchor=(1, 1), components=[
-                image("Sprites/UI/button_blue"), {"type": "AnimatedButton"}], children=[
+                image("Sprites/UI/button_blue"), {"type": "Button"}], children=[
                 node("Label", (170, 60), (0, 4), components=[text("SKIP", 34)])]),
         ]
         fill = children[-2]["children"][0]
         fill["components"][0].update({"anchorMin": [0, 0], "anchorMax": [0, 1], "sizeDelta": [0, 0]})
     children.append(node("Close", (100, 100), (-70, -70), anchor=(1, 1), components=[
-        image("Sprites/UI/button_close"), {"type": "AnimatedButton"}]))
+        image("Sprites/UI/button_close"), {"type": "Button"}]))
     view = stretched(node(name, (720, 1280), children=children))
     write(ADS + name, view)
 
 
 def house_banner():
     write(ADS + "HouseBanner", node("HouseBanner", (640, 100), (0, 0), anchor=(0.5, 0), pivot=(0.5, 0), children=[
-        node("Picture", (640, 100), components=[image("Sprites/Promo/berry_bounce_banner"), {"type": "AnimatedButton"}]),
+        node("Picture", (640, 100), components=[image("Sprites/Promo/berry_bounce_banner"), {"type": "Button"}]),
         node("Title", (420, 50), (-90, 6), components=[text("", 34, WHITE, outline=BROWN)]),
         node("Install", (150, 52), (235, 0), components=[text("GET", 30, WHITE, outline="#135a0a")])]))
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "economy/AdNetwork.h"
+#include "economy/ads/AdNetwork.h"
 #include "tests/economy/EconomyFixture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "board/Board.h"
 #include "config/ConfigGameManager.h"
-#include "economy/Analytics.h"
-#include "economy/AnalyticsLog.h"
+#include "economy/ads/Analytics.h"
+#include "economy/ads/AnalyticsLog.h"
 #include "engine/platform/HttpClient.h"
 #include "scenes/MapScene.h"
 #include "server/ServerSettings.h"

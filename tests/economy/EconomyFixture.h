@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "economy/ConfigAdsManager.h"
-#include "economy/HouseAdNetwork.h"
+#include "economy/ads/ConfigAdsManager.h"
+#include "economy/ads/HouseAdNetwork.h"
 #include "engine/backend/headless/HeadlessRuntime.h"
 #include "engine/core/GameEvents.h"
 #include "engine/core/GameObject.h"

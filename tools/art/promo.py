@@ -15,10 +15,6 @@ WHEEL_COLOURS = ["#ff5d73", "#ffb43a", "#ffe25a", "#6fdc5a", "#3ac6d8", "#5a8cff
                  "#a46cff", "#ff7fc8", "#ff8a3a", "#4ad4a0", "#ffd23a", "#7a9aff"]
 
 
-def _entry(path, w, h, use):
-    INDEX.append((path, w, h, use))
-
-
 def wheel():
     """Twelve sectors, Sector1 at the top and the rest clockwise, on a candy rim with bulbs."""
     s = G.Svg(600, 600)
@@ -196,25 +192,21 @@ def banner_picture(key, seed):
 
 
 def catalogue():
-    INDEX.clear()
-    out = {}
-
-    def put(path, svg, use):
-        out[path] = svg
-        _entry(path, svg.px_w, svg.px_h, use)
-
     e = "Sprites/Economy/"
-    put(e + "wheel", wheel(), "lucky-spin wheel, twelve sectors clockwise from the top (Sector1)")
-    put(e + "wheel_pointer", wheel_pointer(), "pointer over the wheel's top")
-    put(e + "wheel_hub", wheel_hub(), "wheel centre (the spin button sits on it)")
-    put(e + "badge", badge(), "red notice badge on a map button")
-    put(e + "day_cell", day_cell(ORANGE), "daily reward day cell (tinted: available, claimed)")
-    put(e + "day_cell_big", day_cell(PINK), "daily reward cell of the last day")
-    put(e + "day_glow", day_glow(), "ring round the day that can be claimed now")
-    put(e + "tv", tv_icon(), "rewarded-video offer icon")
-    put(e + "clapper", clapper_icon(), "full-screen advert offer icon")
-    put(e + "video_backdrop", video_frame(), "house advert backdrop (full screen)")
+    pictures = [
+        (e + "wheel", wheel(), "lucky-spin wheel, twelve sectors clockwise from the top (Sector1)"),
+        (e + "wheel_pointer", wheel_pointer(), "pointer over the wheel's top"),
+        (e + "wheel_hub", wheel_hub(), "wheel centre (the spin button sits on it)"),
+        (e + "badge", badge(), "red notice badge on a map button"),
+        (e + "day_cell", day_cell(ORANGE), "daily reward day cell (tinted: available, claimed)"),
+        (e + "day_cell_big", day_cell(PINK), "daily reward cell of the last day"),
+        (e + "day_glow", day_glow(), "ring round the day that can be claimed now"),
+        (e + "tv", tv_icon(), "rewarded-video offer icon"),
+        (e + "clapper", clapper_icon(), "full-screen advert offer icon"),
+        (e + "video_backdrop", video_frame(), "house advert backdrop (full screen)"),
+    ]
     for k, key in enumerate(GAMES):
-        put(f"Sprites/Promo/{key}_shot", screenshot(key, 40 + k), f"house advert: {key} screenshot")
-        put(f"Sprites/Promo/{key}_banner", banner_picture(key, 60 + k), f"house advert: {key} banner")
-    return out
+        pictures.append((f"Sprites/Promo/{key}_shot", screenshot(key, 40 + k), f"house advert: {key} screenshot"))
+        pictures.append((f"Sprites/Promo/{key}_banner", banner_picture(key, 60 + k), f"house advert: {key} banner"))
+    INDEX[:] = [(path, svg.px_w, svg.px_h, use) for path, svg, use in pictures]
+    return {path: svg for path, svg, _ in pictures}

@@ -1,4 +1,4 @@
-#include "economy/AnalyticsLog.h"
+#include "economy/ads/AnalyticsLog.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,11 +1,11 @@
-#include "economy/Analytics.h"
+#include "economy/ads/Analytics.h"
 
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 
 #include "config/ConfigGameManager.h"
-#include "economy/AnalyticsLog.h"
+#include "economy/ads/AnalyticsLog.h"
 #include "engine/core/GameEvents.h"
 #include "engine/core/JsonSettings.h"
 #include "engine/core/World.h"

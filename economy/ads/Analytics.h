@@ -1,10 +1,11 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "economy/AnalyticsLog.h"
+#include "economy/ads/AnalyticsLog.h"
 #include "engine/core/Singleton.h"
 namespace engine {
 class HttpClient;
@@ -19,6 +20,10 @@ class HttpClient;
 // callers pass them exactly as the catalogue gives them.
 class Analytics : public engine::Singleton<Analytics> {
  public:
+  // The level the level reader holds, which several texts carry; the game sets it at start-up
+  // (the reader lives above this folder).
+  static inline std::function<int()> currentLevel;
+
   std::string collector;       // where batches are posted; empty: kept in the file only
   float deliverySeconds = 10;  // a batch at most this often
   int rotateKiB = 1024;        // the file is rotated at this size

@@ -1,4 +1,4 @@
-#include "economy/HouseAdNetwork.h"
+#include "economy/ads/HouseAdNetwork.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,9 +9,9 @@
 #include "engine/core/World.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/UrlOpener.h"
+#include "engine/render/Button.h"
 #include "engine/render/Graphic.h"
 #include "engine/render/RectTransform.h"
-#include "scenes/MapButtons.h"
 
 namespace {
 
@@ -29,6 +29,10 @@ void SetSprite(engine::GameObject* view, const char* child, const std::string& s
 }
 void SetActive(engine::GameObject* view, const char* child, bool active) {
   if (engine::GameObject* o = view ? view->FindChild(child) : nullptr) o->SetActive(active);
+}
+// The advert's own buttons are plain ones: the network draws below the game's interface folders.
+void ListenToButton(engine::GameObject* o, std::function<void()> action) {
+  if (auto* button = o ? o->GetComponent<engine::Button>() : nullptr) button->AddListener(std::move(action));
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "economy/AdNetwork.h"
-#include "economy/Promotions.h"
+#include "economy/ads/AdNetwork.h"
+#include "economy/ads/Promotions.h"
 #include "engine/core/Handle.h"
 
 namespace engine {

@@ -1,10 +1,9 @@
-#include "economy/ConfigAdsManager.h"
+#include "economy/ads/ConfigAdsManager.h"
 
 #include <nlohmann/json.hpp>
 
-#include "board/LevelLoader.h"
 #include "config/ConfigGameManager.h"
-#include "economy/Analytics.h"
+#include "economy/ads/Analytics.h"
 #include "engine/core/GameEvents.h"
 #include "engine/core/JsonSettings.h"
 #include "engine/core/Log.h"
@@ -14,8 +13,7 @@
 namespace {
 
 int CurrentLevel() {
-  const LevelLoader* loader = LevelLoader::instance;
-  return loader ? loader->level : 0;
+  return Analytics::currentLevel ? Analytics::currentLevel() : 0;
 }
 
 }  // namespace
@@ -288,14 +286,19 @@ void ConfigAdsManager::ShowInterstitialAds(ShowAdsMenu place) {
   engine::Log::Info("=> Interstitial is not load!");
 }
 
-void ConfigAdsManager::ShowRewardVideoAds(Action ok, Action skip) {
-  if (!main_) return;
+bool ConfigAdsManager::TakeCallbacks(AdNetwork* network, Action ok, Action skip) {
+  if (!network) return false;
   if (showing_.active) {
     engine::Log::Info("advert: a video is already on screen");
-    return;
+    return false;
   }
   OnAction_AfterAdsFinish = ok ? std::move(ok) : [] {};
   OnAction_AfterAdsSkip = skip ? std::move(skip) : [] {};
+  return true;
+}
+
+void ConfigAdsManager::ShowRewardVideoAds(Action ok, Action skip) {
+  if (!TakeCallbacks(main_.get(), std::move(ok), std::move(skip))) return;
   if (main_->IsLoaded(AdFormat::RewardedVideo) && main_->Show(AdFormat::RewardedVideo))
     Begin(*main_, AdFormat::RewardedVideo);
   else
@@ -304,13 +307,7 @@ void ConfigAdsManager::ShowRewardVideoAds(Action ok, Action skip) {
 }
 
 void ConfigAdsManager::ShowAltVideoAds(Action ok, Action skip) {
-  if (!alt_) return;
-  if (showing_.active) {
-    engine::Log::Info("advert: a video is already on screen");
-    return;
-  }
-  OnAction_AfterAdsFinish = ok ? std::move(ok) : [] {};
-  OnAction_AfterAdsSkip = skip ? std::move(skip) : [] {};
+  if (!TakeCallbacks(alt_.get(), std::move(ok), std::move(skip))) return;
   if (!alt_->IsLoaded(AdFormat::RewardedVideo)) {
     engine::Log::Info("Video Ads not available.\n Please try again!");
     alt_->Load(AdFormat::RewardedVideo);

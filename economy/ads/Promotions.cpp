@@ -1,4 +1,4 @@
-#include "economy/Promotions.h"
+#include "economy/ads/Promotions.h"
 
 #include "engine/platform/HttpClient.h"
 

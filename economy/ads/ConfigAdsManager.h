@@ -5,8 +5,8 @@
 #include <string>
 
 #include "config/RemoteConfig.h"
-#include "economy/AdNetwork.h"
-#include "economy/HouseAdNetwork.h"
+#include "economy/ads/AdNetwork.h"
+#include "economy/ads/HouseAdNetwork.h"
 #include "engine/core/Singleton.h"
 
 // The places of the game that ask for a full-screen advert.
@@ -109,6 +109,8 @@ class ConfigAdsManager : public engine::Singleton<ConfigAdsManager> {
   void OnNotice(AdNetwork& network, AdFormat format, AdNotice notice, const std::string& message);
   void Begin(AdNetwork& network, AdFormat format);
   void Settle(bool finished);
+  // Keeps the callbacks of a video about to be shown; false while another is on screen.
+  bool TakeCallbacks(AdNetwork* network, Action ok, Action skip);
   void RequestBanner();
 
   std::unique_ptr<AdNetwork> main_, alt_;
