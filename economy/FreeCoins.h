@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/ads/ConfigAdsManager.h"
 #include "engine/core/ChildPaths.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -16,8 +17,9 @@ class VideoFreeCoinController : public engine::Component {
  public:
   engine::ObjectHandle txNotif, pObjPack_MainAds, pObjPack_MainAds_Full, pObjPack_AltAds, closeButton,
       txEmpty;
-  // Raised after every credit with the amount (the booster and lose popups refresh their labels).
-  static inline std::vector<std::function<void(int)>> OnAddCoin;
+  // Raised after every credit with the amount; kept by the advert controller, below the popups
+  // that listen.
+  static inline std::vector<std::function<void(int)>>& OnAddCoin = ConfigAdsManager::OnAddCoin;
   // Analytics tags of the three offers.
   static constexpr const char* kTagMainVideo = "MAINVIDEO";
   static constexpr const char* kTagMainFull = "MAINFULL";

@@ -1,7 +1,5 @@
 #include "economy/RatePrompts.h"
 
-#include <algorithm>
-#include <array>
 #include <nlohmann/json.hpp>
 
 #include "audio/AudioManager.h"
@@ -23,9 +21,6 @@
 
 namespace {
 
-constexpr std::array kRateLevels{20,  50,  100, 150, 200, 250, 300, 350, 400, 450,
-                                 550, 600, 650, 700, 750, 800, 850, 900, 950, 999};
-
 void Click() {
   if (AudioManager* audio = engine::Find<AudioManager>()) audio->ButtonClickAudio();
 }
@@ -44,16 +39,6 @@ std::string MailEscape(const std::string& text) {
 }  // namespace
 
 namespace rate {
-
-bool MapPanelDue(int played, int every, int level, int minLevel) {
-  if (played <= 0 || every == 0 || level < minLevel) return false;
-  return every == -1 || (every > 0 && played % every == 0);
-}
-
-bool IsShowRateAtLevel(int level) {
-  if (engine::Preferences::GetInt("SetNerverRate", 0) == 1) return false;
-  return std::find(kRateLevels.begin(), kRateLevels.end(), level) != kRateLevels.end();
-}
 
 int CurrentLevel() {
   return LevelLoader::instance ? LevelLoader::instance->level : 0;

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "economy/ads/RateRules.h"
 #include "engine/core/ChildPaths.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -9,10 +10,6 @@
 // The rate prompts: the store page of the game from the rate buttons, the map's rate panel and the
 // play scene's rate menu after chosen levels, and the feedback mail with the device's details.
 namespace rate {
-// The map panel's rule: P levels finished this run, every N (0 never, -1 always), from level L on.
-bool MapPanelDue(int levelsPlayed, int everyN, int level, int minLevel);
-// Whether the play scene's rate menu follows a win of `level` ("never" not chosen, a listed level).
-bool IsShowRateAtLevel(int level);
 // Opens the game's store page and sends `designEvent` (none when empty).
 void OpenStorePage(const std::string& designEvent);
 // The current level as the level reader has it.

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "config/RemoteConfig.h"
 #include "economy/ads/AdNetwork.h"
@@ -53,6 +54,10 @@ class ConfigAdsManager : public engine::Singleton<ConfigAdsManager> {
 
   bool m_bIsShowRateThisSession = false;
   ShowAdsMenu m_CurMenuShow = ShowAdsMenu::MainMenu;
+
+  // Raised with the amount after every credit of coins for an advert (the free-coins popup's
+  // offers); the booster and lose popups listen while shown to refresh their coin labels.
+  static inline std::vector<std::function<void(int)>> OnAddCoin;
 
   static inline Action OnAction_AfterAdsFinish = [] {};
   static inline Action OnAction_AfterAdsSkip = [] {};

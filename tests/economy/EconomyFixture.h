@@ -47,6 +47,7 @@ struct EconomyWorld : ::testing::Test {
   }
   void TearDown() override {
     HouseAdNetwork::ClearScript();
+    ConfigAdsManager::OnAddCoin.clear();
     engine::DeviceInfo::SetOfflineMode(false);
     engine::DeviceClock::Reset();
   }

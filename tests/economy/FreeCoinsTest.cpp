@@ -35,10 +35,13 @@ TEST_F(FreeCoinsPopup, EachWatchedAdvertPaysItsOfferOnce) {
   EXPECT_EQ(TextOf(popup + "/MainFull/Amount"), "+10");
   EXPECT_FALSE(Shown(popup + "/Empty"));
 
+  std::vector<int> told;  // what a booster popup listening for credits hears
+  ConfigAdsManager::OnAddCoin.push_back([&told](int amount) { told.push_back(amount); });
   HouseAdNetwork::ScriptNextOutcome(HouseAdNetwork::Scripted::Finish);
   Tap(popup + "/AltVideo/Button");
   rt.RunFor(0.2);
   EXPECT_EQ(GameData::GetPlayerCoin(), 20);
+  EXPECT_EQ(told, std::vector<int>{20});
   EXPECT_EQ(TextOf(popup + "/Notif"), "Successful get reward, +20 Coin!");
   EXPECT_EQ(TextOf("MapScene/HUD/CoinBar/Amount"), "20");
   EXPECT_FALSE(Shown(popup + "/AltVideo")) << "the next video is still loading";
@@ -58,6 +61,8 @@ TEST_F(FreeCoinsPopup, EachWatchedAdvertPaysItsOfferOnce) {
   rt.RunFor(0.2);
   EXPECT_EQ(GameData::GetPlayerCoin(), 30);
   EXPECT_EQ(TextOf(popup + "/Notif"), "Video was skipped.\n You lose your Reward!");
+  EXPECT_EQ(told, (std::vector<int>{20, 10}));
+  ConfigAdsManager::OnAddCoin.clear();
 }
 
 TEST_F(FreeCoinsPopup, AVideoThatEndsAfterThePopupClosedStillPays) {
