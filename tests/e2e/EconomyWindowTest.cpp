@@ -98,10 +98,15 @@ TEST(EconomyWindow, AWatchedVideoPaysCoinsAndTheWheelTurnsOnce) {
   }
 
   // The daily rewards, claimed.
+  // The closed popup's dimming takes presses until it is gone: press until the popup opens.
   auto daily = game.Ui("MapScene/HUD/BtnDailyRewards");
   ASSERT_TRUE(daily);
-  ASSERT_TRUE(game.Tap(*daily));
-  ASSERT_TRUE(game.WaitLine(R"(event popup \{"name":"DailyRewardsPopup"\})", 20)) << game.Log();
+  bool opened = false;
+  for (int attempt = 0; attempt < 10 && !opened; ++attempt) {
+    ASSERT_TRUE(game.Tap(*daily));
+    opened = game.WaitLine(R"(event popup \{"name":"DailyRewardsPopup"\})", 3, before).has_value();
+  }
+  ASSERT_TRUE(opened) << game.Log();
   Pause(900);
   e2e::Keep(game.Screenshot("daily-rewards.png"), "daily-rewards.png");
   auto claim = game.Ui("CanvasUIPopup/DailyRewardsPopup(Clone)/Claim");
