@@ -22,28 +22,15 @@
 #include "engine/render/RectTransform.h"
 #include "engine/render/ScreenRect.h"
 #include "setup/GameSetup.h"
+#include "tests/scenes/SceneFlowFixture.h"
 #include "tests/support/TestSupport.h"
 
-struct EconomyWorld : ::testing::Test {
-  struct Event {
-    std::string type;
-    nlohmann::json fields;
-  };
-  testsupport::TempDir dir;
-  engine::HeadlessRuntime rt;
-  engine::World& w = rt.GetWorld();
-  std::vector<Event> events;
-
+struct EconomyWorld : SceneFlow {
   void SetUp() override {
-    engine::DataDirectory::SetOverride(dir.Path());
-    engine::Preferences::DeleteAll();
-    engine::Prefab::ClearCache();
+    SceneFlow::SetUp();
     engine::DeviceClock::Freeze();
     engine::DeviceInfo::SetOfflineMode(false);
     HouseAdNetwork::ClearScript();
-    w.Service<engine::GameEvents>().AddListener([this](std::string_view type, const nlohmann::json& f) {
-      events.push_back({std::string(type), f});
-    });
   }
   void TearDown() override {
     HouseAdNetwork::ClearScript();
@@ -80,7 +67,8 @@ struct EconomyWorld : ::testing::Test {
     return n;
   }
 
-  // A tap in the middle of what shows of an interface object, through the pointer input.
+  // A tap in the middle of what shows of an interface object (clipped, rotated, scaled as it is
+  // drawn), through the pointer input.
   void Tap(const std::string& path) {
     engine::GameObject* o = w.Find(path);
     ASSERT_NE(o, nullptr) << path;
