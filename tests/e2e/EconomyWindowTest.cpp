@@ -85,7 +85,11 @@ TEST(EconomyWindow, AWatchedVideoPaysCoinsAndTheWheelTurnsOnce) {
   e2e::Keep(game.Screenshot("wheel-prize.png"), "wheel-prize.png");
   auto timer = game.Ui("CanvasUIPopup/LuckySpinPopup(Clone)/Timer/Time");
   ASSERT_TRUE(timer);
-  EXPECT_NE(game.Read(*timer, true).find("2359"), std::string::npos) << "the next free turn is a day away";
+  // Read a few times: the recogniser drops a digit of the bold numbers now and then.
+  std::string read;
+  for (int attempt = 0; attempt < 10 && read.find("2359") == std::string::npos; ++attempt)
+    read = game.Read(*timer, true);
+  EXPECT_NE(read.find("2359"), std::string::npos) << "the next free turn is a day away; read " << read;
   auto closeWheel = game.Ui("CanvasUIPopup/LuckySpinPopup(Clone)/Close");
   ASSERT_TRUE(closeWheel);
   before = game.LogSize();
