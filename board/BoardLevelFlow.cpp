@@ -438,6 +438,7 @@ void BoardLevelFlow::SaveLevelInfo(bool bIsLose) {
                     std::to_string(board_.score) + ", stars " + std::to_string(board_.star));
   levelEnded = true;
   if (board_.observer) board_.observer->OnEnd(!bIsLose, board_.score, board_.star, bonusCoins);
+  if (Board::onLevelEnd) Board::onLevelEnd(board_, !bIsLose);
 }
 
 engine::Sequence BoardLevelFlow::ShowWinPopup(float fTime) {

@@ -9,6 +9,7 @@
 #include "config/ConfigGameManager.h"
 #include "data/ClientGameController.h"
 #include "data/GameData.h"
+#include "economy/EconomyServices.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/World.h"
@@ -119,7 +120,7 @@ bool OpenStartupServices(engine::World& world, const std::string& configJson, st
     s->RunStartupSequence();
   else if (ClientGameController* c = engine::Find<ClientGameController>())
     c->LoadOrCreateLocalProfile();
-  return ApplyStartOptions(startOptions, error);
+  return ApplyStartOptions(startOptions, error) && ApplyEconomyOptions(startOptions, error);
 }
 
 Board* OpenPlayScene(engine::World& world, const PlaySetup& setup, std::string& error) {

@@ -5,6 +5,7 @@
 #include "config/RegisterConfigComponents.h"
 #include "data/RegisterDataComponents.h"
 #include "economy/RegisterStoreComponents.h"
+#include "economy/EconomyServices.h"
 #include "engine/render/RegisterRenderComponents.h"
 #include "online/RegisterOnlineComponents.h"
 #include "scenes/RegisterScenesComponents.h"
@@ -25,4 +26,5 @@ void RegisterGameComponents() {
   RegisterBoardComponents();
   RegisterStoreComponents();
   RegisterScenesComponents();
+  RegisterEconomyComponents();
 }

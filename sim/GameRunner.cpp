@@ -9,6 +9,7 @@
 #include "board/LevelLoader.h"
 #include "data/GameData.h"
 #include "economy/TestStore.h"
+#include "economy/ads/HouseAdNetwork.h"
 #include "engine/backend/headless/HeadlessRuntime.h"
 #include "engine/core/GameEvents.h"
 #include "engine/core/GameObject.h"
@@ -81,6 +82,14 @@ std::optional<std::vector<GameAction>> ParseGameActions(const std::string& text,
       }
       act.kind = GameAction::Kind::Clock;
       act.seconds = a["clock"].get<double>();
+    } else if (only("ad")) {
+      const std::string outcome = a["ad"].is_string() ? a["ad"].get<std::string>() : std::string();
+      if (outcome != "finish" && outcome != "skip" && outcome != "fail") {
+        error = at + "\"ad\" takes \"finish\", \"skip\" or \"fail\"";
+        return std::nullopt;
+      }
+      act.kind = GameAction::Kind::Ad;
+      act.text = outcome;
     } else {
       // Everything else is the board's: its own reader says what is wrong with it.
       if (!ParseScenarioAction(a, at, act.board, error)) return std::nullopt;
@@ -109,6 +118,7 @@ class GameSession {
       : runtime_(RuntimeOptions(options)), trace_(out, runtime_.GetWorld(), true), options_(options) {}
 
   ~GameSession() {
+    HouseAdNetwork::ClearScript();
     if (Board* b = board_.Get()) b->observer = nullptr;
     // The trace goes before the world: what the world's end reports (a fade cut short) is not
     // written to it.
@@ -122,6 +132,7 @@ class GameSession {
         [this](std::string_view type, const json& fields) { OnEvent(type, fields); });
     world.Scenes().AddLoadedListener([this](const std::string&) { AttachBoard(); });
     engine::DeviceClock::Freeze();
+    HouseAdNetwork::ClearScript();
     GameSetup setup;
     setup.configJson = options_.configJson;
     setup.serverUrl = options_.serverUrl;
@@ -309,6 +320,11 @@ class GameSession {
         return RunUntil([&] { return shown_ == scene && !Transition::Running(); },
                         ("waiting for the scene " + scene).c_str());
       }
+      case GameAction::Kind::Ad:
+        HouseAdNetwork::ScriptNextOutcome(a.text == "finish" ? HouseAdNetwork::Scripted::Finish
+                                          : a.text == "skip" ? HouseAdNetwork::Scripted::Skip
+                                                             : HouseAdNetwork::Scripted::Fail);
+        return true;
       case GameAction::Kind::Clock:
         engine::DeviceClock::Advance(a.seconds);
         Frame();

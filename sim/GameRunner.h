@@ -13,9 +13,9 @@
 // dialog (or have the store report its last purchase again), let the bot play the level shown to its end, or
 // act on the board of the play scene.
 struct GameAction {
-  enum class Kind { Button, Level, Wait, Until, Clock, Store, Autoplay, Read, Board };
+  enum class Kind { Button, Level, Wait, Until, Clock, Store, Autoplay, Read, Board, Ad };
   Kind kind = Kind::Wait;
-  std::string text;  // the button's path or name, the scene waited for, the store's answer, the policy
+  std::string text;  // the button's path or name, the scene waited for, the store's answer, the policy, the advert's outcome
   int level = 0;
   double seconds = 0;
   ScenarioAction board;
@@ -23,8 +23,8 @@ struct GameAction {
 
 // Parses a JSON array of {"button": "PATH"}, {"level": N}, {"wait": s}, {"until": "SCENE"},
 // {"clock": s}, {"store": "accept"|"cancel"|"fail"|"redeliver"}, {"autoplay": "greedy"|"random"},
-// {"read": "PATH"} (what an object shows now: a `read` event) and the board actions of `play`. On failure
-// returns nullopt and sets `error`.
+// {"read": "PATH"} (what an object shows now: a `read` event), {"ad": "finish"|"skip"|"fail"} (what the
+// next advert shown does) and the board actions of `play`. On failure returns nullopt and sets `error`.
 std::optional<std::vector<GameAction>> ParseGameActions(const std::string& text, std::string& error);
 
 struct GameRunOptions {
@@ -46,6 +46,6 @@ struct GameRunResult {
 
 // Runs the whole game headless from its first scene, as the window program starts it, applying the
 // actions through the real pointer input. Writes one JSON event per line to `out`: the board's
-// events, scene, transition, popup, closed, notify, buttons, coins and purchase events, and a last `final`
-// line with the player's summary and the scene shown.
+// events, scene, transition, popup, closed, notify, buttons, coins, purchase, ad and analytics events, and a
+// last `final` line with the player's summary and the scene shown.
 GameRunResult RunGame(const GameRunOptions& options, std::ostream& out);

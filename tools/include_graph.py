@@ -23,7 +23,7 @@ PARTS = [
     "engine/core", "engine/input", "engine/render", "engine/audio", "engine/platform",
     "engine/backend/headless", "engine/backend/sdl",
     "board/level", "board",
-    "config", "data", "audio", "scenes/flow", "ui", "online", "social", "scenes", "economy",
+    "config", "data", "audio", "economy/ads", "scenes/flow", "ui", "online", "social", "scenes", "economy",
     "setup", "sim", "server", "app", "bench", "tests",
 ]
 
@@ -44,20 +44,24 @@ ALLOWED = {
     "config": ENGINE,
     "data": ENGINE | {"config"},
     "audio": GAME_BASE,
+    # The advert controller, our advert networks and analytics: start-up services every screen calls.
+    "economy/ads": GAME_BASE | {"audio"},
     "board/level": GAME_BASE,
     # The fade between scenes and the screen fitting: the play scene's popups lead through them.
     "scenes/flow": GAME_BASE | {"audio", "board/level"},
-    "ui": GAME_BASE | {"audio", "board/level", "scenes/flow"},
+    "ui": GAME_BASE | {"audio", "board/level", "scenes/flow", "economy/ads"},
     # The level end posts its result to the score server.
-    "board": GAME_BASE | {"audio", "ui", "board/level", "scenes/flow", "online"},
+    "board": GAME_BASE | {"audio", "ui", "board/level", "scenes/flow", "online", "economy/ads"},
     # The online services and their screens (login, more games, update prompt), built of the
     # interface's buttons.
     "online": GAME_BASE | {"audio", "ui", "board/level", "scenes/flow"},
     "social": GAME_BASE | {"audio", "ui", "online"},
-    "economy": GAME_BASE | {"audio", "ui", "online"},
-    "scenes": GAME_BASE | {"audio", "ui", "board", "board/level", "scenes/flow", "online", "social", "economy"},
+    "scenes": GAME_BASE | {"audio", "ui", "board", "board/level", "scenes/flow", "online", "social", "economy/ads"},
+    # Coins, adverts and retention: reached from the map and the board, so above both.
+    "economy": GAME_BASE | {"audio", "ui", "board", "board/level", "scenes/flow", "scenes", "online", "economy/ads"},
     # The game put together for both programs: every game folder, but no backend.
-    "setup": GAME_BASE | {"audio", "ui", "board", "board/level", "online", "social", "scenes", "scenes/flow", "economy"},
+    "setup": GAME_BASE | {"audio", "ui", "board", "board/level", "online", "social", "scenes", "scenes/flow", "economy",
+                          "economy/ads"},
     "sim": None,  # anything
     "server": {"engine/core", "engine/platform"},
     "app": None,

@@ -19,6 +19,7 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_play_scene import BROWN, ROOT, WHITE, frame_popup, image, node, text, write  # noqa: E402
+from make_scenes import button  # noqa: E402
 import json  # noqa: E402
 
 LEVELS = 500
@@ -249,13 +250,30 @@ def switch(name, sprite, x, off_sprite):
 
 
 def setting_map_popup():
-    popup = frame_popup("SettingMapPopup", "SETTINGS", "Sprites/UI/popup_frame_small", (600, 440), [
-        switch("Music", "Sprites/UI/music_on", -80, "Sprites/UI/music_off"),
-        switch("Sound", "Sprites/UI/sound_on", 80, "Sprites/UI/sound_off"),
-        node("Version", (500, 36), (0, -130), components=[text("", 26, "#8a5a30", outline="")]),
-        node("Close", (90, 90), (255, 175), components=[image("Sprites/UI/button_close"), {"type": "AnimatedButton"}])])
+    music, sound = switch("Music", "Sprites/UI/music_on", -80, "Sprites/UI/music_off"), \
+        switch("Sound", "Sprites/UI/sound_on", 80, "Sprites/UI/sound_off")
+    for s in (music, sound):
+        s["position"][1] = 90
+    # Rate us opens the store page; feedback writes to the support mailbox, and a bubble points at
+    # it the first time the map opens.
+    feedback = button("Feedback", (240, 96), (130, -60), "Sprites/UI/button_blue", "FEEDBACK", 32)
+    feedback["children"].append(node("NewBubble", (90, 50), (95, 45), active=False, components=[
+        image("Sprites/UI/button_red", raycastTarget=False),
+        {"type": "Animator", "states": [
+            {"name": "Hide_NotifReport", "duration": 0.6, "next": "Settle", "scaleFrom": 0.6, "scaleTo": 1.15},
+            {"name": "Settle", "duration": 0.6, "next": "Hide_NotifReport", "scaleFrom": 1.15, "scaleTo": 0.9}]}],
+        children=[node("Label", (80, 40), (0, 3), components=[text("NEW", 22)])]))
+    popup = frame_popup("SettingMapPopup", "SETTINGS", "Sprites/UI/popup_frame_small", (600, 540), [
+        music, sound,
+        button("Rate", (240, 96), (-130, -60), "Sprites/UI/button_green", "RATE US", 32,
+               extra=[{"type": "RateButton", "place": "map"}]),
+        feedback,
+        node("Version", (500, 36), (0, -180), components=[text("", 26, "#8a5a30", outline="")]),
+        node("Close", (90, 90), (255, 225), components=[image("Sprites/UI/button_close"), {"type": "AnimatedButton"}])])
     popup["components"].append({"type": "UISettingMap", "txVersion": "Version", "closeButton": "Close",
                                 "musicButton": "Music", "soundButton": "Sound"})
+    popup["components"].append({"type": "TheEmailController", "sendButton": "Feedback",
+                                "animReport": "Feedback/NewBubble", "supportAddress": "support@tellimoor.test"})
     write(MAP + "Popups/SettingMapPopup", popup)
 
 
@@ -285,7 +303,14 @@ def hud(world):
     ]
     for k, (name, sprite) in enumerate([("BtnDailyRewards", "btn_daily_rewards"), ("BtnLuckySpin", "btn_lucky_spin"),
                                         ("BtnFreeCoins", "btn_free_coins"), ("BtnPacks", "btn_packs")]):
-        children.append(hud_button(name, "Sprites/Map/" + sprite, (60, -220 - k * 104), top_left))
+        b = hud_button(name, "Sprites/Map/" + sprite, (60, -220 - k * 104), top_left)
+        # The notice badges: a free spin ready, a day's reward to claim.
+        if name in ("BtnDailyRewards", "BtnLuckySpin"):
+            b["children"] = [node("Badge", (40, 40), (32, 32), active=False,
+                                  components=[image("Sprites/Economy/badge", raycastTarget=False)])]
+        if name == "BtnLuckySpin":
+            b["components"].append({"type": "LuckySprinButton", "pObjNotif": "Badge"})
+        children.append(b)
     for k, (name, sprite) in enumerate([("BtnProfile", "btn_profile"), ("BtnFriends", "btn_friends"),
                                         ("BtnRankings", "btn_rankings")]):
         children.append(hud_button(name, "Sprites/Map/" + sprite, (-60, -220 - k * 104), top_right))
@@ -369,8 +394,10 @@ def scene(world):
          [{"type": "PopupOpener"}]}
         for name, prefab in [("LevelPopup", MAP + "Popups/LevelPopup"), ("SettingMapPopup", MAP + "Popups/SettingMapPopup"),
                              ("MyInfor", ""), ("FriendsList", ""), ("RankList", ""), ("Shop", MAP + "Popups/ShopPopupMap"),
-                             ("FreeCoinByVideo", ""), ("LifePopup", ""), ("DailyRewardsPopup", ""),
-                             ("LuckySpinPopup", ""), ("PackagePopup", MAP + "Popups/PackagePopup")]])
+                             ("FreeCoinByVideo", "Prefabs/Economy/FreeCoinByVideo"), ("LifePopup", ""),
+                             ("DailyRewardsPopup", "Prefabs/Economy/DailyRewardsPopup"),
+                             ("LuckySpinPopup", "Prefabs/Economy/LuckySpinPopup"),
+                             ("PackagePopup", MAP + "Popups/PackagePopup")]])
     map_scene = {"type": "MapScene", "prefAvataCharacter": MAP + "AvatarCharacter", "objMainCamera": "Main Camera",
                  "levelPopup": "Openers/LevelPopup", "settingMapPopup": "Openers/SettingMapPopup",
                  "myInforPopup": "Openers/MyInfor", "friendsListPopup": "Openers/FriendsList",
@@ -397,7 +424,8 @@ def scene(world):
             {"type": "Canvas", "sortingOrder": 0}, map_scene,
             {"type": "LoginFB", "loginfbbt": "HUD/BtnLogin", "loginScreen": "Prefabs/Online/LoginScreen",
              "popupCanvas": "CanvasUIPopup"}],
-         "children": [scroll_view, hud(world), openers]},
+         "children": [scroll_view, hud(world), openers, {"prefab": "Prefabs/Economy/RatePanel"}]},
+        {"name": "ScreenReport", "components": [{"type": "AnalyticsScreen", "home": False, "banner": False}]},
         {"name": "CanvasUIPopup", "components": [
             {"type": "CanvasScaler", "referenceResolution": [720, 1280], "matchWidthOrHeight": 0.5},
             {"type": "Canvas", "sortingOrder": 20}]},

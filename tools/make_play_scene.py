@@ -325,7 +325,9 @@ def scene():
          "children": [node("TapToSkip", (0, 0), anchor=(0, 0), active=False,
                            components=[image("", [0, 0, 0, 0]), {"type": "TapToSkip"}],
                            children=[node("Label", (600, 60), (0, -420), components=[text("TAP TO SKIP", 36)])]),
-                      coin_bar_play()]},
+                      coin_bar_play(),
+                      # Ten hints for a video when they run out; it links itself to the board.
+                      {"prefab": "Prefabs/Economy/RequestHint"}]},
     ]
     # The skip panel covers the whole canvas.
     objects[-1]["children"][0]["components"][0].update({"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})

@@ -194,6 +194,7 @@ def home_scene():
         canvas("CanvasUIPopup", 20, []),
         {"name": "QuitOpener", "components": [{"type": "PopupOpener", "popupPrefab": "Prefabs/HomeScene/QuitPopup"}]},
         {"name": "BackKey", "components": [{"type": "BackKeyRouter", "action": "popup", "opener": "QuitOpener"}]},
+        {"name": "ScreenReport", "components": [{"type": "AnalyticsScreen", "home": True, "banner": False}]},
     ]})
 
 

@@ -51,6 +51,7 @@ struct Transfer {
   const char* method = "GET";
   std::string url;
   std::string postBody;
+  std::string contentType = "application/x-www-form-urlencoded";
   bool picture = false;
   bool tooLarge = false;
   char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -172,7 +173,7 @@ struct HttpClient::Impl {
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // whatever compression curl can undo
     curl_easy_setopt(e, CURLOPT_USERAGENT, "tellimoor");
     if (std::string_view(t->method) == "POST") {
-      t->headers = curl_slist_append(t->headers, "Content-Type: application/x-www-form-urlencoded");
+      t->headers = curl_slist_append(t->headers, ("Content-Type: " + t->contentType).c_str());
       // curl would otherwise ask larger bodies for "100 Continue" and, with servers that never
       // send it, sit idle for a second before sending the body.
       t->headers = curl_slist_append(t->headers, "Expect:");
@@ -251,6 +252,18 @@ void HttpClient::Post(const std::string& url, const HttpFields& fields, Callback
   t->method = "POST";
   t->url = url;
   t->postBody = EncodeForm(fields);
+  t->done = std::move(done);
+  impl_->Start(std::move(t));
+}
+
+void HttpClient::PostBody(const std::string& url, const std::string& contentType, std::string body,
+                          Callback done) {
+  auto t = std::make_unique<Transfer>();
+  t->method = "POST";
+  t->url = url;
+  // A header line ends at the first line break: a type carrying one would forge headers.
+  t->contentType = contentType.substr(0, contentType.find_first_of("\r\n"));
+  t->postBody = std::move(body);
   t->done = std::move(done);
   impl_->Start(std::move(t));
 }

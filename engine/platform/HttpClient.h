@@ -60,6 +60,8 @@ class HttpClient {
 
   // A form POST, fields url-encoded in the given order (application/x-www-form-urlencoded).
   void Post(const std::string& url, const HttpFields& fields, Callback done);
+  // A POST of `body` as it is, under the given content type ("application/x-ndjson").
+  void PostBody(const std::string& url, const std::string& contentType, std::string body, Callback done);
   void Get(const std::string& url, Callback done);
   // A GET that only counts as ok when the reply is a picture (an "image/..." content type), so a
   // server's error page is never handed to the image decoder.

@@ -24,7 +24,8 @@ class GameSession {
 
   // Starts the game with `args` (a fresh data directory of the test's own is added unless the
   // arguments name one) and waits for its window. Offline unless `server` names one to talk to
-  // (a server the test started on loopback).
+  // (a server the test started on loopback, or a closed loopback port for a device that has a
+  // network but no server answering: our advert networks load only with a network).
   ::testing::AssertionResult Start(std::vector<std::string> args, const std::string& server = "") {
     err_ = dir_ / "game.err";
     args.insert(args.begin(), GameProgram().string());

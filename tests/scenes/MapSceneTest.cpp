@@ -278,14 +278,21 @@ TEST_F(MapScreen, OtherScreensButtonsAreGreyedUntilTheirPopupsExistSettingsShows
   Start({.active = 2});
   engine::Find<ConfigGameManager>()->strAppVersion_AND = "1.4.2-17";
   Open(1);
-  for (const char* name : {"BtnLives", "BtnFreeCoins", "BtnDailyRewards", "BtnLuckySpin", "BtnProfile",
-                           "BtnFriends", "BtnRankings"}) {
+  for (const char* name : {"BtnLives", "BtnProfile", "BtnFriends", "BtnRankings"}) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(Hud(name)->GetComponent<AnimatedButton>()->interactable);
     EXPECT_LT(Hud(name)->GetComponent<engine::Image>()->color.r, 0.7f);
   }
+  // Free coins, daily rewards and the lucky spin have their popups.
+  for (const char* name : {"BtnFreeCoins", "BtnDailyRewards", "BtnLuckySpin"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(Hud(name)->GetComponent<AnimatedButton>()->interactable);
+    EXPECT_GT(Hud(name)->GetComponent<engine::Image>()->color.r, 0.7f);
+  }
+  // The map's arrival has its own events (analytics, adverts loading); a greyed button adds no popup.
   Press(Hud("BtnLives"));
-  EXPECT_TRUE(std::none_of(events.begin(), events.end(), [](const auto& e) { return e["type"] == "popup"; }));
+  EXPECT_TRUE(std::none_of(events.begin(), events.end(),
+                           [](const nlohmann::json& e) { return e["type"] == "popup"; }));
   Press(Hud("BtnSettings"));
   GameObject* settings = w.Find("SettingMapPopup(Clone)");
   ASSERT_NE(settings, nullptr);
