@@ -38,6 +38,7 @@ GENERATORS = {
     "make_map_scenes": ["tools/make_map_scenes.py"],
     "make_scenes": ["tools/make_scenes.py"],
     "make_art": ["tools/make_art.py"],
+    "make_help_panels": ["tools/make_help_panels.py"],
     "make_sounds": ["tools/make_sounds.py"],
     "levelgen": ["tools/levelgen.py"],
     "tutorial_levels": ["tools/tutorial_levels.py"],

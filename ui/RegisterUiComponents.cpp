@@ -2,6 +2,11 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "ui/AnimatedButton.h"
+#include "ui/BGHelpScale.h"
+#include "ui/ControllTimeLine.h"
+#include "ui/HelpButton.h"
+#include "ui/HelpPopup.h"
+#include "ui/NewHelpController.h"
 #include "ui/Popup.h"
 #include "ui/PopupOpener.h"
 #include "ui/TapToSkip.h"
@@ -30,4 +35,9 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<TapToSkip>("TapToSkip");
   ComponentRegistry::Register<UILevelPopup>("UILevelPopup");
   ComponentRegistry::Register<UILosePopup>("UILosePopup");
+  ComponentRegistry::Register<NewHelpController>("NewHelpController");
+  ComponentRegistry::Register<HelpPopup>("HelpPopup");
+  ComponentRegistry::Register<HelpButton>("HelpButton");
+  ComponentRegistry::Register<BGHelpScale>("BGHelpScale");
+  ComponentRegistry::Register<ControllTimeLine>("ControllTimeLine");
 }
