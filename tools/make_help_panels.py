@@ -4,8 +4,9 @@ guides on the board (resources/Prefabs/PlayScene/HelpGuide/*.json).
 
 Every panel is Sunny's speech bubble with a title and a few wrapped words, in one of four forms:
   intro    the screen dimmed, the bubble in the middle and NEXT: read before playing on
-  guide    the bubble above or below the board, on the side away from the highlighted cells (the
-           level files say where those are), with SKIP while the hand shows a move, or GOT IT
+  guide    the bubble over the top bar or the bottom bar, on the side away from the highlighted
+           cells (the level files say where those are), with SKIP while the hand shows a move, or
+           GOT IT
   booster  the screen dimmed but for the booster's button, which the bubble's arrow points at
   map      the bubble over the level popup on the world map, with GOT IT
 Layout is in canvas units of the 720 x 1280 reference screen (see make_play_scene.py).
@@ -155,11 +156,12 @@ def intro(name, title, words, label):
 
 
 def guide(name, level, step, title, words, label):
-    # Under the top bar, or over the booster bar and the hint button.
+    # Over the top bar, or over the booster bar and the hint button: while a step is shown they
+    # matter less than the board, which the bubble leaves almost whole.
     if side_of(level, step) == "top":
-        anchor, y = (0.5, 1), -372
+        anchor, y = (0.5, 1), -150
     else:
-        anchor, y = (0.5, 0), 372
+        anchor, y = (0.5, 0), 150
     wink = label == "GOT IT"
     return panel_root(name, anchor, (0, y), (660, 250),
                       bubble(title, words, label, mascot="Sprites/Help/mascot_wink" if wink else "Sprites/Help/mascot"))
