@@ -21,6 +21,7 @@ class LevelLoader : public engine::Singleton<LevelLoader>, public LevelData, pub
  public:
   int Number() const override { return level; }
   const LevelData& Data() const override { return *this; }
+  bool IsGameLevel() const override { return fromGameLevels_; }
   int level = 0;  // number of the level to load: resource "Levels/<level>"
   // A level has been loaded (the map or a tool loaded it before the play scene opened).
   bool HasLevel() const { return loaded_; }
@@ -38,4 +39,5 @@ class LevelLoader : public engine::Singleton<LevelLoader>, public LevelData, pub
   LevelLoadResult Reject(std::string error);
   void Accept(LevelData&& parsed);
   bool loaded_ = false;
+  bool fromGameLevels_ = false;
 };

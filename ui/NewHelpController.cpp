@@ -151,6 +151,9 @@ const NewHelpController::structDataHelp* NewHelpController::Record(const std::st
 
 bool NewHelpController::GuidesLevel(int level) {
   if (level < 1 || level < GameData::GetLevelActive()) return false;
+  // The guides point at the cells of the game's own level: another file played as its number
+  // has other pieces there.
+  if (const PlayingLevel* playing = PlayingLevel::Find(); !playing || !playing->IsGameLevel()) return false;
   return Entry(level, 0) != nullptr;
 }
 
@@ -220,8 +223,8 @@ int NewHelpController::Level() const {
 
 void NewHelpController::Start() {
   if (!IsInstance() || bIsOnMap) return;
-  const int level = Level();
-  if (!Entry(level, 0)) {
+  // A level without a tutorial, or one already passed, is played without one from the start.
+  if (!GuidesLevel(Level())) {
     SelfDisactive();
     return;
   }
