@@ -232,7 +232,7 @@ class Xvfb {
     if (pipe2(fds, O_CLOEXEC) != 0) return false;
     // -displayfd: the server writes the display's number once it accepts clients.
     const bool started = server_.Start(
-        WithWatchdog({program->string(), ":" + std::to_string(number), "-displayfd", std::to_string(fds[1]),
+        WithWatchdog({program->string(), ":" + std::to_string(display), "-displayfd", std::to_string(fds[1]),
                       "-screen", "0", std::to_string(width) + "x" + std::to_string(height) + "x24",
                       "-nolisten", "tcp", "-noreset"},
                      900),
