@@ -136,7 +136,9 @@ int RunWindow(const Options& o, const std::filesystem::path& level) {
     if (Board* b = world.FindComponent<Board>()) b->observer = &observer;
   });
   if (o.direct) {
-    PlaySetup setup{level, o.levelFile.empty() ? o.level : o.number, ""};
+    // --level plays the game's own level (its tutorial included), --level-file a file as a number.
+    PlaySetup setup{o.levelFile.empty() ? std::filesystem::path() : level,
+                    o.levelFile.empty() ? o.level : o.number, ""};
     if (!OpenPlayScene(world, setup, error)) return Fail(error);
   } else if (!OpenGame(world, GameSetup{}, error)) {
     // The game as a player starts it: the splash, the home screen, the map.

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/app/AppTestSupport.h"
 #include "tests/e2e/GameSession.h"
 
 // A new player taught by the tutorial in a real window: the game started with a fresh data
@@ -117,14 +118,15 @@ class TutorialWindow : public ::testing::Test {
         const int hi = (*step)["hand"][1][0], hj = (*step)["hand"][1][1];
         const double lit = Brightness(shot, g.X(hj), g.Y(hi)), dim = Brightness(shot, g.X(cj), g.Y(ci));
         EXPECT_GT(lit, dim + 0.15) << name << ": lit " << lit << ", dimmed " << dim;
-        FollowHand(g, *step, from);
+        const std::size_t guided = FollowHand(g, *step, from);
         EXPECT_TRUE(s_.WaitLine("event closed \\{\"name\":\"" + name + "\"\\}", 20, from));
         // The step is over as the swap starts: nothing of its guide is left on the board.
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         const double after = Brightness(s_.Screenshot("after.png"), g.X(cj), g.Y(ci));
         EXPECT_GT(after, dim + 0.15) << name << ": the darkening stayed (" << after << " after, " << dim
                                      << ")";
-        from = s_.LogSize();
+        // The next step comes once the move has settled, after the guided swap.
+        from = guided;
         continue;
       }
       // A panel to read: its title on screen, then its button.
@@ -210,6 +212,9 @@ TEST_F(TutorialWindow, TheHammersTutorialGivesOneAndHasItUsedOnTheCage) {
   ASSERT_TRUE(hammer && amount) << s_.Log();
   std::this_thread::sleep_for(std::chrono::milliseconds(800));
   EXPECT_EQ(s_.ReadUntil(*amount, "1", 10, true), "1") << "a free hammer is on the button";
+  auto given = apptest::StoredProfile(s_.DataDir());
+  ASSERT_TRUE(given);
+  EXPECT_EQ(given->singleBreaker, 1);
   e2e::Keep(s_.Screenshot("booster.png"), "booster7.png");
   const std::size_t before = s_.LogSize();
   ASSERT_TRUE(s_.Tap(*hammer));
@@ -223,7 +228,10 @@ TEST_F(TutorialWindow, TheHammersTutorialGivesOneAndHasItUsedOnTheCage) {
   ASSERT_TRUE(s_.Tap(grid->X(tj), grid->Y(ti)));
   EXPECT_TRUE(s_.WaitLine(R"(event closed \{"name":"Level 7 Step 2"\})", 20, tapped))
       << s_.Log().substr(tapped);
-  EXPECT_EQ(s_.ReadUntil(*amount, "0", 10, true), "0") << "the hammer was used";
+  // The stock as the game stored it: the free hammer, spent.
+  auto stored = apptest::StoredProfile(s_.DataDir());
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->singleBreaker, 0);
 }
 
 }  // namespace
