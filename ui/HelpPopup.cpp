@@ -42,7 +42,9 @@ void HelpPopup::Update() {
   const double t = std::fmod(GetWorld().GetTime().time - arrowStart_, 1.5) / 1.5;
   const float dip = static_cast<float>(0.5 - 0.5 * std::cos(2 * std::numbers::pi * t));
   const engine::Vec3 p = a->LocalPosition();
-  a->SetLocalPosition({p.x, arrowY_ - 18 * dip, p.z});
+  // In whole units: a picture moved by fractions of a pixel changes its drawn size from frame to
+  // frame, and each new size is a new raster.
+  a->SetLocalPosition({p.x, arrowY_ - std::round(18 * dip), p.z});
 }
 
 void HelpPopup::NextButtonDown() {

@@ -273,7 +273,8 @@ void NewHelpController::Update() {
   if (engine::GameObject* hand = objUIHandGuide.Get(); hand && uiHandStart_ >= 0 && hand->ActiveSelf()) {
     const float t = static_cast<float>(std::fmod(now - uiHandStart_, 1.0));
     const float dip = t < 0.5f ? t / 0.5f : (1 - t) / 0.5f;
-    hand->SetLocalPosition({34 - 10 * dip, -46 + 12 * dip, 0});
+    // Whole units, as the panels' arrows move (see HelpPopup).
+    hand->SetLocalPosition({34 - std::round(10 * dip), -46 + std::round(12 * dip), 0});
   }
 }
 

@@ -95,6 +95,7 @@ class TutorialWindow : public ::testing::Test {
   // panel's button pressed, until the tutorial's last step has closed. Returns the steps seen.
   std::vector<std::string> FollowTutorial(const Grid& g, std::size_t from, const std::string& shotName) {
     std::vector<std::string> seen;
+    bool keptGuide = false;
     for (int guard = 0; guard < 8; ++guard) {
       auto step = Step(from);
       if (!step) break;
@@ -106,7 +107,6 @@ class TutorialWindow : public ::testing::Test {
         // corner the step does not light.
         std::this_thread::sleep_for(std::chrono::milliseconds(900));
         const auto shot = s_.Screenshot("guide.png");
-        if (!shotName.empty() && seen.size() == 1) e2e::Keep(shot, shotName);
         const json& cells = (*step)["cells"];
         int ci = g.rows - 1, cj = 0;
         for (auto [i, j] : {std::pair{g.rows - 1, 0}, std::pair{g.rows - 1, g.columns - 1}, std::pair{0, 0}})
@@ -118,6 +118,13 @@ class TutorialWindow : public ::testing::Test {
         const int hi = (*step)["hand"][1][0], hj = (*step)["hand"][1][1];
         const double lit = Brightness(shot, g.X(hj), g.Y(hi)), dim = Brightness(shot, g.X(cj), g.Y(ci));
         EXPECT_GT(lit, dim + 0.15) << name << ": lit " << lit << ", dimmed " << dim;
+        // For people to look at: the first guide of the level with its hand on its way (the hand
+        // shows 0.5 s into the step and every 2.5 s after), its pictures all drawn.
+        if (!shotName.empty() && !keptGuide) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(2300));
+          e2e::Keep(s_.Screenshot("kept.png"), shotName + "_guide.png");
+          keptGuide = true;
+        }
         const std::size_t guided = FollowHand(g, *step, from);
         EXPECT_TRUE(s_.WaitLine("event closed \\{\"name\":\"" + name + "\"\\}", 20, from));
         // The step is over as the swap starts: nothing of its guide is left on the board.
@@ -135,7 +142,10 @@ class TutorialWindow : public ::testing::Test {
       const std::string button = intro ? panel + "/Panel/Next" : panel + "/Next";
       const std::string title = intro ? panel + "/Panel/Title" : panel + "/Title";
       EXPECT_FALSE(ReadWord(title).empty()) << name << ": no title on screen";
-      if (!shotName.empty() && seen.size() == 1) e2e::Keep(s_.Screenshot("panel.png"), shotName);
+      if (!shotName.empty() && seen.size() == 1) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        e2e::Keep(s_.Screenshot("panel.png"), shotName + ".png");
+      }
       auto at = s_.Ui(button, 20);
       if (!at) {
         ADD_FAILURE() << name << ": no button " << button;
@@ -170,7 +180,7 @@ TEST_F(TutorialWindow, ANewPlayerIsTaughtLevelOneFromTheSplashScreen) {
   ASSERT_TRUE(s_.Tap(*play));
   auto grid = Board(before);
   ASSERT_TRUE(grid) << s_.Log();
-  const auto seen = FollowTutorial(*grid, before, "level1.png");
+  const auto seen = FollowTutorial(*grid, before, "level1");
   EXPECT_EQ(seen, (std::vector<std::string>{"Level 1 Step 1", "Level 1 Step 2", "Level 1 Step 3"}));
   // The tutorial over, the board takes the player's own swaps: any drag makes a swap line.
   const std::size_t after = s_.LogSize();
@@ -193,7 +203,7 @@ TEST_F(TutorialWindow, LevelThreeIsTaughtByItsGuides) {
   ASSERT_TRUE(s_.Start({"--level", "3"}));
   auto grid = Board();
   ASSERT_TRUE(grid) << s_.Log();
-  EXPECT_EQ(FollowTutorial(*grid, 0, "level3.png"),
+  EXPECT_EQ(FollowTutorial(*grid, 0, "level3"),
             (std::vector<std::string>{"Level 3 Step 1", "Level 3 Step 2", "Level 3 Step 3", "Level 3 Step 4",
                                       "Level 3 Step 5"}));
 }
@@ -210,7 +220,7 @@ TEST_F(TutorialWindow, TheHammersTutorialGivesOneAndHasItUsedOnTheCage) {
   auto hammer = s_.Ui("CanvasUITop/Booster/Single Booster", 20);
   auto amount = s_.Ui("CanvasUITop/Booster/Single Booster/Amount", 20);
   ASSERT_TRUE(hammer && amount) << s_.Log();
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  std::this_thread::sleep_for(std::chrono::milliseconds(2000));
   EXPECT_EQ(s_.ReadUntil(*amount, "1", 10, true), "1") << "a free hammer is on the button";
   auto given = apptest::StoredProfile(s_.DataDir());
   ASSERT_TRUE(given);
@@ -222,7 +232,7 @@ TEST_F(TutorialWindow, TheHammersTutorialGivesOneAndHasItUsedOnTheCage) {
   ASSERT_TRUE(second) << s_.Log().substr(before);
   EXPECT_EQ((*second)["step"], "Level 7 Step 2");
   const int ti = (*second)["tap"][0], tj = (*second)["tap"][1];
-  std::this_thread::sleep_for(std::chrono::milliseconds(900));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   e2e::Keep(s_.Screenshot("booster2.png"), "booster7_step2.png");
   const std::size_t tapped = s_.LogSize();
   ASSERT_TRUE(s_.Tap(grid->X(tj), grid->Y(ti)));
