@@ -18,7 +18,6 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/Sequence.h"
-#include "ui/HelpBoard.h"
 
 class Node;
 class Item;
@@ -30,7 +29,7 @@ class GameObject;
 }
 
 // The controller of one level: the grid of nodes, the turn loop and the move resolution.
-class Board : public engine::Component, public HelpBoard {
+class Board : public engine::Component {
  public:
   static constexpr float kNodeSize = 0.96f;
   // How far above the board's origin the middle of its cells lies, in its own units.
@@ -103,16 +102,6 @@ class Board : public engine::Component, public HelpBoard {
   void DisableMaskItems();
   void EnableMaskItems();
   bool IsShowingTutorial() const;
-
-  // What the tutorial reads and asks of the board (board/BoardHelp.cpp).
-  engine::GameObject& HelpBoardObject() override;
-  int HelpColumns() const override { return columns_; }
-  int HelpCellCount() const override { return rows_ * columns_; }
-  engine::Vec3 HelpCellPosition(int order) override { return NodeLocalPosition(order); }
-  engine::GameObject* HelpCell(int order) const override;
-  engine::GameObject* HelpPiece(int order) const override;
-  void HelpMaskItems(bool masked) override;
-  void HelpFinished() override { Hint(); }
 
   // Matches and breaker rules, owned by `matches`.
   std::vector<MatchList> GetMatches(FIND_DIRECTION direction, int minimum) const {

@@ -12,33 +12,22 @@ void HelpButton::Configure(const nlohmann::json& s) {
   engine::ReadSetting(s, "action", action);
 }
 
+HelpPopup* HelpButton::Panel() const {
+  return Object().GetComponentInParent<HelpPopup>();
+}
+
 void HelpButton::OnPointerDown() {
   GetWorld().Tweens().Stop(&Object(), "Press");
   Object().SetLocalScale({1, 1, 1});
   GetWorld().Tweens().PunchScale(&Object(), {-0.12f, -0.12f, 0}, {.name = "Press", .time = 0.25f});
-  if (auto* popup = Object().GetComponentInParent<HelpPopup>()) {
-    if (action == "skip")
-      popup->SkipButtonDown();
-    else
-      popup->NextButtonDown();
-  }
+  if (HelpPopup* p = Panel()) (p->*(Skip() ? &HelpPopup::SkipButtonDown : &HelpPopup::NextButtonDown))();
 }
 
 void HelpButton::OnPointerUp() {
-  if (auto* popup = Object().GetComponentInParent<HelpPopup>()) {
-    if (action == "skip")
-      popup->SkipButtonUp();
-    else
-      popup->NextButtonUp();
-  }
+  if (HelpPopup* p = Panel()) (p->*(Skip() ? &HelpPopup::SkipButtonUp : &HelpPopup::NextButtonUp))();
 }
 
 void HelpButton::OnPointerClick() {
   if (AudioManager* audio = engine::Find<AudioManager>()) audio->ButtonClickAudio();
-  if (auto* popup = Object().GetComponentInParent<HelpPopup>()) {
-    if (action == "skip")
-      popup->SkipClicked();
-    else
-      popup->NextClicked();
-  }
+  if (HelpPopup* p = Panel()) (p->*(Skip() ? &HelpPopup::SkipClicked : &HelpPopup::NextClicked))();
 }

@@ -4,6 +4,8 @@
 #include "engine/core/Component.h"
 #include "engine/render/PointerHandler.h"
 
+class HelpPopup;
+
 // A button of a tutorial panel ("next" or "skip"): it tells the panel (HelpPopup, on an object
 // above it) when it is pressed, released and clicked, and gives a little squash when pressed.
 class HelpButton : public engine::Component, public engine::PointerHandler {
@@ -14,4 +16,8 @@ class HelpButton : public engine::Component, public engine::PointerHandler {
   void OnPointerUp() override;
   void OnPointerClick() override;
   void Configure(const nlohmann::json& settings) override;
+
+ private:
+  bool Skip() const { return action == "skip"; }
+  HelpPopup* Panel() const;
 };

@@ -9,11 +9,9 @@
 #include "engine/core/World.h"
 #include "ui/NewHelpController.h"
 
-namespace {
-void Swallow(bool on) {
+void HelpPopup::Swallow(bool on) {
   if (ConfigGameManager* config = engine::Find<ConfigGameManager>()) config->touchIsSwallowed = on;
 }
-}  // namespace
 
 void HelpPopup::Configure(const nlohmann::json& s) {
   paths_.Keep(s);
@@ -45,25 +43,6 @@ void HelpPopup::Update() {
   // In whole units: a picture moved by fractions of a pixel changes its drawn size from frame to
   // frame, and each new size is a new raster.
   a->SetLocalPosition({p.x, arrowY_ - std::round(18 * dip), p.z});
-}
-
-void HelpPopup::NextButtonDown() {
-  Swallow(true);
-}
-void HelpPopup::NextButtonUp() {
-  Swallow(false);
-}
-void HelpPopup::SkipButtonDown() {
-  Swallow(true);
-}
-void HelpPopup::SkipButtonUp() {
-  Swallow(false);
-}
-void HelpPopup::MaskDown() {
-  Swallow(true);
-}
-void HelpPopup::MaskUp() {
-  Swallow(false);
 }
 
 void HelpPopup::NextClicked() {

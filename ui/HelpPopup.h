@@ -11,12 +11,13 @@ class HelpPopup : public engine::Component, public engine::PointerHandler {
  public:
   engine::ObjectHandle arrow;
 
-  void NextButtonDown();
-  void NextButtonUp();
-  void SkipButtonDown();
-  void SkipButtonUp();
-  void MaskDown();
-  void MaskUp();
+  // Between each press and its release the board takes no touch.
+  void NextButtonDown() { Swallow(true); }
+  void NextButtonUp() { Swallow(false); }
+  void SkipButtonDown() { Swallow(true); }
+  void SkipButtonUp() { Swallow(false); }
+  void MaskDown() { Swallow(true); }
+  void MaskUp() { Swallow(false); }
   void NextClicked();
   void SkipClicked();
 
@@ -31,6 +32,7 @@ class HelpPopup : public engine::Component, public engine::PointerHandler {
   void OnDestroy() override { MaskUp(); }
 
  private:
+  static void Swallow(bool on);
   engine::ChildPaths paths_;
   float arrowY_ = 0;
   double arrowStart_ = -1;

@@ -213,7 +213,7 @@ void NewHelpController::Awake() {
 
 HelpBoard* NewHelpController::Board() const {
   engine::GameObject* o = board_.Get();
-  return o ? o->GetComponent<HelpBoard>() : nullptr;
+  return o && boardOf ? boardOf(*o) : nullptr;
 }
 
 int NewHelpController::Level() const {

@@ -37,6 +37,9 @@ class NewHelpController : public engine::Singleton<NewHelpController> {
   int step = 0;           // steps already shown in this level
 
   std::string prefHelpTile, prefHelpTileLine, prefObjHandScreen;
+  // The board's view for the tutorial, from the board's object: set by the board's folder, which
+  // this one cannot see.
+  static inline HelpBoard* (*boardOf)(engine::GameObject& boardObject) = nullptr;
   std::vector<engine::ObjectHandle> listHelpTile, listHelpTileLine;
   engine::ObjectHandle objShadow_BG, objGroupHelpTile, objGroupHelpTileLine, objHandGuide, objUIHandGuide;
   engine::ObjectHandle objHandScreen, UIHelpGroup, current;

@@ -14,23 +14,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using apptest::Events;
+using apptest::Only;
 using apptest::Sim;
 using apptest::SimRun;
 using nlohmann::json;
-
-std::vector<json> Events(const std::string& trace) {
-  std::vector<json> events;
-  std::istringstream lines(trace);
-  for (std::string line; std::getline(lines, line);) events.push_back(json::parse(line, nullptr, false));
-  return events;
-}
-
-std::vector<json> Only(const std::vector<json>& events, const char* kind) {
-  std::vector<json> out;
-  for (const json& e : events)
-    if (e.is_object() && e.value("ev", "") == kind) out.push_back(e);
-  return out;
-}
 
 std::vector<std::string> Names(const std::vector<json>& events, const char* kind, const char* key) {
   std::vector<std::string> out;
