@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "ui/NewHelpController.h"
 
 // Using the armed in-play booster on a touched piece, and the boosters taken before the level.
 
@@ -48,6 +49,7 @@ void BoardBoosters::DestroyBoosterItems(Item* boosterItem) {
         break;
     }
     CompleteBooster();
+    if (NewHelpController* help = NewHelpController::instance) help->BoosterUsed();
     return;
   }
   if (boosterItem->Movable() && booster == BOOSTER_TYPE::OVEN_BREAKER)
@@ -123,6 +125,7 @@ engine::Sequence BoardBoosters::DestroyOvenBooster(engine::Ref<Item> boosterItem
     co_return;
   }
   board_.TakeSwapLock();
+  if (NewHelpController* help = NewHelpController::instance) help->BoosterUsed();
   b->node->AddOvenBoosterActive();
   if (AudioManager* audio = engine::Find<AudioManager>()) {
     audio->OvenBoosterAudio();

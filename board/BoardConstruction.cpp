@@ -209,10 +209,6 @@ void Board::GenerateNoMatches() {
   }
 }
 
-bool Board::IsShowingTutorial() const {
-  return false;
-}
-
 void Board::DisableMaskItems() {
   for (Node* n : nodes)
     if (GameObject* m = n->objMask.Get()) m->SetActive(false);

@@ -21,6 +21,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Camera.h"
 #include "engine/render/Graphic.h"
+#include "ui/NewHelpController.h"
 #include "ui/UITop.h"
 
 // The search for a possible move, the no-move check with its regeneration, and the hint display.
@@ -346,6 +347,7 @@ void BoardHints::SetRewardHintTime() {
 
 void BoardHints::OnClick_ShowHint() {
   if (AudioManager* audio = engine::Find<AudioManager>()) audio->ButtonClickAudio();
+  if (NewHelpController* help = NewHelpController::instance) help->HintPressed();
   if (checkHintPress > 0) return;
   board_.StartSequence(HintRequest(), "HintRequest");
 }

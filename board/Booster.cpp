@@ -14,6 +14,7 @@
 #include "engine/render/RectTransform.h"
 #include "ui/AnimatedButton.h"
 #include "ui/BoosterStock.h"
+#include "ui/NewHelpController.h"
 #include "ui/PopupOpener.h"
 #include "ui/UIBoosterPopup.h"
 
@@ -166,6 +167,10 @@ void Booster::Start() {
     if (!b) continue;
     b->SetActive(level >= FirstLevel(t));
     if (engine::GameObject* a = Active(t).Get()) a->SetActive(false);
+    // A booster's tutorial has the player use it: a first booster of its kind comes with it.
+    if (level == FirstLevel(t) && NewHelpController::instance && NewHelpController::GuidesLevel(level) &&
+        Stock(t) < 1)
+      SetStock(t, 1);
     ShowStock(t);
     // Each button calls the bar, whichever button component the scene gave it.
     if (auto* ab = b->GetComponent<AnimatedButton>())
@@ -191,6 +196,8 @@ void Booster::Click(BOOSTER_TYPE type) {
   if (!board || board->state != GAME_STATE::WAITING_USER_SWAP || board->lockSwap) return;
   if (AudioManager* audio = engine::Find<AudioManager>()) audio->ButtonClickAudio();
   board->dropTime = type == BOOSTER_TYPE::OVEN_BREAKER ? 0 : 1;
+  if (const LevelLoader* loader = engine::Find<LevelLoader>(); loader && loader->level == FirstLevel(type))
+    if (NewHelpController* help = NewHelpController::instance) help->BoosterPressed();
   if (Stock(type) < 1)
     ShowPopup(type);
   else if (board->boosters.Armed() == BOOSTER_TYPE::NONE)

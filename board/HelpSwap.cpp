@@ -1,5 +1,7 @@
 #include "board/HelpSwap.h"
 
+#include "ui/NewHelpController.h"
+
 namespace {
 struct GuidedSwap {
   int level, step, order;
@@ -14,7 +16,6 @@ constexpr GuidedSwap kGuided[] = {
     {3, 2, 38, B, 46, T}, {3, 3, 18, B, 26, T}, {3, 4, 26, B, 34, T}, {4, 1, 36, R, 37, L},
     {4, 2, 52, R, 53, L}, {5, 1, 42, R, 43, L},
 };
-thread_local int g_step = 0;
 }  // namespace
 
 bool HelpSwapAllowed(int level, int step, int order, SWAP_DIRECTION direction) {
@@ -26,8 +27,6 @@ bool HelpSwapAllowed(int level, int step, int order, SWAP_DIRECTION direction) {
 }
 
 int HelpSwapStep() {
-  return g_step;
-}
-void SetHelpSwapStep(int step) {
-  g_step = step;
+  const NewHelpController* help = NewHelpController::instance;
+  return help ? help->GuidedSwapStep() : 0;
 }

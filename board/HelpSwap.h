@@ -5,6 +5,5 @@
 // and step allows any swap.
 bool HelpSwapAllowed(int level, int step, int order, SWAP_DIRECTION direction);
 
-// The tutorial step being shown, 0 when none. The tutorial controller sets it.
+// The tutorial step whose swap guide is on screen, 0 when none restricts the board.
 int HelpSwapStep();
-void SetHelpSwapStep(int step);

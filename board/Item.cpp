@@ -16,6 +16,7 @@
 #include "engine/input/Camera.h"
 #include "engine/input/PointerInput.h"
 #include "engine/render/SpriteRenderer.h"
+#include "ui/NewHelpController.h"
 #include "ui/UITop.h"
 
 using engine::Vec3;
@@ -141,6 +142,7 @@ void Item::OnStartSwap() {
   board->TakeSwapLock();
   board->HideHint();
   board->dropTime = 1;
+  if (NewHelpController* help = NewHelpController::instance) help->Hide();
 }
 
 void Item::SwapItem() {
@@ -228,6 +230,8 @@ void Item::OnCompleteSwap(bool forced) {
 void Item::OnStartSwapBack() {
   SetSortingOrder(1);
   if (AudioManager* audio = engine::Find<AudioManager>()) audio->SwapBackAudio();
+  if (NewHelpController* help = NewHelpController::instance; help && help->Object().ActiveSelf())
+    help->HideOnSwapBack();
 }
 
 void Item::SwapItemBack() {

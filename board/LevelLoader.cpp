@@ -25,7 +25,9 @@ LevelLoadResult LevelLoader::LoadLevel(bool /*debug*/) {
   const std::string resource = "Levels/" + std::to_string(level);
   const auto text = engine::Resources::LoadText(resource);
   if (!text) return Reject(resource + ": there is no such level resource");
-  return LoadLevelText(*text, resource);
+  LevelLoadResult result = LoadLevelText(*text, resource);
+  if (result) fromGameLevels_ = true;
+  return result;
 }
 
 LevelLoadResult LevelLoader::LoadLevelFile(const std::filesystem::path& file) {
@@ -61,4 +63,5 @@ void LevelLoader::Accept(LevelData&& parsed) {
   parsed.names = std::move(merged);
   static_cast<LevelData&>(*this) = std::move(parsed);
   loaded_ = true;
+  fromGameLevels_ = false;  // LoadLevel says otherwise once the text has been taken
 }

@@ -22,6 +22,7 @@ class LevelLoader : public engine::Singleton<LevelLoader>, public LevelData, pub
  public:
   int Number() const override { return level; }
   const LevelData& Data() const override { return *this; }
+  bool IsGameLevel() const override { return fromGameLevels_; }
   int level = 0;  // number of the level to load: resource "Levels/<level>"
   // A level has been loaded (the map or a tool loaded it before the play scene opened).
   bool HasLevel() const { return loaded_; }
@@ -41,4 +42,5 @@ class LevelLoader : public engine::Singleton<LevelLoader>, public LevelData, pub
   bool loaded_ = false;
   std::optional<LevelData> lastParsed_;
   std::string lastText_, lastSource_;
+  bool fromGameLevels_ = false;
 };

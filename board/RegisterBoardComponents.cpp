@@ -3,6 +3,7 @@
 #include "board/Board.h"
 #include "board/BoardButton.h"
 #include "board/BoardFit.h"
+#include "board/BoardHelp.h"
 #include "board/Booster.h"
 #include "board/Cage.h"
 #include "board/Item.h"
@@ -13,6 +14,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/render/SortingLayers.h"
 #include "scenes/flow/Transition.h"
+#include "ui/NewHelpController.h"
 
 void RegisterBoardComponents() {
   using engine::ComponentRegistry;
@@ -30,6 +32,7 @@ void RegisterBoardComponents() {
   Transition::openTargetPopup = [](engine::GameObject& object) {
     if (Board* board = object.GetComponent<Board>()) board->TargetPopup();
   };
+  NewHelpController::boardOf = BoardHelpOf;
   engine::SortingLayers::Set(
       {"Background", "Default", "Tile", "Border", "Waffle", "Item", "Cage", "Effect", "ItemFly", "UI"});
 }

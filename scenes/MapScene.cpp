@@ -19,6 +19,7 @@
 #include "engine/render/ScrollRect.h"
 #include "scenes/LineMapCameraController.h"
 #include "scenes/MapButtons.h"
+#include "ui/NewHelpController.h"
 #include "ui/PopupOpener.h"
 
 namespace {
@@ -262,7 +263,7 @@ engine::Sequence MapScene::AutoPopup() {
   config->autoPopup = 0;
   ShowLevelPopupFromLevelUI();
   co_await engine::Seconds(0.5);
-  // The tutorial's map step comes with the tutorial.
+  if (NewHelpController* help = NewHelpController::instance) help->ShowOnMap();
 }
 
 void MapScene::ShowLevelPopupFromLevelUI() {

@@ -13,6 +13,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/render/Graphic.h"
 #include "scenes/MapScene.h"
+#include "ui/NewHelpController.h"
 
 namespace {
 
@@ -111,5 +112,5 @@ void UILevel::LevelClick() {
     loader->LoadLevel();
   }
   if (map) map->ShowLevelPopupFromLevelUI();
-  // The tutorial's map step comes with the tutorial.
+  if (NewHelpController* help = NewHelpController::instance) help->ShowOnMapAfter(0.5f);
 }

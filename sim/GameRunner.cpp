@@ -169,7 +169,8 @@ class GameSession {
     if (type == "scene") {
       shown_ = fields.value("name", std::string());
       listButtons_ = true;
-    } else if (type == "popup") {
+    } else if (type == "popup" || type == "help") {
+      // A tutorial step brings its own buttons.
       listButtons_ = true;
     }
   }

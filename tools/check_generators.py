@@ -40,6 +40,7 @@ GENERATORS = {
     "make_scenes": ["tools/make_scenes.py"],
     "make_art": ["tools/make_art.py"],
     "make_economy": ["tools/make_economy.py"],
+    "make_help_panels": ["tools/make_help_panels.py"],
     "make_sounds": ["tools/make_sounds.py"],
     "levelgen": ["tools/levelgen.py"],
     "tutorial_levels": ["tools/tutorial_levels.py"],

@@ -17,6 +17,7 @@ What is written (paths relative to resources/, without .svg):
   Sprites/Borders/<side>/... every frame piece the board can ask for
   Sprites/Effects/...        bursts, shock waves, stripe beams, rainbow blast, rings, sparks
   Sprites/UI/...             interface pictures (see Sprites/UI/README.md, written here too)
+  Sprites/Help/...           the tutorial's bubble, Sunny, hand, tap ring, outline, arrow
   Cakes/cake_<n>_<1..4>      the six cakes, each in four stages
   Sprites/Splash, Home, Map, Guide, UI/loading_cookie, UI/app_icon
                              the scenes round the board (see Sprites/Map/README.md, written here)
@@ -38,7 +39,7 @@ sys.dont_write_bytecode = True  # keep tools/ free of __pycache__
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import board, collectibles, effects, items, level_tiles, pieces, scenes, shop, ui, worldmap  # noqa: E402
+from art import board, collectibles, effects, help, items, level_tiles, pieces, scenes, shop, ui, worldmap  # noqa: E402
 from art.palette import COLORS  # noqa: E402
 from levelfile import TILE_NAMES  # noqa: E402
 
@@ -108,6 +109,8 @@ def catalogue():
     for path, svg in ui.catalogue().items():
         put(path, svg)
     shop.catalogue_into(put)
+    for path, svg in help.catalogue().items():
+        put(path, svg)
     scenes.catalogue_into(put)
     return art
 
@@ -120,7 +123,7 @@ def write(art):
             f.write(svg.text())
     readme = os.path.join(RESOURCES, "Sprites", "UI", "README.md")
     with open(readme, "w", newline="\n") as f:
-        f.write(ui.index_markdown())
+        f.write(ui.index_markdown() + help.index_markdown())
     readme = os.path.join(RESOURCES, "Sprites", "Map", "README.md")
     with open(readme, "w", newline="\n") as f:
         f.write(scenes.index_markdown())

@@ -428,7 +428,11 @@ def scene(world):
         {"name": "ScreenReport", "components": [{"type": "AnalyticsScreen", "home": False, "banner": False}]},
         {"name": "CanvasUIPopup", "components": [
             {"type": "CanvasScaler", "referenceResolution": [720, 1280], "matchWidthOrHeight": 0.5},
-            {"type": "Canvas", "sortingOrder": 20}]},
+            {"type": "Canvas", "sortingOrder": 20}], "children": [
+            # The tutorial's explanation of the pre-level boosters, shown beside the level popup.
+            {"name": "Help", "components": [
+                {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+                 "sizeDelta": [0, 0]}, {"type": "NewHelpController", "bIsOnMap": True}]}]},
         {"name": "BackgroundMusic", "components": [{"type": "AudioSource", "loop": True, "volume": 0.6},
                                                    {"type": "BackgroundMusic"}]},
         # Back closes the topmost popup through its close button, else leaves for the home screen.

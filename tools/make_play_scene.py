@@ -270,6 +270,46 @@ def coin_bar_play():
         node("BtnShopCoin", (58, 58), (118, 0), components=[
             image("Sprites/UI/button_add_coins"), {"type": "AnimatedButton"},
             {"type": "OpenPopupButton", "popupPrefab": "Prefabs/PlayScene/Popups/ShopPopupPlay"}])])
+def tutorial_canvas():
+    # The parent of the tutorial's panels (the board takes no touch while one is held down), and
+    # the hand that points at interface buttons, which the tutorial moves onto the button.
+    group = node("Help", (0, 0), active=False)
+    group["components"][0].update({"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})
+    hand = node("UIHand", (80, 96), (34, -46), active=False,
+                components=[image("Sprites/Help/hand", raycastTarget=False)])
+    return [group, hand]
+
+
+def tutorial():
+    """The tutorial's controller with its board-side pieces: the darkening over the view, the
+    parents of the highlights and their outlines, and the hand that shows a swap."""
+    shadow = {"name": "Shadow", "position": [0, 0, -1], "components": [
+        {"type": "SpriteRenderer", "sprite": "Sprites/Help/shadow", "color": [0.03, 0.01, 0.06, 0.7],
+         "sortingLayer": "UI", "order": 0, "size": [1, 1], "maskInteraction": "outside"},
+        {"type": "BGHelpScale"}]}
+    # The hand's fingertip is on its object's origin, the cell it points at.
+    hand = {"name": "HandGuide", "position": [0, 0, -2], "children": [
+        {"name": "Glove", "position": [0.28, -0.42, 0], "components": [
+            {"type": "SpriteRenderer", "sprite": "Sprites/Help/hand", "sortingLayer": "UI", "order": 30,
+             "size": [0.9, 1.08], "maskInteraction": "none"}]}]}
+    return {"name": "NewHelpController", "components": [
+        {"type": "NewHelpController", "bIsOnMap": False, "prefHelpTile": "Prefabs/PlayScene/HelpGuide/HelpTile",
+         "prefHelpTileLine": "Prefabs/PlayScene/HelpGuide/HelpTileLine",
+         "prefObjHandScreen": "Prefabs/PlayScene/HelpGuide/HandScreen", "objShadow_BG": "Shadow",
+         "objGroupHelpTile": "HelpTiles", "objGroupHelpTileLine": "HelpTileLines", "objHandGuide": "HandGuide",
+         "objUIHandGuide": "CanvasUIPopup/UIHand", "UIHelpGroup": "CanvasUIPopup/Help"}],
+        "children": [shadow, {"name": "HelpTiles"}, {"name": "HelpTileLines"}, hand]}
+
+
+def opening():
+    """The play screen's opening beat once the fade has gone: the bars' buttons spring in turn."""
+    beats = [{"object": "CanvasUITop/PauseButton", "delay": 0.0}, {"object": "CanvasUITop/HintButton", "delay": 0.1}]
+    for k, name in enumerate(["Single Booster", "Row Booster", "Column Booster", "Rainbow Booster", "Oven Booster"]):
+        beats.append({"object": f"CanvasUITop/Booster/{name}", "delay": 0.15 + 0.06 * k})
+    return {"name": "Opening", "components": [
+        {"type": "ControllTimeLine", "objBackGround": "Background", "objTop": "CanvasUITop/TopBar",
+         "objBottom": "CanvasUITop/Booster", "objSettingBtn": "CanvasUITop/PauseButton",
+         "objSearchBtn": "CanvasUITop/HintButton", "playableDirector": beats}]}
 
 
 def scene():
@@ -331,6 +371,9 @@ def scene():
     ]
     # The skip panel covers the whole canvas.
     objects[-1]["children"][0]["components"][0].update({"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})
+    objects[-1]["children"] += tutorial_canvas()
+    objects.append(tutorial())
+    objects.append(opening())
     # Back opens the pause popup (closing the topmost popup first).
     objects.append({"name": "BackKey", "components": [{"type": "BackKeyRouter", "action": "popup",
                                                         "opener": "PauseOpener"}]})

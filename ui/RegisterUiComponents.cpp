@@ -2,8 +2,13 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "ui/AnimatedButton.h"
+#include "ui/BGHelpScale.h"
 #include "ui/ClosePopupButton.h"
+#include "ui/ControllTimeLine.h"
+#include "ui/HelpButton.h"
+#include "ui/HelpPopup.h"
 #include "ui/LandscapeLayout.h"
+#include "ui/NewHelpController.h"
 #include "ui/NumberCoin.h"
 #include "ui/OpenPopupButton.h"
 #include "ui/Popup.h"
@@ -41,4 +46,9 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<ClosePopupButton>("ClosePopupButton");
   ComponentRegistry::Register<UIShopPopupPlay>("UIShopPopupPlay");
   ComponentRegistry::Register<UIShopPopupMap>("UIShopPopupMap");
+  ComponentRegistry::Register<NewHelpController>("NewHelpController");
+  ComponentRegistry::Register<HelpPopup>("HelpPopup");
+  ComponentRegistry::Register<HelpButton>("HelpButton");
+  ComponentRegistry::Register<BGHelpScale>("BGHelpScale");
+  ComponentRegistry::Register<ControllTimeLine>("ControllTimeLine");
 }

@@ -175,7 +175,9 @@ int RunWindow(const Options& o, const std::filesystem::path& level) {
     if (Board* b = world.FindComponent<Board>()) b->observer = &observer;
   });
   if (o.direct) {
-    PlaySetup setup{level, o.levelFile.empty() ? o.level : o.number, ""};
+    // --level plays the game's own level (its tutorial included), --level-file a file as a number.
+    PlaySetup setup{o.levelFile.empty() ? std::filesystem::path() : level,
+                    o.levelFile.empty() ? o.level : o.number, ""};
     setup.serverUrl = o.server;
     if (!OpenPlayScene(world, setup, error)) return Fail(error);
   } else if (GameSetup game{.serverUrl = o.server}; !OpenGame(world, game, error)) {

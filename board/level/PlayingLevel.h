@@ -8,6 +8,8 @@ class PlayingLevel {
  public:
   virtual int Number() const = 0;
   virtual const LevelData& Data() const = 0;
+  // The level is the game's own of its number (not a file a tool or a designer plays as it).
+  virtual bool IsGameLevel() const = 0;
 
   // The loader in service, or null when there is none (the reader's step then does nothing).
   static const PlayingLevel* Find() { return current_; }

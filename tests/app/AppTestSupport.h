@@ -2,7 +2,9 @@
 // The two programs run from outside, as a player or a script runs them, and the profile they
 // leave behind read back through the game's own profile code.
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,21 @@ inline SimRun Sim(const testsupport::TempDir& dir, std::vector<std::string> args
   args.insert(args.begin(), SimProgram().string());
   auto [status, out] = e2e::Run(args, IsolatedEnv(dir.Path()), dir.Path(), 120);
   return {status, out, e2e::ReadAll(dir / "run.err")};
+}
+
+// The events of a trace (one JSON object a line), all or those of one kind, in order.
+inline std::vector<nlohmann::json> Events(const std::string& trace) {
+  std::vector<nlohmann::json> events;
+  std::istringstream lines(trace);
+  for (std::string line; std::getline(lines, line);)
+    events.push_back(nlohmann::json::parse(line, nullptr, false));
+  return events;
+}
+inline std::vector<nlohmann::json> Only(const std::vector<nlohmann::json>& events, const char* kind) {
+  std::vector<nlohmann::json> out;
+  for (const nlohmann::json& e : events)
+    if (e.is_object() && e.value("ev", "") == kind) out.push_back(e);
+  return out;
 }
 
 }  // namespace apptest

@@ -10,24 +10,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using apptest::Events;
+using apptest::Only;
 using apptest::Sim;
 using apptest::SimRun;
 using nlohmann::json;
-
-std::vector<json> Events(const std::string& trace) {
-  std::vector<json> events;
-  std::istringstream lines(trace);
-  for (std::string line; std::getline(lines, line);) events.push_back(json::parse(line, nullptr, false));
-  return events;
-}
-
-// The events of one kind, in order.
-std::vector<json> Only(const std::vector<json>& events, const char* kind) {
-  std::vector<json> out;
-  for (const json& e : events)
-    if (e.is_object() && e.value("ev", "") == kind) out.push_back(e);
-  return out;
-}
 
 SimRun RunScript(const testsupport::TempDir& dir, const char* actions, std::vector<std::string> extra = {}) {
   const fs::path file = dir.Write("actions.json", actions);
@@ -49,12 +36,13 @@ bool Holds(const json& paths, const char* path) {
   return std::find(paths.begin(), paths.end(), path) != paths.end();
 }
 
-// A new player's first minute: splash, home, the map, level 1's popup, the level itself.
+// A new player's first minute: splash, home, the map, level 1's popup, the level itself and the
+// first move its tutorial shows.
 TEST(SimRun, FromTheSplashToTheFirstMoveOfLevelOne) {
   testsupport::TempDir dir;
   const SimRun run = RunScript(dir, R"([{"until": "1.HomeScene"}, {"button": "StartButton"},
       {"until": "2.MapScene_World1"}, {"level": 1}, {"button": "LevelPopup(Clone)/PlayButton"},
-      {"until": "3.PlayScene"}, {"swap": [5, 3, "BOTTOM"]}])");
+      {"until": "3.PlayScene"}, {"wait": 4}, {"button": "Level 1 Step 1/Panel/Next"}, {"swap": [1, 5, "TOP"]}])");
   ASSERT_EQ(run.status, 0) << run.err;
   const auto events = Events(run.out);
   std::vector<std::string> shown;

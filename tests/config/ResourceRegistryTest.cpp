@@ -98,16 +98,7 @@ TEST(ResourceRegistry, TutorialPanelsAreNamedAfterTheirFunction) {
 
 // The entries whose files come with screens not built yet. The list only shrinks: an entry whose
 // file has arrived fails here until it is taken off.
-const std::set<std::string> kNotBuiltYet = {
-    // The tutorial's panels.
-    "Level1Step1",       "Level1Step2",       "Level1Step3",  "Level2Step1",  "Level2Step2",
-    "Level2Step3",       "Level3Step1",       "Level3Step2",  "Level3Step3",  "Level3Step4",
-    "Level3Step5",       "Level4Step1",       "Level4Step2",  "Level4Step3",  "Level5Step1",
-    "Level5Step2",       "Level6Step1",       "Level7Step1",  "Level7Step2",  "Level9Step1",
-    "Level10BeginStep1", "Level12Step1",      "Level12Step2", "Level13Step1", "Level13Step2",
-    "Level15Step1",      "Level15Step2",      "Level16Step1", "Level18Step1", "Level18Step2",
-    "Level20BeginStep1", "Level23BeginStep1", "Level25Step1", "Level25Step2", "Level31Step1",
-    "Level61Step1",      "Level76Step1"};
+const std::set<std::string> kNotBuiltYet = {};
 
 TEST(ResourceRegistry, EveryPathIsAFileOfTheResourceFolder) {
   for (const Entry& e : Registry()) {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -213,17 +214,29 @@ class Xvfb {
  public:
   // False when Xvfb is not installed or does not start.
   bool Start(int width, int height) {
+    // A display of its own, drawn at random from 200 to 900 so that runs side by side (and other
+    // servers on the machine) do not meet; a taken one is tried again with another number.
+    std::random_device seed;
+    std::mt19937 pick(seed());
+    for (int attempt = 0; attempt < 8; ++attempt)
+      if (StartOn(std::uniform_int_distribution<int>(200, 900)(pick), width, height)) return true;
+    return false;
+  }
+  const std::string& Display() const { return display_; }
+
+ private:
+  bool StartOn(int display, int width, int height) {
     auto program = Which("Xvfb");
     if (!program) return false;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return false;
-    // -displayfd: the server picks a free display and writes its number once it accepts clients.
-    const bool started =
-        server_.Start(WithWatchdog({program->string(), "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                    std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten",
-                                    "tcp", "-noreset"},
-                                   900),
-                      {}, {}, {}, fds[1]);
+    // -displayfd: the server writes the display's number once it accepts clients.
+    const bool started = server_.Start(
+        WithWatchdog({program->string(), ":" + std::to_string(display), "-displayfd", std::to_string(fds[1]),
+                      "-screen", "0", std::to_string(width) + "x" + std::to_string(height) + "x24",
+                      "-nolisten", "tcp", "-noreset"},
+                     900),
+        {}, {}, {}, fds[1]);
     close(fds[1]);
     if (!started) {
       close(fds[0]);
@@ -237,9 +250,7 @@ class Xvfb {
     display_ = ":" + number;
     return true;
   }
-  const std::string& Display() const { return display_; }
 
- private:
   Child server_;
   std::string display_;
 };

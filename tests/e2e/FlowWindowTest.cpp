@@ -96,6 +96,14 @@ TEST(FlowWindow, FromHomeToALevelAndBackToTheMap) {
   const float x0 = std::stof((*geometry)[1]), y0 = std::stof((*geometry)[2]),
               pitch = std::stof((*geometry)[3]);
   ASSERT_TRUE(game.WaitLine("board state WAITING_USER_SWAP", 60)) << game.Log();
+  // A new player's first level opens with its tutorial: read on, then skip it.
+  auto next = game.Ui("CanvasUIPopup/Help/Level 1 Step 1/Panel/Next", 30);
+  ASSERT_TRUE(next) << game.Log();
+  ASSERT_TRUE(game.Tap(*next));
+  auto skip = game.Ui("CanvasUIPopup/Help/Level 1 Step 2/Skip", 30);
+  ASSERT_TRUE(skip) << game.Log();
+  ASSERT_TRUE(game.Tap(*skip));
+  ASSERT_TRUE(game.WaitLine(R"(event closed \{"name":"Level 1 Step 2"\})", 20)) << game.Log();
   const int x = static_cast<int>(x0 + 2 * pitch);
   const std::size_t beforeSwap = game.LogSize();
   ASSERT_TRUE(game.Drag(x, static_cast<int>(y0 + 6 * pitch), x, static_cast<int>(y0 + 5 * pitch)));

@@ -121,7 +121,8 @@ TEST_F(PopupWindow, TheHintButtonShowsTheHintOnTheBoard) {
 // play. Pressed, then a tap on a piece: one is used, and no move.
 TEST_F(PopupWindow, ABoosterWithStockIsUsedOnTheTappedPiece) {
   Simulate(Level(7), 7, s_.DataDir(), R"({"boosters": {"SINGLE_BREAKER": 3}})");
-  ASSERT_TRUE(s_.Start({"--level", "7"}));
+  // Level 7's file played as level 7, without the hammer's tutorial (which gives one).
+  ASSERT_TRUE(s_.Start({"--level-file", Level(7), "--number", "7"}));
   auto board = BoardOnScreen(s_);
   ASSERT_TRUE(board) << s_.Log();
   ASSERT_TRUE(s_.WaitLine("board state WAITING_USER_SWAP", 60)) << s_.Log();
@@ -146,7 +147,8 @@ TEST_F(PopupWindow, ABoosterWithoutStockOffersItselfAndClosingLetsThePlayGoOn) {
   const nlohmann::json dealt = Simulate(Level(7), 7, s_.Scratch() / "sim-data", "{}");
   auto swap = LineUpSwap(dealt);
   ASSERT_TRUE(swap) << dealt.dump();
-  ASSERT_TRUE(s_.Start({"--level", "7"}));
+  // Level 7's file played as level 7, without the hammer's tutorial (which gives one).
+  ASSERT_TRUE(s_.Start({"--level-file", Level(7), "--number", "7"}));
   auto board = BoardOnScreen(s_);
   ASSERT_TRUE(board) << s_.Log();
   ASSERT_TRUE(s_.WaitLine("board state WAITING_USER_SWAP", 60)) << s_.Log();
