@@ -15,7 +15,8 @@
 struct GameAction {
   enum class Kind { Button, Level, Wait, Until, Clock, Store, Autoplay, Read, Board, Ad };
   Kind kind = Kind::Wait;
-  std::string text;  // the button's path or name, the scene waited for, the store's answer, the policy, the advert's outcome
+  std::string text;  // the button's path or name, the scene waited for, the store's answer, the policy, the
+                     // advert's outcome
   int level = 0;
   double seconds = 0;
   ScenarioAction board;

@@ -104,7 +104,7 @@ TEST_F(AnalyticsRun, AFirstRunWritesTheCatalogueTextsInOrder) {
          {"name", "event"},
          {"event", "AND_LevelComplete_WIN"},
          {"parameters",
-          {{"Version", "1.0.0"}, {"Complete_Level", "Win_level_1"}, {"Devices_Model", model}}}});
+          {{"Version", "1.1.01-1"}, {"Complete_Level", "Win_level_1"}, {"Devices_Model", model}}}});
   } else {
     expected.push_back({{"service", "events"},
                         {"name", "progression"},
@@ -117,7 +117,7 @@ TEST_F(AnalyticsRun, AFirstRunWritesTheCatalogueTextsInOrder) {
          {"name", "event"},
          {"event", "AND_LevelComplete_LOSE"},
          {"parameters",
-          {{"Version", "1.0.0"}, {"Complete_Level", "Lose_level_1"}, {"Devices_Model", model}}}});
+          {{"Version", "1.1.01-1"}, {"Complete_Level", "Lose_level_1"}, {"Devices_Model", model}}}});
   }
   std::vector<json> lines = ReadLines(dir / "analytics.jsonl");
   const std::regex iso(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)");

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdlib>
+#include <optional>
 // The game opened on the world map headless, with the real start-up services (the advert
 // controller with the house networks, analytics) and the player's files in a folder of the
 // test's own; taps go through the pointer input.
@@ -25,23 +27,41 @@
 #include "tests/scenes/SceneFlowFixture.h"
 #include "tests/support/TestSupport.h"
 
+// Our advert networks load only on a device with a network, and the suite's programs start offline:
+// these tests give the device a network, and the game server an address where nothing listens (the
+// discard port), so no request reaches a server someone runs on this machine.
+inline const char* const kNoGameServer = "http://127.0.0.1:9/";
+struct DeviceWithNetwork {
+  DeviceWithNetwork() {
+    ::setenv("TELLIMOOR_OFFLINE", "0", 1);
+    engine::DeviceInfo::SetOfflineMode(false);
+    engine::DeviceInfo::SetNetworkAssumed(true);
+  }
+  ~DeviceWithNetwork() {
+    engine::DeviceInfo::SetNetworkAssumed(false);
+    engine::DeviceInfo::SetOfflineMode(false);
+    ::setenv("TELLIMOOR_OFFLINE", "1", 1);
+  }
+};
+
 struct EconomyWorld : SceneFlow {
+  std::optional<DeviceWithNetwork> network;
   void SetUp() override {
     SceneFlow::SetUp();
+    network.emplace();
     engine::DeviceClock::Freeze();
-    engine::DeviceInfo::SetOfflineMode(false);
     HouseAdNetwork::ClearScript();
   }
   void TearDown() override {
     HouseAdNetwork::ClearScript();
     ConfigAdsManager::OnAddCoin.clear();
-    engine::DeviceInfo::SetOfflineMode(false);
+    network.reset();
     engine::DeviceClock::Reset();
   }
 
   void Open(const std::string& scene = "2.MapScene_World1", const std::string& config = "") {
     std::string error;
-    ASSERT_TRUE(OpenGame(w, GameSetup{config, scene}, error)) << error;
+    ASSERT_TRUE(OpenGame(w, GameSetup{config, scene, kNoGameServer}, error)) << error;
     rt.Frame();
   }
   ConfigAdsManager& Ads() {

@@ -6,6 +6,7 @@
 #include "engine/platform/DeviceClock.h"
 #include "engine/platform/Preferences.h"
 #include "sim/GameRunner.h"
+#include "tests/economy/EconomyFixture.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -18,6 +19,8 @@ std::vector<json> RunScript(const std::string& script, GameRunResult& result) {
   EXPECT_TRUE(actions) << error;
   GameRunOptions o;
   o.actions = actions ? *actions : std::vector<GameAction>{};
+  o.serverUrl = kNoGameServer;
+  DeviceWithNetwork network;
   std::ostringstream out;
   result = RunGame(o, out);
   std::vector<json> events;
