@@ -8,6 +8,7 @@
 #include "online/RegisterOnlineComponents.h"
 #include "scenes/RegisterScenesComponents.h"
 #include "scenes/flow/RegisterFlowComponents.h"
+#include "social/RegisterSocialComponents.h"
 #include "ui/RegisterUiComponents.h"
 
 void RegisterGameComponents() {
@@ -21,6 +22,7 @@ void RegisterGameComponents() {
   RegisterFlowComponents();
   RegisterUiComponents();
   RegisterOnlineComponents();
+  RegisterSocialComponents();
   RegisterBoardComponents();
   RegisterScenesComponents();
 }

@@ -37,6 +37,7 @@ GENERATORS = {
     "make_play_scene": ["tools/make_play_scene.py"],
     "make_map_scenes": ["tools/make_map_scenes.py"],
     "make_scenes": ["tools/make_scenes.py"],
+    "make_social_screens": ["tools/make_social_screens.py"],
     "make_art": ["tools/make_art.py"],
     "make_sounds": ["tools/make_sounds.py"],
     "levelgen": ["tools/levelgen.py"],

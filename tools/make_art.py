@@ -38,7 +38,7 @@ sys.dont_write_bytecode = True  # keep tools/ free of __pycache__
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import board, collectibles, effects, items, level_tiles, pieces, scenes, ui, worldmap  # noqa: E402
+from art import board, collectibles, effects, items, level_tiles, pieces, scenes, social, ui, worldmap  # noqa: E402
 from art.palette import COLORS  # noqa: E402
 from levelfile import TILE_NAMES  # noqa: E402
 
@@ -106,6 +106,7 @@ def catalogue():
     for path, svg in ui.catalogue().items():
         put(path, svg)
     scenes.catalogue_into(put)
+    social.catalogue_into(put)
     return art
 
 
