@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Graphic.h"
 #include "online/ScreenBindings.h"
+#include "online/ServerGameController.h"
 #include "social/FriendsListController.h"
 #include "social/TabbedLists.h"
 
@@ -21,6 +22,12 @@ void SetTextColor(engine::ObjectHandle h, engine::Color c) {
 }  // namespace
 
 void PlayerRow::Awake() {
+  Bind();
+}
+
+void PlayerRow::Bind() {
+  if (bound_) return;
+  bound_ = true;
   paths_.Bind(Object(), "txName", txName);
   paths_.Bind(Object(), "txLevel", txLevel);
   paths_.Bind(Object(), "txStar", txStar);
@@ -30,6 +37,7 @@ void PlayerRow::Awake() {
 
 void PlayerRow::Show(std::int32_t id, const std::string& name, int level, int stars, int coins,
                      const std::string& picture) {
+  Bind();
   m_iID = id;
   screen::SetText(txName, name);
   screen::SetText(txLevel, "Level " + std::to_string(level));
@@ -46,7 +54,12 @@ void UnitRankList::Configure(const nlohmann::json& settings) {
 }
 
 void UnitRankList::Awake() {
-  PlayerRow::Awake();
+  Bind();
+}
+
+void UnitRankList::Bind() {
+  if (bound_) return;
+  PlayerRow::Bind();
   paths_.Bind(Object(), "txRank", txRank);
   paths_.Bind(Object(), "ImgRank", ImgRank);
 }
@@ -62,6 +75,7 @@ void UnitRankList::SetUnitInfor(const PlayerUserInfor& me, int stars, int rank) 
 }
 
 void UnitRankList::SetRank(int rank) {
+  Bind();
   const bool medal = rank >= 1 && rank <= 3;
   if (medal) screen::SetSprite(ImgRank, pArrSpriteRank[rank - 1]);
   screen::SetActive(ImgRank, medal);
@@ -70,7 +84,12 @@ void UnitRankList::SetRank(int rank) {
 }
 
 void UnitFriendsList::Awake() {
-  PlayerRow::Awake();
+  Bind();
+}
+
+void UnitFriendsList::Bind() {
+  if (bound_) return;
+  PlayerRow::Bind();
   paths_.Bind(Object(), "txRank", txRank);
 }
 
@@ -111,6 +130,12 @@ void UnitAcceptList::OnClickBtn_Ok() {
 }
 
 void LeaderboardObjCtr::Awake() {
+  Bind();
+}
+
+void LeaderboardObjCtr::Bind() {
+  if (bound_) return;
+  bound_ = true;
   paths_.Bind(Object(), "txName", txName);
   paths_.Bind(Object(), "txScore", txScore);
   paths_.Bind(Object(), "txRank", txRank);
@@ -123,6 +148,7 @@ void LeaderboardObjCtr::Awake() {
 
 void LeaderboardObjCtr::SetInfor(const std::string& name, std::int32_t score, const std::string& picture,
                                  bool isMe) {
+  Bind();
   m_iScore = score;
   m_bIsMe = isMe;
   screen::SetText(txName, name);
@@ -135,6 +161,7 @@ void LeaderboardObjCtr::SetInfor(const std::string& name, std::int32_t score, co
 }
 
 void LeaderboardObjCtr::SetRank(int rank) {
+  Bind();
   m_iRank = rank;
   screen::SetText(txRank, std::to_string(rank));
   for (int k = 0; k < 3; ++k) screen::SetActive(objRank[k], rank == k + 1);

@@ -20,6 +20,9 @@ class PlayerRow : public engine::Component {
   void Show(const PlayerBasicInfor& p) { Show(p.iIndex_Id, p.strName, p.iLevelActive, p.iStar, p.iCoin, p.spriteAvata); }
 
  protected:
+  // The widgets, found once; a row is filled right after it is made, before it wakes.
+  virtual void Bind();
+  bool bound_ = false;
   engine::ChildPaths paths_;
   engine::ObjectHandle txName, txLevel, txStar, txCoin, ImgAvatar;
 };
@@ -37,6 +40,7 @@ class UnitRankList : public PlayerRow {
 
  private:
   void SetRank(int rank);
+  void Bind() override;
   engine::ObjectHandle txRank, ImgRank;
 };
 
@@ -47,6 +51,7 @@ class UnitFriendsList : public PlayerRow {
   void SetInfor(const PlayerBasicInfor& p, int rank);
 
  private:
+  void Bind() override;
   engine::ObjectHandle txRank;
 };
 
@@ -77,6 +82,8 @@ class LeaderboardObjCtr : public engine::Component {
   void SetRank(int rank);
 
  private:
+  void Bind();
+  bool bound_ = false;
   engine::ChildPaths paths_;
   engine::ObjectHandle txName, txScore, txRank, IconAvata;
   std::array<engine::ObjectHandle, 3> objRank;

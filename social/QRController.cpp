@@ -47,7 +47,7 @@ void QRController::OnDestroy() {
 void QRController::Start() {
   if (!IsInstance()) return;
   std::string why;
-  camTexture = engine::Camera::OpenFirst(engine::DeviceInfo::ScreenWidth(), engine::DeviceInfo::ScreenHeight(), why);
+  camTexture = engine::VideoCamera::OpenFirst(engine::DeviceInfo::ScreenWidth(), engine::DeviceInfo::ScreenHeight(), why);
   if (camTexture)
     screen::SetText(txStatus, "Hold a friend's code in front of the camera, or pick a picture of it");
   else

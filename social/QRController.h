@@ -6,7 +6,7 @@
 
 #include "engine/core/ChildPaths.h"
 #include "engine/core/Singleton.h"
-#include "engine/platform/Camera.h"
+#include "engine/platform/VideoCamera.h"
 
 // The code scanner: reads another player's code and makes that player a friend at once. The code
 // comes from the device's camera when it has one, read once per frame, or from a picture the
@@ -21,7 +21,7 @@ class QRController : public engine::Singleton<QRController> {
  public:
   static constexpr std::size_t kMaxPictures = 60;
   bool m_bIsAddedFriend = false;
-  std::unique_ptr<engine::Camera> camTexture;
+  std::unique_ptr<engine::VideoCamera> camTexture;
 
   void Configure(const nlohmann::json& settings) override;
   void Awake() override;

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/platform/Camera.h"
+#include "engine/platform/VideoCamera.h"
 
 // A player's code: the player's server id as decimal text, nothing else, in a QR code.
 namespace qr {

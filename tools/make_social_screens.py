@@ -230,7 +230,7 @@ def leaderboard_strip():
             image("", [0, 0, 0, 0]), {"type": "RectMask2D"},
             {"type": "ScrollRect", "content": "Content", "horizontal": True, "vertical": False,
              "movementType": "elastic", "inertia": True, "decelerationRate": 0.135}],
-            children=[node("Content", (0, 196), (5, 0), anchor=(0, 0.5), pivot=(0, 0.5))])])
+            children=[node("Content", (0, 196), anchor=(0, 0.5), pivot=(0, 0.5))])])
 
 
 if __name__ == "__main__":

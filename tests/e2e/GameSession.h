@@ -30,7 +30,8 @@ class GameSession {
     bool hasData = false;
     for (const auto& a : args) hasData = hasData || a == "--data-dir";
     if (!hasData) args.insert(args.end(), {"--data-dir", DataDir().string()});
-    args.insert(args.end(), {"--offline", "--log-ui"});
+    if (offline) args.push_back("--offline");
+    args.push_back("--log-ui");
     if (!game_.Start(WithWatchdog(args), Env(), dir_ / "game.out", err_))
       return ::testing::AssertionFailure() << "cannot start";
     auto [status, id] = Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^TELLIMOOR$"}, Env(),
@@ -103,9 +104,14 @@ class GameSession {
   // them at exit, and what they (and D-Bus) keep for the process's lifetime then shows up as leaks
   // of no known library. The program's own leaks are checked by the dummy-driver screenshot test.
   std::vector<std::string> Env() const {
-    return {"DISPLAY=" + x_.Display(), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11",
-            "ASAN_OPTIONS=detect_leaks=0"};
+    std::vector<std::string> env = {"DISPLAY=" + x_.Display(), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11",
+                                    "ASAN_OPTIONS=detect_leaks=0"};
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    return env;
   }
+  // A game that talks to a server the test runs (given with --server) starts without --offline.
+  bool offline = true;
+  std::vector<std::string> extraEnv;
   int Xdotool(std::vector<std::string> args) {
     args.insert(args.begin(), "xdotool");
     return Run(args, Env(), dir_.Path(), 20).first;

@@ -26,15 +26,15 @@ bool WriteGreyPng(const std::filesystem::path& file, const GreyPicture& picture,
 // The device's first camera (a V4L2 capture device, /dev/video0 up to /dev/video9, or the one
 // TELLIMOOR_CAMERA names). Frames are taken without waiting: a frame not ready yet is simply not
 // there this time, so the game can ask once per frame.
-class Camera {
+class VideoCamera {
  public:
-  ~Camera();
-  Camera(const Camera&) = delete;
-  Camera& operator=(const Camera&) = delete;
+  ~VideoCamera();
+  VideoCamera(const VideoCamera&) = delete;
+  VideoCamera& operator=(const VideoCamera&) = delete;
 
   // Opens and starts the first camera that captures, asking for `width` x `height` (the driver
   // picks the nearest it has); nothing when there is none, with the reason in `error`.
-  static std::unique_ptr<Camera> OpenFirst(int width, int height, std::string& error);
+  static std::unique_ptr<VideoCamera> OpenFirst(int width, int height, std::string& error);
 
   // The newest frame when one is ready; nothing otherwise (or after a read error, in `error`).
   std::optional<GreyPicture> Grab(std::string& error);
@@ -43,7 +43,7 @@ class Camera {
   const std::string& Device() const { return device_; }
 
  private:
-  Camera() = default;
+  VideoCamera() = default;
   bool Open(const std::string& device, int width, int height, std::string& error);
   struct Buffer {
     void* start = nullptr;

@@ -1,4 +1,4 @@
-#include "engine/platform/Camera.h"
+#include "engine/platform/VideoCamera.h"
 
 #include <fcntl.h>
 #include <jpeglib.h>
@@ -130,7 +130,7 @@ bool WriteGreyPng(const std::filesystem::path& file, const GreyPicture& picture,
   return true;
 }
 
-Camera::~Camera() {
+VideoCamera::~VideoCamera() {
   if (fd_ < 0) return;
   if (streaming_) {
     v4l2_buf_type type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
@@ -140,7 +140,7 @@ Camera::~Camera() {
   ::close(fd_);
 }
 
-std::unique_ptr<Camera> Camera::OpenFirst(int width, int height, std::string& error) {
+std::unique_ptr<VideoCamera> VideoCamera::OpenFirst(int width, int height, std::string& error) {
   std::vector<std::string> devices;
   if (const char* named = std::getenv("TELLIMOOR_CAMERA"); named && *named)
     devices.push_back(named);
@@ -148,7 +148,7 @@ std::unique_ptr<Camera> Camera::OpenFirst(int width, int height, std::string& er
     for (int k = 0; k < 10; ++k) devices.push_back("/dev/video" + std::to_string(k));
   error = "no camera";
   for (const std::string& d : devices) {
-    std::unique_ptr<Camera> c(new Camera());
+    std::unique_ptr<VideoCamera> c(new VideoCamera());
     std::string why;
     if (c->Open(d, width, height, why)) return c;
     if (why != "absent") error = d + ": " + why;
@@ -156,7 +156,7 @@ std::unique_ptr<Camera> Camera::OpenFirst(int width, int height, std::string& er
   return nullptr;
 }
 
-bool Camera::Open(const std::string& device, int width, int height, std::string& error) {
+bool VideoCamera::Open(const std::string& device, int width, int height, std::string& error) {
   fd_ = ::open(device.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
   if (fd_ < 0) {
     error = errno == ENOENT ? "absent" : std::strerror(errno);
@@ -232,7 +232,7 @@ bool Camera::Open(const std::string& device, int width, int height, std::string&
   return true;
 }
 
-std::optional<GreyPicture> Camera::Grab(std::string& error) {
+std::optional<GreyPicture> VideoCamera::Grab(std::string& error) {
   v4l2_buffer buf{};
   buf.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
   buf.memory = V4L2_MEMORY_MMAP;
