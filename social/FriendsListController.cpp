@@ -60,8 +60,9 @@ void FriendsListController::RebuildTab(int t) {
   tabs.Clear(GetWorld(), t);
   const ClientGameController* c = engine::Find<ClientGameController>();
   if (!c) return;
-  const std::vector<PlayerBasicInfor>& list =
-      t == 0 ? c->pList_UserFriends : t == 1 ? c->pList_UserRecommend : c->pList_UserWaitForAccept;
+  const std::vector<PlayerBasicInfor>& list = t == 0   ? c->pList_UserFriends
+                                              : t == 1 ? c->pList_UserRecommend
+                                                       : c->pList_UserWaitForAccept;
   int rank = 1;
   for (const PlayerBasicInfor& p : list) {
     engine::GameObject* row = tabs.AddRow(GetWorld(), t);
@@ -110,8 +111,9 @@ void FriendsListController::ShowEmptyLine() {
   const ClientGameController* c = engine::Find<ClientGameController>();
   const int t = tabs.selected;
   if (!c || t < 0) return;
-  const std::size_t n = t == 0 ? c->pList_UserFriends.size()
-                               : t == 1 ? c->pList_UserRecommend.size() : c->pList_UserWaitForAccept.size();
+  const std::size_t n = t == 0   ? c->pList_UserFriends.size()
+                        : t == 1 ? c->pList_UserRecommend.size()
+                                 : c->pList_UserWaitForAccept.size();
   static const char* kEmpty[3] = {"No friends yet: add players from Recommend or by their ID",
                                   "No players to recommend right now", "No friend requests waiting"};
   screen::SetText(emptyText_, n == 0 ? kEmpty[t] : "");

@@ -67,7 +67,8 @@ void LeaderBoardLevelController::Show() {
   }
   entries.push_back({&c->pMe->strName, GameData::GetLevelScore(m_iCurLevel), &c->pMe->spriteAvata, true});
   // Creation order stays among equal scores: on a tie the player comes after the friends.
-  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.score > b.score; });
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const Entry& a, const Entry& b) { return a.score > b.score; });
 
   int mine = 0;
   for (std::size_t k = 0; k < entries.size(); ++k) {

@@ -77,7 +77,8 @@ void MyInforController::Awake() {
   };
   Listen(paths_.Find(Object(), "inputFName"), on([](MyInforController& s) { s.Edit(Field::Name); }));
   Listen(paths_.Find(Object(), "inputFID"), on([](MyInforController& s) { s.Edit(Field::Id); }));
-  Listen(paths_.Find(Object(), "btnAddFriend"), on([](MyInforController& s) { s.OnClickBtn_AddFriendByID(); }));
+  Listen(paths_.Find(Object(), "btnAddFriend"),
+         on([](MyInforController& s) { s.OnClickBtn_AddFriendByID(); }));
   Listen(paths_.Find(Object(), "btnScanQRCode"), on([](MyInforController& s) { s.ScanQRCode(); }));
   Listen(paths_.Find(Object(), "closeButton"), on([](MyInforController& s) { s.Close(); }));
   if (engine::GameObject* keys = keyboard_.Get())
@@ -136,9 +137,9 @@ void MyInforController::Edit(Field field) {
 void MyInforController::Type(char c) {
   if (editing == Field::None) return;
   std::string& f = editing == Field::Name ? nameInput : idInput;
-  const bool fits = editing == Field::Name ? (std::isalnum(static_cast<unsigned char>(c)) || c == ' ') &&
-                                                 f.size() < kMaxName
-                                           : std::isdigit(static_cast<unsigned char>(c)) && f.size() < kMaxId;
+  const bool fits = editing == Field::Name
+                        ? (std::isalnum(static_cast<unsigned char>(c)) || c == ' ') && f.size() < kMaxName
+                        : std::isdigit(static_cast<unsigned char>(c)) && f.size() < kMaxId;
   if (!fits) return;
   // Names read as typed on a phone: the first letter of each word a capital.
   if (editing == Field::Name && std::isalpha(static_cast<unsigned char>(c)))

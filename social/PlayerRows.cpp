@@ -123,7 +123,8 @@ void UnitAcceptList::Awake() {
 
 void UnitAcceptList::OnClickBtn_Ok() {
   screen::ButtonSound();
-  if (ServerGameController* server = engine::Find<ServerGameController>()) server->SVF_SendAcceptFriendFromID(m_iID);
+  if (ServerGameController* server = engine::Find<ServerGameController>())
+    server->SVF_SendAcceptFriendFromID(m_iID);
   if (ClientGameController* c = engine::Find<ClientGameController>()) c->RemoveUserFromListWaitAccept(m_iID);
   Object().SetActive(false);
   if (FriendsListController* screen = engine::Find<FriendsListController>()) screen->UpdateNotifNum();

@@ -16,8 +16,11 @@ class PlayerRow : public engine::Component {
   std::int32_t m_iID = 0;
   void Configure(const nlohmann::json& settings) override { paths_.Keep(settings); }
   void Awake() override;
-  void Show(std::int32_t id, const std::string& name, int level, int stars, int coins, const std::string& picture);
-  void Show(const PlayerBasicInfor& p) { Show(p.iIndex_Id, p.strName, p.iLevelActive, p.iStar, p.iCoin, p.spriteAvata); }
+  void Show(std::int32_t id, const std::string& name, int level, int stars, int coins,
+            const std::string& picture);
+  void Show(const PlayerBasicInfor& p) {
+    Show(p.iIndex_Id, p.strName, p.iLevelActive, p.iStar, p.iCoin, p.spriteAvata);
+  }
 
  protected:
   // The widgets, found once; a row is filled right after it is made, before it wakes.

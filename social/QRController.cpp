@@ -47,7 +47,8 @@ void QRController::OnDestroy() {
 void QRController::Start() {
   if (!IsInstance()) return;
   std::string why;
-  camTexture = engine::VideoCamera::OpenFirst(engine::DeviceInfo::ScreenWidth(), engine::DeviceInfo::ScreenHeight(), why);
+  camTexture = engine::VideoCamera::OpenFirst(engine::DeviceInfo::ScreenWidth(),
+                                              engine::DeviceInfo::ScreenHeight(), why);
   if (camTexture)
     screen::SetText(txStatus, "Hold a friend's code in front of the camera, or pick a picture of it");
   else
@@ -166,7 +167,8 @@ void QRController::ListPictures() {
     engine::GameObject* row = prefab->Instantiate(GetWorld(), list);
     row->SetName("Picture " + file.filename().string());
     if (auto* rect = row->GetComponent<engine::RectTransform>()) rect->SetAnchoredPosition({0, -y});
-    if (engine::GameObject* name = row->FindChild("Name")) screen::SetText(name->Handle(), file.filename().string());
+    if (engine::GameObject* name = row->FindChild("Name"))
+      screen::SetText(name->Handle(), file.filename().string());
     Listen(row->Handle(), [self, file] {
       if (QRController* s = self.Get()) s->ScanPicture(file);
     });

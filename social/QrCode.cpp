@@ -10,8 +10,8 @@ namespace qr {
 
 std::optional<Modules> Encode(std::string_view text) {
   const std::string t(text);
-  std::unique_ptr<QRcode, void (*)(QRcode*)> code(QRcode_encodeString(t.c_str(), 0, QR_ECLEVEL_M, QR_MODE_8, 1),
-                                                  QRcode_free);
+  std::unique_ptr<QRcode, void (*)(QRcode*)> code(
+      QRcode_encodeString(t.c_str(), 0, QR_ECLEVEL_M, QR_MODE_8, 1), QRcode_free);
   if (!code) return std::nullopt;
   Modules m;
   m.size = code->width;
@@ -22,10 +22,11 @@ std::optional<Modules> Encode(std::string_view text) {
 
 std::string ToSvg(const Modules& m, int pixels) {
   const int side = m.size + 8;
-  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(pixels) + "\" height=\"" +
-                    std::to_string(pixels) + "\" viewBox=\"0 0 " + std::to_string(side) + " " +
-                    std::to_string(side) + "\" shape-rendering=\"crispEdges\">";
-  svg += "<rect width=\"" + std::to_string(side) + "\" height=\"" + std::to_string(side) + "\" fill=\"#ffffff\"/>";
+  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(pixels) +
+                    "\" height=\"" + std::to_string(pixels) + "\" viewBox=\"0 0 " + std::to_string(side) +
+                    " " + std::to_string(side) + "\" shape-rendering=\"crispEdges\">";
+  svg += "<rect width=\"" + std::to_string(side) + "\" height=\"" + std::to_string(side) +
+         "\" fill=\"#ffffff\"/>";
   // One path of row runs: a few hundred rectangles would cost the rasteriser more than one path.
   svg += "<path fill=\"#3b2314\" d=\"";
   for (int y = 0; y < m.size; ++y)
@@ -70,9 +71,10 @@ Read Decode(const engine::GreyPicture& picture) {
   zbar::zbar_image_scanner_set_config(scanner.get(), zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
   zbar::zbar_image_scanner_set_config(scanner.get(), zbar::ZBAR_QRCODE, zbar::ZBAR_CFG_ENABLE, 1);
   std::unique_ptr<zbar::zbar_image_t, void (*)(zbar::zbar_image_t*)> image(zbar::zbar_image_create(),
-                                                                            zbar::zbar_image_destroy);
+                                                                           zbar::zbar_image_destroy);
   zbar::zbar_image_set_format(image.get(), zbar_fourcc('Y', '8', '0', '0'));
-  zbar::zbar_image_set_size(image.get(), static_cast<unsigned>(picture.width), static_cast<unsigned>(picture.height));
+  zbar::zbar_image_set_size(image.get(), static_cast<unsigned>(picture.width),
+                            static_cast<unsigned>(picture.height));
   // The reader only reads the pixels; they stay ours (no cleanup handler).
   zbar::zbar_image_set_data(image.get(), picture.pixels.data(), std::size_t(picture.width) * picture.height,
                             nullptr);

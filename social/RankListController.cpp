@@ -65,8 +65,9 @@ void RankListController::RebuildTab(int t) {
   if (!c) return;
   std::vector<PlayerBasicInfor> sorted = *TopList(*c, t);
   // Equal keys keep the server's order.
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [t](const PlayerBasicInfor& a, const PlayerBasicInfor& b) { return Key(a, t) > Key(b, t); });
+  std::stable_sort(sorted.begin(), sorted.end(), [t](const PlayerBasicInfor& a, const PlayerBasicInfor& b) {
+    return Key(a, t) > Key(b, t);
+  });
   int rank = 1;
   for (const PlayerBasicInfor& p : sorted)
     if (engine::GameObject* row = tabs.AddRow(GetWorld(), t))

@@ -4,10 +4,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/World.h"
+#include "engine/render/Button.h"
 #include "engine/render/Graphic.h"
 #include "engine/render/RectTransform.h"
 #include "engine/render/ScrollRect.h"
-#include "engine/render/Button.h"
 #include "ui/AnimatedButton.h"
 #include "ui/Popup.h"
 

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <fstream>
 #include <regex>
 #include <thread>
-
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "server/ServerSettings.h"
 #include "server/TellimoorServer.h"
@@ -97,9 +96,11 @@ TEST(SocialWindow, RankingsFriendsProfileCardAndScannerWithPlayersOnTheServer) {
     p.indexIcon = level % 20;
     return store.CreateOrFind(p, {}, true).player.indexId;
   };
-  const char* names[12] = {"Ann", "Bea", "Cid", "Dot", "Eli", "Fay", "Gus", "Hal", "Ivy", "Jon", "Kay", "Lou"};
+  const char* names[12] = {"Ann", "Bea", "Cid", "Dot", "Eli", "Fay",
+                           "Gus", "Hal", "Ivy", "Jon", "Kay", "Lou"};
   std::vector<std::int64_t> others;
-  for (int k = 0; k < 12; ++k) others.push_back(seed(std::string("seed-") + names[k], names[k], 40 + 9 * k, 90 + 20 * k, 300 + 75 * k));
+  for (int k = 0; k < 12; ++k)
+    others.push_back(seed(std::string("seed-") + names[k], names[k], 40 + 9 * k, 90 + 20 * k, 300 + 75 * k));
   const auto me = seed(deviceId, "Kit", 3, 6, 150);
   const auto bob = seed("seed-bob", "Bob", 12, 30, 900);
   ASSERT_EQ(store.AddFriendNow(others[0], me, nullptr), server::FriendOutcome::Ok);
@@ -108,8 +109,8 @@ TEST(SocialWindow, RankingsFriendsProfileCardAndScannerWithPlayersOnTheServer) {
   const auto pictures = dir / "pictures";
   std::filesystem::create_directories(pictures);
   std::string error;
-  ASSERT_TRUE(engine::WriteGreyPng(pictures / "bob_code.png", qr::ToPicture(*qr::Encode(std::to_string(bob)), 6),
-                                   error));
+  ASSERT_TRUE(engine::WriteGreyPng(pictures / "bob_code.png",
+                                   qr::ToPicture(*qr::Encode(std::to_string(bob)), 6), error));
   game.offline = false;
   game.extraEnv = {"TELLIMOOR_PICTURES=" + pictures.string()};
   ASSERT_TRUE(game.Start({"--server", settings.publicUrl + "/"}));
@@ -194,7 +195,8 @@ TEST(SocialWindow, RankingsFriendsProfileCardAndScannerWithPlayersOnTheServer) {
   std::this_thread::sleep_for(std::chrono::milliseconds(900));
   e2e::Keep(game.Screenshot("qr.png"), "qr.png");
   ASSERT_TRUE(game.Tap(*row));
-  EXPECT_TRUE(Shows(game, *game.Ui("CanvasUIPopup/QRScanner(Clone)/Result"), "System have been added Bob to friends"));
+  EXPECT_TRUE(Shows(game, *game.Ui("CanvasUIPopup/QRScanner(Clone)/Result"),
+                    "System have been added Bob to friends"));
   e2e::Keep(game.Screenshot("qr_added.png"), "qr_added.png");
   EXPECT_TRUE(Friends(store, me, bob));
   app.Stop();

@@ -50,8 +50,10 @@ class FriendsTest : public SocialTest {
   void TypeOnCard(engine::GameObject* card, const std::string& field, const std::string& keys) {
     Press(card, field);
     EXPECT_TRUE(ActiveAt(card, "Keyboard"));
-    for (char c : keys) Press(card, c == ' ' ? "Keyboard/KeySpace" : c == '<' ? "Keyboard/KeyDel"
-                                                                          : std::string("Keyboard/Key") + c);
+    for (char c : keys)
+      Press(card, c == ' '   ? "Keyboard/KeySpace"
+                  : c == '<' ? "Keyboard/KeyDel"
+                             : std::string("Keyboard/Key") + c);
     Press(card, "Keyboard/KeyOk");
     EXPECT_FALSE(ActiveAt(card, "Keyboard"));
   }
@@ -134,8 +136,7 @@ TEST_F(FriendsTest, SixFriendsOpenTheFriendsTab) {
   StartServer();
   StartAs("me");
   const auto me = Me().iIndex_Id;
-  for (int k = 0; k < 6; ++k)
-    app->game().AddFriendNow(Seed("F" + std::to_string(k), 3, 3, 3), me, nullptr);
+  for (int k = 0; k < 6; ++k) app->game().AddFriendNow(Seed("F" + std::to_string(k), 3, 3, 3), me, nullptr);
   for (int friends : {5, 6}) {
     SCOPED_TRACE(friends);
     StartAs("me");
@@ -201,7 +202,8 @@ TEST_F(FriendsTest, APictureOfAPlayersCodeAddsTheFriendAtOnceAndOtherPicturesSen
   const auto pictures = dir / "pictures";
   std::filesystem::create_directories(pictures);
   std::string error;
-  ASSERT_TRUE(engine::WriteGreyPng(pictures / "bob.png", qr::ToPicture(*qr::Encode(std::to_string(bob))), error));
+  ASSERT_TRUE(
+      engine::WriteGreyPng(pictures / "bob.png", qr::ToPicture(*qr::Encode(std::to_string(bob))), error));
   ASSERT_TRUE(engine::WriteGreyPng(pictures / "hello.png", qr::ToPicture(*qr::Encode("hello 1042")), error));
   ASSERT_TRUE(engine::WriteGreyPng(pictures / "12a.png", qr::ToPicture(*qr::Encode("12a")), error));
   engine::GreyPicture blank{64, 64, std::vector<std::uint8_t>(64 * 64, 255)};

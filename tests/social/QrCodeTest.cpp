@@ -1,9 +1,8 @@
-#include "social/QrCode.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 
+#include "social/QrCode.h"
 #include "tests/support/TestSupport.h"
 
 TEST(QrCode, APlayersCodeReadsBackFromItsPictureFile) {

@@ -115,8 +115,8 @@ TEST_F(LevelLeaderboardTest, FriendsWithAScoreOnTheLevelAreRankedWithThePlayerWh
     const char* name;
     std::int64_t score;  // on level 12, -1: none
   };
-  const Friend friends[] = {{"Ann", 4000}, {"Bob", -1}, {"Cid", 9000}, {"Dee", 8000}, {"Eve", -1},
-                            {"Gil", 7000}, {"Hal", 6000}, {"Ivy", 3000}, {"Jo", 2000}, {"Kim", 1000}};
+  const Friend friends[] = {{"Ann", 4000}, {"Bob", -1},   {"Cid", 9000}, {"Dee", 8000}, {"Eve", -1},
+                            {"Gil", 7000}, {"Hal", 6000}, {"Ivy", 3000}, {"Jo", 2000},  {"Kim", 1000}};
   std::vector<std::int64_t> ids;
   for (const Friend& f : friends) {
     std::vector<server::LevelScore> levels = {{3, 900}};
@@ -163,8 +163,8 @@ TEST_F(LevelLeaderboardTest, FriendsWithAScoreOnTheLevelAreRankedWithThePlayerWh
   device->RunFor(2);
   EXPECT_NEAR(content->AnchoredPosition().x, -(9 * 150.0f - 610), 2);
   const float x = content->AnchoredPosition().x;
-  EXPECT_LE(-x, 5 * 150.0f);              // the player's entry starts in view
-  EXPECT_GE(-x + 610, 6 * 150.0f - 1);   // and ends in it
+  EXPECT_LE(-x, 5 * 150.0f);            // the player's entry starts in view
+  EXPECT_GE(-x + 610, 6 * 150.0f - 1);  // and ends in it
 
   // Hidden, the strip empties; shown on level 13 only Eve's score is there, beside the player's 0.
   popup->SetActive(false);

@@ -6,8 +6,8 @@
 #include "engine/render/Graphic.h"
 #include "ui/AnimatedButton.h"
 
-std::int64_t SocialTest::Seed(const std::string& name, std::int64_t level, std::int64_t star, std::int64_t coin,
-                              const std::vector<server::LevelScore>& levels) {
+std::int64_t SocialTest::Seed(const std::string& name, std::int64_t level, std::int64_t star,
+                              std::int64_t coin, const std::vector<server::LevelScore>& levels) {
   server::Player p;
   p.imei = "seed-" + name;
   p.name = name;
