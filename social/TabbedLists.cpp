@@ -90,6 +90,8 @@ engine::GameObject* TabbedLists::AddRow(engine::World& world, int t) {
   auto* content = c->GetComponent<engine::RectTransform>();
   const float y = content ? content->sizeDelta.y : 0;
   engine::GameObject* row = prefab->Instantiate(world, c);
+  // Rows are told apart by their place (tools and tests find a row by its path).
+  row->SetName("Row" + std::to_string(c->Children().size()));
   if (auto* rect = row->GetComponent<engine::RectTransform>()) rect->SetAnchoredPosition({0, -y});
   if (content) content->sizeDelta.y = y + rowHeight;
   return row;

@@ -35,17 +35,21 @@ def button(name, size, pos, sprite, label, label_size=34, plain=False):
         node("Label", (size[0] - 24, size[1] - 20), (0, 4), components=[text(label, label_size, WHITE, outline=BROWN)])])
 
 
-def player_row(name, kind, extra_settings=None, action=None, sprite="Sprites/Social/row"):
+def player_row(name, kind, extra_settings=None, action=None, sprite=None):
     """One player in a list: rank (medal or number), picture, name, level, stars and coins, and on
     the recommended and request rows a button at the right."""
     settings = {"type": kind, "txName": "Name", "txLevel": "Level", "txStar": "Stars/Amount",
                 "txCoin": "Coins/Amount", "ImgAvatar": "Avatar"}
     settings.update(extra_settings or {})
+    ranked = "txRank" in settings
+    sprite = sprite or ("Sprites/Social/row_rank" if ranked else "Sprites/Social/row")
+    # Ranked rows: rank, picture, name, stats; the others: picture, name, stats and their button.
     stats_x = 110 if action else 190
+    avatar_x, name_x = (-150, 50) if ranked else (-238, -40)
     children = [
-        node("Avatar", (84, 84), (-150, 0), components=[image("Sprites/Avatars/avatar_0", raycastTarget=False)]),
-        node("Name", (220, 44), (50, 20), components=[dark("", 30, bestFit=True, minFontSize=18)]),
-        node("Level", (220, 36), (50, -22), components=[dark("Level 1", 24, bold=False)]),
+        node("Avatar", (84, 84), (avatar_x, 0), components=[image("Sprites/Avatars/avatar_0", raycastTarget=False)]),
+        node("Name", (220, 44), (name_x, 20), components=[dark("", 30, bestFit=True, minFontSize=18)]),
+        node("Level", (220, 36), (name_x, -22), components=[dark("Level 1", 24, bold=False)]),
         node("Stars", (130, 40), (stats_x, 20), children=[
             node("Icon", (36, 36), (-45, 0), components=[image("Sprites/UI/star_gold", raycastTarget=False)]),
             node("Amount", (90, 36), (20, 0), components=[dark("0", 24)])]),
@@ -53,7 +57,7 @@ def player_row(name, kind, extra_settings=None, action=None, sprite="Sprites/Soc
             node("Icon", (36, 36), (-45, 0), components=[image("Sprites/UI/coin", raycastTarget=False)]),
             node("Amount", (90, 36), (20, 0), components=[dark("0", 24)])]),
     ]
-    if "txRank" in settings:
+    if ranked:
         children += [node("RankMedal", (76, 76), (-248, 0), components=[image(MEDALS[0], raycastTarget=False)]),
                      node("Rank", (76, 50), (-248, 0), components=[dark("", 32, align="center")])]
     if action:
@@ -62,7 +66,7 @@ def player_row(name, kind, extra_settings=None, action=None, sprite="Sprites/Soc
                 components=[image(sprite), settings], children=children)
 
 
-def rank_row(name="RankRow", sprite="Sprites/Social/row"):
+def rank_row(name="RankRow", sprite=None):
     return player_row(name, "UnitRankList", {"txRank": "Rank", "ImgRank": "RankMedal", "pArrSpriteRank": MEDALS},
                       sprite=sprite)
 

@@ -246,12 +246,27 @@ TEST_F(FriendsTest, APictureOfAPlayersCodeAddsTheFriendAtOnceAndOtherPicturesSen
   EXPECT_TRUE(HasFriend(app->game(), me, bob));
   ASSERT_EQ(Client().pList_UserFriends.size(), 1u);
   EXPECT_EQ(Client().pList_UserFriends[0].iIndex_Id, bob);
-  // The same code again: the server says they are friends already.
-  World().Destroy(scanner);
-  Frames();
-  scanner = Open("Prefabs/MapScene/Popups/QRScanner");
-  Press(scanner, "Pictures/Content/Picture bob.png");
-  ASSERT_TRUE(Settle());
-  EXPECT_EQ(TextOf(scanner, "Result"), "The user was in list Request or Friend");
+  // The server's other answers, each on a fresh scanner: the same code again (friends already), a
+  // code of an id nobody has, and a player the server no longer knows (its database was lost).
+  ASSERT_TRUE(engine::WriteGreyPng(pictures / "nobody.png", qr::ToPicture(*qr::Encode("99999")), error));
+  struct Answer {
+    const char* picture;
+    std::int32_t myId;
+    const char* line;
+  };
+  for (const Answer& a : {Answer{"bob.png", Me().iIndex_Id, "The user was in list Request or Friend"},
+                          Answer{"nobody.png", Me().iIndex_Id, "The user not exit, Please check ID again!"},
+                          Answer{"bob.png", 987654, "Have error when add, Please try again later"}}) {
+    SCOPED_TRACE(a.line);
+    Me().iIndex_Id = a.myId;
+    World().Destroy(scanner);
+    Frames();
+    scanner = Open("Prefabs/MapScene/Popups/QRScanner");
+    Press(scanner, std::string("Pictures/Content/Picture ") + a.picture);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(TextOf(scanner, "Result"), a.line);
+  }
+  EXPECT_EQ(CountRequests(kByCode), 4u);
+  EXPECT_EQ(Client().pList_UserFriends.size(), 1u);
   ::unsetenv("TELLIMOOR_PICTURES");
 }

@@ -38,12 +38,13 @@ def tab_bar(selected, w=640, h=96):
     return s
 
 
-def list_row(colours=("#fffaf0", "#f4e2c4"), rim="#c8925a", w=600, h=112):
+def list_row(colours=("#fffaf0", "#f4e2c4"), rim="#c8925a", w=600, h=112, well=True):
     s = G.Svg(w, h)
     s.poly(rrect(6, 10, w - 12, h - 14, 22), "#2a1205", 0.15)
     s.poly(rrect(6, 6, w - 12, h - 14, 22), s.lin(0, 6, 0, h - 8, [(0, colours[0]), (1, colours[1])]), stroke=rim, sw=3)
-    # The avatar's round well at the left.
-    s.circle(70, h / 2 - 1, 40, "#e8cfa6", stroke="#c8925a", sw=2)
+    if well:
+        # The round well of the rank at the left.
+        s.circle(52, h / 2 - 1, 36, "#e8cfa6", stroke="#c8925a", sw=2)
     return s
 
 
@@ -78,9 +79,10 @@ def catalogue_into(put):
         put(f"Sprites/Social/medal_{rank}", medal(rank))
     for k in range(3):
         put(f"Sprites/Social/tabs_{k}", tab_bar(k))
-    put("Sprites/Social/row", list_row())
+    put("Sprites/Social/row", list_row(well=False))
+    put("Sprites/Social/row_rank", list_row())
     put("Sprites/Social/row_me", list_row(("#eaffd8", "#c8f0a8"), "#5aa03a"))
     put("Sprites/Social/badge", badge())
     put("Sprites/Social/viewfinder", viewfinder())
     put("Sprites/Social/field", field())
-    put("Sprites/Social/entry", list_row(w=140, h=190))
+    put("Sprites/Social/entry", list_row(w=140, h=190, well=False))
