@@ -109,6 +109,7 @@ void UnitRecommendList::Awake() {
 void UnitRecommendList::OnClickBtn_Add() {
   screen::ButtonSound();
   if (ClientGameController* c = engine::Find<ClientGameController>()) c->RemoveUserFromListRecommend(m_iID);
+  removed = true;
   Object().SetActive(false);
   if (FriendsListController* screen = engine::Find<FriendsListController>()) screen->UpdateNotifNum();
 }
@@ -126,6 +127,7 @@ void UnitAcceptList::OnClickBtn_Ok() {
   if (ServerGameController* server = engine::Find<ServerGameController>())
     server->SVF_SendAcceptFriendFromID(m_iID);
   if (ClientGameController* c = engine::Find<ClientGameController>()) c->RemoveUserFromListWaitAccept(m_iID);
+  removed = true;
   Object().SetActive(false);
   if (FriendsListController* screen = engine::Find<FriendsListController>()) screen->UpdateNotifNum();
 }

@@ -14,6 +14,8 @@ struct PlayerUserInfor;
 class PlayerRow : public engine::Component {
  public:
   std::int32_t m_iID = 0;
+  // Taken off the list by the player (chosen, accepted): the row stays hidden and leaves no gap.
+  bool removed = false;
   void Configure(const nlohmann::json& settings) override { paths_.Keep(settings); }
   void Awake() override;
   void Show(std::int32_t id, const std::string& name, int level, int stars, int coins,

@@ -8,6 +8,7 @@
 #include "engine/render/Graphic.h"
 #include "engine/render/RectTransform.h"
 #include "engine/render/ScrollRect.h"
+#include "social/PlayerRows.h"
 #include "ui/AnimatedButton.h"
 #include "ui/Popup.h"
 
@@ -48,8 +49,21 @@ void TabbedLists::Bind(engine::GameObject& root) {
   rowHeight = settings_.value("rowHeight", rowHeight);
 }
 
+namespace {
+
+bool Removed(const engine::GameObject& row) {
+  const auto* r = row.GetComponent<PlayerRow>();
+  return r && r->removed;
+}
+
+}  // namespace
+
 void TabbedLists::ListenToTabs(engine::Component& owner, std::function<void(int)> onTab) {
   const engine::Ref<engine::Component> self(&owner);
+  if (auto* scroll = engine::ComponentOf<engine::ScrollRect>(pScroll))
+    scroll->AddValueChangedListener([self, this](engine::Vec2) {
+      if (self.Get() && selected >= 0) Cull(selected);
+    });
   for (int t = 0; t < 3; ++t)
     Listen(arrObjListTab[t], [self, onTab, t] {
       if (self.Get()) onTab(t);
@@ -73,6 +87,7 @@ void TabbedLists::Select(int i) {
     if (auto* rect = engine::ComponentOf<engine::RectTransform>(arrListContent[i]))
       rect->SetAnchoredPosition({rect->AnchoredPosition().x, 0});
   }
+  Cull(i);
 }
 
 void TabbedLists::Clear(engine::World& world, int t) {
@@ -102,11 +117,29 @@ void TabbedLists::Relayout(int t) {
   if (!c) return;
   float y = 0;
   for (engine::GameObject* row : c->Children()) {
-    if (!row->ActiveSelf()) continue;
+    if (Removed(*row)) continue;
     if (auto* rect = row->GetComponent<engine::RectTransform>()) rect->SetAnchoredPosition({0, -y});
     y += rowHeight;
   }
   if (auto* rect = c->GetComponent<engine::RectTransform>()) rect->sizeDelta.y = y;
+  Cull(t);
+}
+
+void TabbedLists::Cull(int t) {
+  engine::GameObject* c = arrListContent[t].Get();
+  auto* content = c ? c->GetComponent<engine::RectTransform>() : nullptr;
+  const auto* view = engine::ComponentOf<engine::RectTransform>(pScroll);
+  if (!content || !view) return;
+  const float top = content->AnchoredPosition().y;  // how far the list is scrolled down
+  const float height = view->Size().y;
+  for (engine::GameObject* row : c->Children()) {
+    const auto* rect = row->GetComponent<engine::RectTransform>();
+    if (!rect) continue;
+    const float y = -rect->AnchoredPosition().y;
+    const bool near = y + rowHeight >= top - height && y <= top + 2 * height;
+    const bool active = near && !Removed(*row);
+    if (row->ActiveSelf() != active) row->SetActive(active);
+  }
 }
 
 void TabbedLists::SetLabel(int t, const std::string& label) {

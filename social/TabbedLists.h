@@ -25,7 +25,8 @@ class TabbedLists {
 
   void Configure(const nlohmann::json& settings) { settings_ = settings; }
   void Bind(engine::GameObject& root);
-  // The tab buttons call `onTab` with their index.
+  // The tab buttons call `onTab` with their index, and the scroll view culls the rows, while
+  // `owner` (the screen holding these lists) lives.
   void ListenToTabs(engine::Component& owner, std::function<void(int)> onTab);
   // Shows tab i: its frame picture, its container in the scroll view (scrolled to the top), its
   // label red and the others black.
@@ -36,8 +37,11 @@ class TabbedLists {
   // template or container.
   engine::GameObject* AddRow(engine::World& world, int t);
   void SetLabel(int t, const std::string& label);
-  // Stacks the rows of tab t that are shown from the top again (a hidden row leaves no gap).
+  // Stacks the rows of tab t that are shown from the top again (a removed row leaves no gap).
   void Relayout(int t);
+  // Only the rows in view (and a screen's height either side) stay active: a list of a thousand
+  // players costs a frame what a dozen do. Runs whenever the content moves.
+  void Cull(int t);
 
  private:
   nlohmann::json settings_ = nlohmann::json::object();

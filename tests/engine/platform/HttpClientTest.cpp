@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -183,9 +184,14 @@ TEST_F(HttpClientTest, TheLimitKeepsTheRestWaitingInOrderAndEveryOneEnds) {
   EXPECT_EQ(client.MostOpen(), 2u);
   EXPECT_LE(most.load(), 2);
   EXPECT_EQ(client.InFlight(), 0u);
-  // Waiting requests start in the order they were made.
+  // Waiting requests start in the order they were made. The first two start together, so which of
+  // them the server reads first is the network's business.
   ASSERT_EQ(server.RequestCount(), 6u);
-  for (int i = 0; i < 6; ++i)
+  std::vector<std::string> first = {server.Requests()[0].target.substr(0, 3),
+                                    server.Requests()[1].target.substr(0, 3)};
+  std::sort(first.begin(), first.end());
+  EXPECT_EQ(first, (std::vector<std::string>{"/r0", "/r1"}));
+  for (int i = 2; i < 6; ++i)
     EXPECT_EQ(server.Requests()[static_cast<std::size_t>(i)].target.substr(0, 3), "/r" + std::to_string(i));
   // The observer hears of each one, by path alone: the query never leaves the client's log.
   ASSERT_EQ(observed.size(), 6u);
