@@ -8,6 +8,8 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Singleton.h"
 #include "engine/core/World.h"
+#include "engine/platform/DeviceInfo.h"
+#include "engine/render/RectTransform.h"
 #include "server/storage/GameStore.h"
 #include "social/QrCode.h"
 #include "tests/social/SocialTestSupport.h"
@@ -269,4 +271,38 @@ TEST_F(FriendsTest, APictureOfAPlayersCodeAddsTheFriendAtOnceAndOtherPicturesSen
   EXPECT_EQ(CountRequests(kByCode), 4u);
   EXPECT_EQ(Client().pList_UserFriends.size(), 1u);
   ::unsetenv("TELLIMOOR_PICTURES");
+}
+
+TEST_F(FriendsTest, OnlyTheRowsNearTheViewOfALongListAreActive) {
+  engine::DeviceInfo::SetOfflineMode(true);
+  StartServer();
+  StartAs("me");
+  for (int k = 0; k < 300; ++k) {
+    PlayerBasicInfor p;
+    p.iIndex_Id = 100 + k;
+    p.strName = "P" + std::to_string(k);
+    Client().pList_UserRecommend.push_back(p);
+  }
+  engine::GameObject* screen = Open("Prefabs/MapScene/Popups/FriendsList");
+  engine::GameObject* rows = screen->FindChild("ScrollView/Recommend");
+  ASSERT_EQ(rows->Children().size(), 300u);
+  auto active = [&] {
+    std::vector<int> on;
+    for (int k = 0; k < 300; ++k)
+      if (rows->Child(k)->ActiveSelf()) on.push_back(k);
+    return on;
+  };
+  std::vector<int> on = active();
+  ASSERT_FALSE(on.empty());
+  EXPECT_EQ(on.front(), 0);
+  EXPECT_LT(on.size(), 30u);
+  // Scrolled to the end, the last rows come in and the first go.
+  auto* content = rows->GetComponent<engine::RectTransform>();
+  content->SetAnchoredPosition({0, content->sizeDelta.y - 800});
+  Frames();
+  on = active();
+  ASSERT_FALSE(on.empty());
+  EXPECT_EQ(on.back(), 299);
+  EXPECT_GT(on.front(), 250);
+  EXPECT_EQ(TextOf(rows->Child(299), "Name"), "P299");
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -184,15 +184,18 @@ TEST_F(HttpClientTest, TheLimitKeepsTheRestWaitingInOrderAndEveryOneEnds) {
   EXPECT_EQ(client.MostOpen(), 2u);
   EXPECT_LE(most.load(), 2);
   EXPECT_EQ(client.InFlight(), 0u);
-  // Waiting requests start in the order they were made. The first two start together, so which of
-  // them the server reads first is the network's business.
+  // Waiting requests start in the order they were made. Two are open at a time, so two that start
+  // at almost the same moment may reach the server either way round; none overtakes one made two
+  // places before it.
   ASSERT_EQ(server.RequestCount(), 6u);
-  std::vector<std::string> first = {server.Requests()[0].target.substr(0, 3),
-                                    server.Requests()[1].target.substr(0, 3)};
-  std::sort(first.begin(), first.end());
-  EXPECT_EQ(first, (std::vector<std::string>{"/r0", "/r1"}));
-  for (int i = 2; i < 6; ++i)
-    EXPECT_EQ(server.Requests()[static_cast<std::size_t>(i)].target.substr(0, 3), "/r" + std::to_string(i));
+  for (int i = 0; i < 6; ++i) {
+    int at = -1;
+    for (int k = 0; k < 6; ++k)
+      if (server.Requests()[static_cast<std::size_t>(k)].target.substr(0, 3) == "/r" + std::to_string(i))
+        at = k;
+    EXPECT_GE(at, 0) << i;
+    EXPECT_LE(std::abs(at - i), 1) << "request " << i << " arrived " << at;
+  }
   // The observer hears of each one, by path alone: the query never leaves the client's log.
   ASSERT_EQ(observed.size(), 6u);
   for (const std::string& o : observed) {
