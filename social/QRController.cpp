@@ -50,11 +50,10 @@ void QRController::Start() {
   camTexture = engine::VideoCamera::OpenFirst(engine::DeviceInfo::ScreenWidth(),
                                               engine::DeviceInfo::ScreenHeight(), why);
   if (camTexture)
-    screen::SetText(txStatus, "Hold a friend's code in front of the camera, or pick a picture of it");
+    screen::SetText(txStatus, "Hold a friend's code in front of the camera, or pick a picture of it below");
   else
-    screen::SetText(txStatus, "Pick a picture of a friend's code");
+    screen::SetText(txStatus, "No camera here: pick a picture of a friend's code below");
   if (!camTexture && why != "no camera") engine::Log::Info("no camera for the code scanner: " + why);
-  screen::SetActive(imgCamera, camTexture != nullptr);
   ListPictures();
 }
 

@@ -14,9 +14,9 @@
 // is taken per opening: a player's code adds the friend, anything else ends the scanning with a
 // line that says so.
 //
-// Settings: "imgCamera", "txResultAddFriend", "txStatus", "pictureList" (the scroll content the
-// picture rows go in), "pictureRow" (row template: a button with a Text child "Name"), "rowHeight",
-// "closeButton".
+// Settings: "imgCamera" (the viewfinder), "txResultAddFriend", "txStatus" (what to do), "pictureList" (the
+// scroll content the picture rows go in), "pictureRow" (row template: a button with a Text child "Name"),
+// "rowHeight", "closeButton".
 class QRController : public engine::Singleton<QRController> {
  public:
   static constexpr std::size_t kMaxPictures = 60;

@@ -205,19 +205,22 @@ def my_infor():
 
 
 def qr_scanner():
-    settings = {"type": "QRController", "imgCamera": "Camera", "txResultAddFriend": "Result", "txStatus": "Status",
+    settings = {"type": "QRController", "imgCamera": "Viewfinder", "txResultAddFriend": "Result",
+                "txStatus": "Viewfinder/Status",
                 "pictureList": "Pictures/Content", "pictureRow": SOCIAL + "PictureRow", "rowHeight": 88,
                 "closeButton": "Close"}
-    pictures = node("Pictures", (620, 420), (0, -200), components=[
+    pictures = node("Pictures", (620, 480), (0, -180), components=[
         image("Sprites/UI/popup_inner_panel"), {"type": "RectMask2D"},
         {"type": "ScrollRect", "content": "Content", "horizontal": False, "vertical": True, "movementType": "elastic",
          "inertia": True, "decelerationRate": 0.135}],
         children=[node("Content", (600, 0), (0, -10), anchor=TOP, pivot=TOP)])
     write(POPUPS + "QRScanner", popup_root("QRScanner", settings, [
         title("SCAN A CODE"),
-        node("Camera", (340, 340), (0, 320), components=[image("Sprites/Social/viewfinder", raycastTarget=False)]),
-        node("Status", (600, 80), (0, 100), components=[dark("", 28, align="center", wrap=True)]),
-        node("PicturesCaption", (600, 36), (0, 30), components=[text("YOUR PICTURES", 28, CREAM, outline=BROWN)]),
+        # The viewfinder, with what to do written inside it.
+        node("Viewfinder", (340, 340), (0, 300), components=[image("Sprites/Social/viewfinder", raycastTarget=False)],
+             children=[node("Status", (260, 200), (0, 0), components=[
+                 dict(text("", 28, CREAM, outline=BROWN), wrap=True, bestFit=True, minFontSize=16)])]),
+        node("PicturesCaption", (600, 36), (0, 80), components=[text("YOUR PICTURES", 28, CREAM, outline=BROWN)]),
         pictures,
         node("Result", (600, 90), (0, -470), components=[dark("", 28, align="center", wrap=True, bestFit=True,
                                                               minFontSize=16)]),

@@ -63,7 +63,6 @@ def viewfinder(w=360, h=360):
     k = 56
     for (x, y, dx, dy) in ((26, 26, 1, 1), (w - 26, 26, -1, 1), (26, h - 26, 1, -1), (w - 26, h - 26, -1, -1)):
         s.path(f"M{x} {y + dy * k} L{x} {y} L{x + dx * k} {y}", stroke="#7fe05a", sw=9)
-    s.path(f"M40 {h / 2} L{w - 40} {h / 2}", stroke="#f2464a", sw=3, extra='opacity="0.7"')
     return s
 
 
