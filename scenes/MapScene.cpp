@@ -17,6 +17,7 @@
 #include "engine/render/Graphic.h"
 #include "engine/render/RectTransform.h"
 #include "engine/render/ScrollRect.h"
+#include "online/ServerGameController.h"
 #include "scenes/LineMapCameraController.h"
 #include "scenes/MapButtons.h"
 #include "ui/NewHelpController.h"
@@ -108,6 +109,13 @@ void MapScene::BindButtons() {
 void MapScene::Start() {
   if (!IsInstance()) return;
   BindButtons();
+  // A friend added by a scanned code stands on the map at once.
+  if (ServerGameController* server = engine::Find<ServerGameController>()) {
+    const engine::Ref<MapScene> self(this);
+    server->onFriendAddedByQrCode = [self] {
+      if (MapScene* map = self.Get()) map->InstanceListFriendsOnMap();
+    };
+  }
   UpdateCoinAmountLabel();
   const engine::Screen& screen = GetWorld().Service<engine::Screen>();
   if (screen.width > 0)

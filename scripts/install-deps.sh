@@ -8,6 +8,7 @@ packages=(
   nlohmann-json3-dev libpugixml-dev libssl-dev libcurl4-openssl-dev libcli11-dev
   libsqlite3-dev libpq-dev libboost-dev libfontconfig-dev fonts-dejavu-core
   libnotify-dev  # reminders on the desktop
+  libqrencode-dev libzbar-dev libpng-dev libjpeg-dev  # players' codes: drawn, read from camera frames and pictures
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick tesseract-ocr tesseract-ocr-eng
   postgresql wrk clang clang-format

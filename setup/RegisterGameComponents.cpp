@@ -10,6 +10,7 @@
 #include "online/RegisterOnlineComponents.h"
 #include "scenes/RegisterScenesComponents.h"
 #include "scenes/flow/RegisterFlowComponents.h"
+#include "social/RegisterSocialComponents.h"
 #include "ui/RegisterUiComponents.h"
 
 void RegisterGameComponents() {
@@ -23,6 +24,7 @@ void RegisterGameComponents() {
   RegisterFlowComponents();
   RegisterUiComponents();
   RegisterOnlineComponents();
+  RegisterSocialComponents();
   RegisterBoardComponents();
   RegisterStoreComponents();
   RegisterScenesComponents();

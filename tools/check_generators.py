@@ -38,6 +38,7 @@ GENERATORS = {
     "make_map_scenes": ["tools/make_map_scenes.py"],
     "make_popups": ["tools/make_popups.py"],
     "make_scenes": ["tools/make_scenes.py"],
+    "make_social_screens": ["tools/make_social_screens.py"],
     "make_art": ["tools/make_art.py"],
     "make_economy": ["tools/make_economy.py"],
     "make_help_panels": ["tools/make_help_panels.py"],

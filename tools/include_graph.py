@@ -55,7 +55,8 @@ ALLOWED = {
     # The online services and their screens (login, more games, update prompt), built of the
     # interface's buttons.
     "online": GAME_BASE | {"audio", "ui", "board/level", "scenes/flow"},
-    "social": GAME_BASE | {"audio", "ui", "online"},
+    # The social screens; the level leaderboard reads the level being played.
+    "social": GAME_BASE | {"audio", "ui", "board/level", "online"},
     "scenes": GAME_BASE | {"audio", "ui", "board", "board/level", "scenes/flow", "online", "social", "economy/ads"},
     # Coins, adverts and retention: reached from the map and the board, so above both.
     "economy": GAME_BASE | {"audio", "ui", "board", "board/level", "scenes/flow", "scenes", "online", "economy/ads"},

@@ -39,7 +39,7 @@ sys.dont_write_bytecode = True  # keep tools/ free of __pycache__
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import board, collectibles, effects, help, items, level_tiles, pieces, scenes, shop, ui, worldmap  # noqa: E402
+from art import board, collectibles, effects, help, items, level_tiles, pieces, scenes, shop, social, ui, worldmap  # noqa: E402
 from art.palette import COLORS  # noqa: E402
 from levelfile import TILE_NAMES  # noqa: E402
 
@@ -112,6 +112,7 @@ def catalogue():
     for path, svg in help.catalogue().items():
         put(path, svg)
     scenes.catalogue_into(put)
+    social.catalogue_into(put)
     return art
 
 

@@ -20,6 +20,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_play_scene import BROWN, ROOT, WHITE, frame_popup, image, node, text, write  # noqa: E402
 from make_scenes import button  # noqa: E402
+from make_social_screens import leaderboard_strip  # noqa: E402
 import json  # noqa: E402
 
 LEVELS = 500
@@ -239,6 +240,8 @@ def level_popup():
                          f"locked{k}": f"{b}/Locked", f"lockedText{k}": f"{b}/Locked/Text",
                          f"beginBooster{k}Popup": b})
     popup["components"].append(settings)
+    # The level's scores among friends, under the frame.
+    popup["children"].append(leaderboard_strip())
     write(MAP + "Popups/LevelPopup", popup)
 
 
@@ -314,6 +317,12 @@ def hud(world):
     for k, (name, sprite) in enumerate([("BtnProfile", "btn_profile"), ("BtnFriends", "btn_friends"),
                                         ("BtnRankings", "btn_rankings")]):
         children.append(hud_button(name, "Sprites/Map/" + sprite, (-60, -220 - k * 104), top_right))
+    # The number of friend requests waiting, on the friends button.
+    friends = next(c for c in children if c["name"] == "BtnFriends")
+    friends["components"].append({"type": "FriendButtonNotif", "pObjNotif": "Badge", "txWaitAcceptNotif": "Badge/Number"})
+    friends["children"] = friends.get("children", []) + [
+        node("Badge", (46, 46), (32, 32), active=False, components=[image("Sprites/Social/badge", raycastTarget=False)],
+             children=[node("Number", (40, 34), (0, 2), components=[text("0", 24, WHITE, outline=BROWN)])])]
     transition = {"type": "SceneTransition", "scene": "2.MapScene", "duration": 1.0, "color": [0, 0, 0, 1]}
     if world < 6:
         children.append(hud_button(f"BtnToWorld{world + 1}", "Sprites/Map/btn_world_up", (-60, -560), top_right, 110,
@@ -393,7 +402,8 @@ def scene(world):
         {"name": name, "components": [{"type": "PopupOpener", "popupPrefab": prefab}] if prefab else
          [{"type": "PopupOpener"}]}
         for name, prefab in [("LevelPopup", MAP + "Popups/LevelPopup"), ("SettingMapPopup", MAP + "Popups/SettingMapPopup"),
-                             ("MyInfor", ""), ("FriendsList", ""), ("RankList", ""), ("Shop", MAP + "Popups/ShopPopupMap"),
+                             ("MyInfor", MAP + "Popups/MyInfor"), ("FriendsList", MAP + "Popups/FriendsList"),
+                             ("RankList", MAP + "Popups/RankList"), ("Shop", MAP + "Popups/ShopPopupMap"),
                              ("FreeCoinByVideo", "Prefabs/Economy/FreeCoinByVideo"), ("LifePopup", ""),
                              ("DailyRewardsPopup", "Prefabs/Economy/DailyRewardsPopup"),
                              ("LuckySpinPopup", "Prefabs/Economy/LuckySpinPopup"),

@@ -32,10 +32,10 @@ class GameSession {
     bool hasData = false;
     for (const auto& a : args) hasData = hasData || a == "--data-dir";
     if (!hasData) args.insert(args.end(), {"--data-dir", DataDir().string()});
-    if (server.empty())
-      args.push_back("--offline");
-    else
+    if (!server.empty())
       args.insert(args.end(), {"--server", server});
+    else if (offline)
+      args.push_back("--offline");
     args.push_back("--log-ui");
     std::vector<std::string> env = Env();
     if (!server.empty()) env.insert(env.end(), {"TELLIMOOR_OFFLINE=0", "TELLIMOOR_SCORE_SECRET=e2e-secret"});
@@ -111,9 +111,14 @@ class GameSession {
   // them at exit, and what they (and D-Bus) keep for the process's lifetime then shows up as leaks
   // of no known library. The program's own leaks are checked by the dummy-driver screenshot test.
   std::vector<std::string> Env() const {
-    return {"DISPLAY=" + x_.Display(), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11",
-            "ASAN_OPTIONS=detect_leaks=0"};
+    std::vector<std::string> env = {"DISPLAY=" + x_.Display(), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11",
+                                    "ASAN_OPTIONS=detect_leaks=0"};
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    return env;
   }
+  // A game that talks to a server the test runs (given with --server) starts without --offline.
+  bool offline = true;
+  std::vector<std::string> extraEnv;
   int Xdotool(std::vector<std::string> args) {
     args.insert(args.begin(), "xdotool");
     return Run(args, Env(), dir_.Path(), 20).first;

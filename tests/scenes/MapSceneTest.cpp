@@ -278,7 +278,7 @@ TEST_F(MapScreen, OtherScreensButtonsAreGreyedUntilTheirPopupsExistSettingsShows
   Start({.active = 2});
   engine::Find<ConfigGameManager>()->strAppVersion_AND = "1.4.2-17";
   Open(1);
-  for (const char* name : {"BtnLives", "BtnProfile", "BtnFriends", "BtnRankings"}) {
+  for (const char* name : {"BtnLives"}) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(Hud(name)->GetComponent<AnimatedButton>()->interactable);
     EXPECT_LT(Hud(name)->GetComponent<engine::Image>()->color.r, 0.7f);
@@ -289,7 +289,19 @@ TEST_F(MapScreen, OtherScreensButtonsAreGreyedUntilTheirPopupsExistSettingsShows
     EXPECT_TRUE(Hud(name)->GetComponent<AnimatedButton>()->interactable);
     EXPECT_GT(Hud(name)->GetComponent<engine::Image>()->color.r, 0.7f);
   }
-  // The map's arrival has its own events (analytics, adverts loading); a greyed button adds no popup.
+  // The social screens exist: their buttons open them, one copy at a time.
+  for (const char* name : {"BtnProfile", "BtnFriends", "BtnRankings"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(Hud(name)->GetComponent<AnimatedButton>()->interactable);
+  }
+  Press(Hud("BtnRankings"));
+  EXPECT_NE(w.Find("RankList(Clone)"), nullptr);
+  Press(Hud("BtnRankings"));
+  EXPECT_EQ(Opened("RankList"), 1);
+  Press(w.Find("RankList(Clone)")->FindChild("Close"));
+  rt.RunFor(1.0);
+  EXPECT_EQ(w.Find("RankList(Clone)"), nullptr);
+  events.clear();
   Press(Hud("BtnLives"));
   EXPECT_TRUE(std::none_of(events.begin(), events.end(),
                            [](const nlohmann::json& e) { return e["type"] == "popup"; }));

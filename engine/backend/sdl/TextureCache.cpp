@@ -237,10 +237,12 @@ const TextureCache::Entry* TextureCache::Get(const std::string& sprite, float wi
   if (const Entry* e = Use(key)) return e;
   if (src.svg && rasterSpent_ >= rasterBudget_)
     if (const Entry* e = Nearest(sprite, src, variant, key.width, key.height)) return e;
-  if (variant == Variant::Normal && rasterSpent_ >= newSpriteBudget_ && src.sizes[0].empty()) {
+  const bool first = variant == Variant::Normal && src.sizes[0].empty();
+  if (first && newRastered_ && rasterSpent_ >= newSpriteBudget_) {
     ++deferred_;
     return nullptr;
   }
+  if (first) newRastered_ = true;
 
   const uint64_t started = SDL_GetPerformanceCounter();
   SDL_Surface* argb = Raster(sprite, src, key.width, key.height);

@@ -61,6 +61,7 @@ class TextureCache {
   void BeginFrame() {
     ++frame_;
     rasterSpent_ = 0;
+    newRastered_ = false;
   }
   void Clear();
   std::size_t Bytes() const { return bytes_; }
@@ -112,6 +113,10 @@ class TextureCache {
   std::unique_ptr<RasterCache> disk_;
   std::vector<uint32_t> diskPixels_;  // the last raster read back; a surface borrows it
   double rasterSpent_ = 0;            // this frame
+  // A first raster was made this frame. One always is, however much of the frame's time the
+  // sprites that change size took: a screen of new pictures over a pulsing button would otherwise
+  // wait for ever on a slow or busy machine.
+  bool newRastered_ = false;
   std::unordered_map<std::string, Source> sources_;
   std::unordered_map<Key, Slot, KeyHash> textures_;
   std::list<Key> lru_;  // most recently used first

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <set>
@@ -184,12 +185,18 @@ TEST_F(HttpClientTest, TheLimitKeepsTheRestWaitingInOrderAndEveryOneEnds) {
   EXPECT_EQ(client.MostOpen(), 2u);
   EXPECT_LE(most.load(), 2);
   EXPECT_EQ(client.InFlight(), 0u);
-  // Waiting requests start in the order they were made: the first two to reach the server are the
-  // first two made (which of them lands first is the network's business), the last two the last.
+  // Waiting requests start in the order they were made. Two are open at a time, so two that start
+  // at almost the same moment may reach the server either way round; none overtakes one made two
+  // places before it.
   ASSERT_EQ(server.RequestCount(), 6u);
-  auto arrived = [&](std::size_t k) { return server.Requests()[k].target.substr(0, 3); };
-  EXPECT_EQ(std::set<std::string>({arrived(0), arrived(1)}), std::set<std::string>({"/r0", "/r1"}));
-  EXPECT_EQ(std::set<std::string>({arrived(4), arrived(5)}), std::set<std::string>({"/r4", "/r5"}));
+  for (int i = 0; i < 6; ++i) {
+    int at = -1;
+    for (int k = 0; k < 6; ++k)
+      if (server.Requests()[static_cast<std::size_t>(k)].target.substr(0, 3) == "/r" + std::to_string(i))
+        at = k;
+    EXPECT_GE(at, 0) << i;
+    EXPECT_LE(std::abs(at - i), 1) << "request " << i << " arrived " << at;
+  }
   // The observer hears of each one, by path alone: the query never leaves the client's log.
   ASSERT_EQ(observed.size(), 6u);
   for (const std::string& o : observed) {

@@ -1,0 +1,4 @@
+#pragma once
+
+// The social screens' components, by the names scenes and templates use.
+void RegisterSocialComponents();
