@@ -27,6 +27,7 @@
 #include "sim/LegalSwaps.h"
 #include "sim/ScenarioRunner.h"
 #include "sim/TraceWriter.h"
+#include "ui/HelpButton.h"
 #include "ui/Popup.h"
 
 using nlohmann::json;
@@ -293,6 +294,21 @@ class GameSession {
   bool AnswerStore(const std::string& answer);
   bool Read(const std::string& wanted);
   bool Autoplay(BotOptions::Policy policy);
+  // A tutorial panel's "next" button that a press would reach now: the panel waits for the player
+  // to read it, and the board takes no swap until it is pressed.
+  engine::GameObject* TutorialNextButton() {
+    engine::GameObject* found = nullptr;
+    const auto walk = [&found](auto&& self, engine::GameObject* o) -> void {
+      if (found || !o->ActiveInHierarchy()) return;
+      if (const auto* b = o->GetComponent<HelpButton>(); b && b->action == "next" && engine::IsPressable(*o)) {
+        found = o;
+        return;
+      }
+      for (engine::GameObject* c : o->Children()) self(self, c);
+    };
+    for (engine::GameObject* root : runtime_.GetWorld().Roots()) walk(walk, root);
+    return found;
+  }
   // A win or lose popup that has opened and is not on its way out (a continue closes one).
   bool EndPopupOpen() {
     engine::World& w = runtime_.GetWorld();
@@ -484,12 +500,18 @@ bool GameSession::Autoplay(BotOptions::Policy policy) {
     if (!RunUntil(
             [&] {
               Board* b = board_.Get();
-              return !b || EndPopupOpen() || b->AcceptsInput();
+              return !b || EndPopupOpen() || b->AcceptsInput() || TutorialNextButton();
             },
             "autoplay waiting for the board"))
       return false;
     Board* b = board_.Get();
     if (!b) return Refuse("autoplay: the level's board went away");
+    if (engine::GameObject* next = TutorialNextButton(); next && !EndPopupOpen()) {
+      // As a player does: read the panel, press its button, and play on.
+      Tap(*CentreOf(*next));
+      RunFor(0.5);
+      continue;
+    }
     if (EndPopupOpen()) {
       // The end popup has opened: let it come to rest so its buttons can be pressed.
       RunFor(0.5);

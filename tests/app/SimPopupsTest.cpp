@@ -77,10 +77,10 @@ std::string Thousands(int v) {
 // three stars pays nothing more; a weaker replay shows the best score beside its own.
 TEST(SimPopups, ThreeStarsPayTheBonusOnceAndEachResultHasItsLayout) {
   testsupport::TempDir dir;
-  const GameRun first = Play(dir, kWinLevelOne, 3);
+  const GameRun first = Play(dir, kWinLevelOne, 2);
   ASSERT_EQ(first.sim.status, 0) << first.sim.err;
   const json end = first.Of("end").at(0);
-  ASSERT_EQ(end["stars"], 3) << "seed 3 no longer wins level 1 with three stars";
+  ASSERT_EQ(end["stars"], 3) << "seed 2 no longer wins level 1 (its tutorial followed) with three stars";
   EXPECT_EQ(end["bonus"], 10);
   EXPECT_EQ(first.Coins(), std::vector<int>{10});
   EXPECT_EQ(first.Of("read").at(0)["text"], "0") << "the coin bar starts without the bonus";
