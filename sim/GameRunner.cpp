@@ -300,7 +300,8 @@ class GameSession {
     engine::GameObject* found = nullptr;
     const auto walk = [&found](auto&& self, engine::GameObject* o) -> void {
       if (found || !o->ActiveInHierarchy()) return;
-      if (const auto* b = o->GetComponent<HelpButton>(); b && b->action == "next" && engine::IsPressable(*o)) {
+      if (const auto* b = o->GetComponent<HelpButton>();
+          b && b->action == "next" && engine::IsPressable(*o)) {
         found = o;
         return;
       }
