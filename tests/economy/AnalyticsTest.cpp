@@ -4,6 +4,10 @@
 #include <regex>
 
 #include "board/Board.h"
+#include "board/HelpSwap.h"
+#include "board/LevelLoader.h"
+#include "engine/render/ScreenRect.h"
+#include "ui/HelpButton.h"
 #include "config/ConfigGameManager.h"
 #include "economy/ads/Analytics.h"
 #include "economy/ads/AnalyticsLog.h"
@@ -67,7 +71,30 @@ TEST_F(AnalyticsRun, AFirstRunWritesTheCatalogueTextsInOrder) {
         },
         120));
     if (BoardLevelEnded(*board)) break;
-    const auto swaps = LegalSwaps(*board);
+    // A guide's panel waits for its button, as a player reads it and presses it.
+    engine::GameObject* next = nullptr;
+    const auto walk = [&next](auto&& self, engine::GameObject* o) -> void {
+      if (next || !o->ActiveInHierarchy()) return;
+      if (const auto* b = o->GetComponent<HelpButton>(); b && b->action == "next" && engine::IsPressable(*o)) {
+        next = o;
+        return;
+      }
+      for (engine::GameObject* c : o->Children()) self(self, c);
+    };
+    for (engine::GameObject* root : w.Roots()) walk(walk, root);
+    if (next) {
+      TapObject(next);
+      rt.RunFor(0.5);
+      continue;
+    }
+    auto swaps = LegalSwaps(*board);
+    // Level 1 is guided: while a guide shows, the board takes only its swap.
+    if (const int step = HelpSwapStep(); step > 0) {
+      const int columns = LevelLoader::instance ? LevelLoader::instance->column : 0;
+      std::erase_if(swaps, [&](const ScenarioAction& s) {
+        return !HelpSwapAllowed(board->LevelName, step, s.i * columns + s.j, s.direction);
+      });
+    }
     ASSERT_FALSE(swaps.empty());
     ASSERT_TRUE(ApplyBoardAction(rt, *board, swaps.front()));
     rt.RunFor(0.1);

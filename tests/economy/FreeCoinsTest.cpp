@@ -94,7 +94,7 @@ TEST_F(FreeCoinsPopup, TheOpenerTheShopAndBoosterPopupsCallOpensItOnce) {
 
 TEST_F(EconomyWorld, TheHintRequestGivesTenHintsForAWatchedVideo) {
   PlaySetup setup;
-  setup.number = 1;
+  setup.number = 8;  // a level without a tutorial, whose guides would hold the board
   std::string error;
   Board* board = OpenPlayScene(w, setup, error);
   ASSERT_NE(board, nullptr) << error;
