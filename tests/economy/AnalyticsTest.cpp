@@ -6,18 +6,18 @@
 #include "board/Board.h"
 #include "board/HelpSwap.h"
 #include "board/LevelLoader.h"
-#include "engine/render/ScreenRect.h"
-#include "ui/HelpButton.h"
 #include "config/ConfigGameManager.h"
 #include "economy/ads/Analytics.h"
 #include "economy/ads/AnalyticsLog.h"
 #include "engine/platform/HttpClient.h"
+#include "engine/render/ScreenRect.h"
 #include "scenes/MapScene.h"
 #include "server/ServerSettings.h"
 #include "server/TellimoorServer.h"
 #include "sim/BoardActions.h"
 #include "sim/LegalSwaps.h"
 #include "tests/economy/EconomyFixture.h"
+#include "ui/HelpButton.h"
 
 namespace {
 
@@ -75,7 +75,8 @@ TEST_F(AnalyticsRun, AFirstRunWritesTheCatalogueTextsInOrder) {
     engine::GameObject* next = nullptr;
     const auto walk = [&next](auto&& self, engine::GameObject* o) -> void {
       if (next || !o->ActiveInHierarchy()) return;
-      if (const auto* b = o->GetComponent<HelpButton>(); b && b->action == "next" && engine::IsPressable(*o)) {
+      if (const auto* b = o->GetComponent<HelpButton>();
+          b && b->action == "next" && engine::IsPressable(*o)) {
         next = o;
         return;
       }
