@@ -105,9 +105,9 @@ TEST_F(FriendsTest, ChosenRecommendationsGoOutInOneRequestAndTheOtherPlayerAccep
   StartAs("ann");
   engine::GameObject* badge = nullptr;
   {
-    const auto spec = FriendsButton();
-    ASSERT_FALSE(spec.is_null());
-    auto prefab = engine::Prefab::Parse(spec.dump(), "BtnFriends");
+    const auto button = FriendsButton();
+    ASSERT_FALSE(button.is_null());
+    auto prefab = engine::Prefab::Parse(button.dump(), "BtnFriends");
     ASSERT_TRUE(prefab);
     badge = prefab->Instantiate(World());
     Frames();
