@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchWindow.h"
 #include "board/LevelLoader.h"
 #include "data/ClientGameController.h"
 #include "data/GameData.h"
@@ -57,15 +58,8 @@ void BM_MapScrollUpdate(benchmark::State& state) {
 BENCHMARK(BM_MapScrollUpdate)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_MapScrollDraw(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  engine::sdl::SdlRuntime::Options o;
-  o.hidden = true;
-  o.software = true;
-  o.windowWidth = 720;
-  o.windowHeight = 1280;
   std::string error;
-  auto rt = engine::sdl::SdlRuntime::Create(o, error);
+  auto rt = bench::OpenWindow(error);
   if (!rt || !OpenMap(rt->GetWorld(), static_cast<int>(state.range(0)))) {
     state.SkipWithError(("no window or map: " + error).c_str());
     return;

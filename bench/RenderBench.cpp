@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/BenchScratch.h"
+#include "bench/BenchWindow.h"
 #include "board/Board.h"
 #include "board/Item.h"
 #include "board/Node.h"
@@ -70,14 +71,7 @@ struct Scene {
   engine::Ref<Board> board;
 
   bool Open(const std::filesystem::path& level, std::string& error) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    engine::sdl::SdlRuntime::Options o;
-    o.software = true;
-    o.hidden = true;
-    o.windowWidth = 720;
-    o.windowHeight = 1280;
-    o.rasterCache = bench::ScratchRasterCache();
-    rt = engine::sdl::SdlRuntime::Create(o, error);
+    rt = bench::OpenWindow(error, bench::ScratchRasterCache());
     if (!rt) return false;
     Board* b = OpenPlayScene(rt->GetWorld(), PlaySetup{level, 1, ""}, error);
     if (!b) return false;
@@ -212,14 +206,7 @@ void BM_OpenPlaySceneAndFirstFrame(benchmark::State& state) {
   const auto open = [&](const std::filesystem::path& rasters) {
     Scene s;
     std::string error;
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    engine::sdl::SdlRuntime::Options o;
-    o.software = true;
-    o.hidden = true;
-    o.windowWidth = 720;
-    o.windowHeight = 1280;
-    o.rasterCache = rasters;
-    s.rt = engine::sdl::SdlRuntime::Create(o, error);
+    s.rt = bench::OpenWindow(error, rasters);
     if (!s.rt || !OpenPlayScene(s.rt->GetWorld(),
                                 PlaySetup{engine::Resources::Root() / "Levels/0.json", 1, ""}, error)) {
       state.SkipWithError(error.c_str());

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/BenchWindow.h"
 #include "data/ClientGameController.h"
 #include "engine/backend/sdl/SdlRuntime.h"
 #include "engine/core/Prefab.h"
@@ -20,15 +21,8 @@ namespace {
 constexpr float kStep = 1.0f / 60.0f;
 
 void BM_FriendsScreenScroll(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  engine::sdl::SdlRuntime::Options o;
-  o.hidden = true;
-  o.software = true;
-  o.windowWidth = 720;
-  o.windowHeight = 1280;
   std::string error;
-  auto rt = engine::sdl::SdlRuntime::Create(o, error);
+  auto rt = bench::OpenWindow(error);
   if (!rt) {
     state.SkipWithError(("no window: " + error).c_str());
     return;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchWindow.h"
 #include "engine/backend/sdl/CanvasLayer.h"
 #include "engine/backend/sdl/SdlRuntime.h"
 #include "engine/core/GameObject.h"
@@ -58,14 +59,7 @@ struct Map {
   float end = 0;  // content position showing the last row
 
   bool Open(int buttons, std::string& error) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    engine::sdl::SdlRuntime::Options o;
-    o.software = true;
-    o.hidden = true;
-    o.windowWidth = 720;
-    o.windowHeight = 1280;
-    rt = engine::sdl::SdlRuntime::Create(o, error);
+    rt = bench::OpenWindow(error);
     if (!rt) return false;
     engine::World& w = rt->GetWorld();
     engine::GameObject* cam = w.CreateObject("Main Camera");

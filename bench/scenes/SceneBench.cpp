@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bench/BenchScratch.h"
+#include "bench/BenchWindow.h"
 #include "engine/backend/sdl/CanvasLayer.h"
 #include "engine/backend/sdl/SdlRuntime.h"
 #include "engine/backend/sdl/SpriteLayer.h"
@@ -30,26 +31,13 @@ double CpuNow() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// Rasters are kept on disk as the game keeps them: a benchmark's first window finds what the
-// earlier ones of the run left, as a game started again finds what its last run left.
-std::unique_ptr<engine::sdl::SdlRuntime> Window(
-    std::string& error, const std::filesystem::path& rasters = bench::ScratchRasterCache()) {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  engine::sdl::SdlRuntime::Options o;
-  o.software = true;
-  o.hidden = true;
-  o.windowWidth = 720;
-  o.windowHeight = 1280;
-  o.rasterCache = rasters;
-  return engine::sdl::SdlRuntime::Create(o, error);
-}
-
-// The game as a player starts it, but on `scene` straight away (the splash only waits).
+// The game as a player starts it, but on `scene` straight away (the splash only waits). Rasters are
+// kept on disk as the game keeps them: a benchmark's first window finds what the earlier ones of
+// the run left, as a game started again finds what its last run left.
 std::unique_ptr<engine::sdl::SdlRuntime> Open(
     const char* scene, std::string& error,
     const std::filesystem::path& rasters = bench::ScratchRasterCache()) {
-  auto rt = Window(error, rasters);
+  auto rt = bench::OpenWindow(error, rasters);
   if (!rt) return nullptr;
   GameSetup setup;
   setup.firstScene = scene;
