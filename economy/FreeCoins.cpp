@@ -29,9 +29,13 @@ void SetActive(engine::ObjectHandle h, bool active) {
   if (engine::GameObject* o = h.Get()) o->SetActive(active);
 }
 
+// A capture-free lambda rather than a free function: clang 14 cannot assemble the sanitisers'
+// function-type check on a free coroutine, whose resume part lands in another section.
 engine::Sequence CoinSoundNextFrame() {
-  co_await engine::NextFrame();
-  if (AudioManager* audio = engine::Find<AudioManager>()) audio->CoinAddAudio();
+  return []() -> engine::Sequence {
+    co_await engine::NextFrame();
+    if (AudioManager* audio = engine::Find<AudioManager>()) audio->CoinAddAudio();
+  }();
 }
 
 }  // namespace

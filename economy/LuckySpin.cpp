@@ -20,7 +20,6 @@
 namespace lucky_spin {
 
 namespace {
-constexpr std::int64_t kTicksPerSecond = 10'000'000;
 constexpr std::int64_t kUnixEpochTicks = 621'355'968'000'000'000;  // 1970-01-01 counted from the year 1
 
 long LocalOffsetSeconds(std::time_t at) {

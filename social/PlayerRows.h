@@ -7,7 +7,7 @@
 #include "engine/core/ChildPaths.h"
 #include "engine/core/Component.h"
 
-struct PlayerUserInfor;
+class PlayerUserInfor;
 
 // What one row shows of a player: name, "Level n", stars, coins and the picture. The row's
 // widgets are named by settings "txName", "txLevel", "txStar", "txCoin", "ImgAvatar".
