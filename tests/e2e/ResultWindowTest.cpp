@@ -31,9 +31,18 @@ class ResultWindow : public ::testing::Test {
     if (!board) return ::testing::AssertionFailure() << "no board on screen\n" << s_.Log();
     const std::string opened = R"(event popup \{"name":")" + popup + R"("\})";
     for (int swaps = 0; swaps < maxSwaps; ++swaps) {
-      auto next = s_.WaitLine("(" + opened + "|board grid (.*))", 60, from);
+      auto next = s_.WaitLine("(" + opened + "|board grid (.*)|event help )", 60, from);
       if (!next) return ::testing::AssertionFailure() << "the board stopped taking swaps\n" << Tail();
       if (next->str(0).find("event popup") != std::string::npos) return ::testing::AssertionSuccess();
+      bool followed = false;
+      if (auto guided = FollowOpenGuide(*board, followed); !guided) return guided;
+      if (followed) {
+        // Play on from the board handed over last, unless a swap has made it stale.
+        const std::string log = s_.Log();
+        const std::size_t grid = log.rfind("board grid "), swap = log.rfind(") valid");
+        from = grid != std::string::npos && (swap == std::string::npos || grid > swap) ? grid : log.size();
+        continue;
+      }
       // The latest board handed over, after what matched (a no-move check may hand a new one).
       const std::string log = s_.Log();
       const std::size_t at = log.rfind("board grid ");
@@ -50,6 +59,40 @@ class ResultWindow : public ::testing::Test {
     }
     return ::testing::AssertionFailure() << popup << " did not open after " << maxSwaps << " swaps\n"
                                          << Tail();
+  }
+
+  // A tutorial step the game shows and has not closed yet is done as the player is shown: the
+  // hand's swap dragged, a panel's button pressed; `followed` says whether one was open.
+  ::testing::AssertionResult FollowOpenGuide(const Board& board, bool& followed) {
+    const std::string log = s_.Log();
+    const std::size_t at = log.rfind("event help ");
+    if (at == std::string::npos) return ::testing::AssertionSuccess();
+    const std::size_t end = log.find('\n', at);
+    const auto step = nlohmann::json::parse(log.substr(at + 11, end - at - 11), nullptr, false);
+    if (!step.is_object()) return ::testing::AssertionFailure() << "a help line that is not JSON";
+    const std::string name = step.value("step", "");
+    const std::string closed = "event closed \\{\"name\":\"" + name + "\"\\}";
+    if (std::regex_search(log.substr(at), std::regex(closed))) return ::testing::AssertionSuccess();
+    followed = true;
+    if (step.contains("hand")) {
+      const int fi = step["hand"][0][0], fj = step["hand"][0][1], ti = step["hand"][1][0],
+                tj = step["hand"][1][1];
+      std::this_thread::sleep_for(std::chrono::milliseconds(600));
+      s_.Drag(board.X(fj), board.Y(fi), board.X(tj), board.Y(ti));
+      if (!s_.WaitLine(R"(swap \(\d+,\d+\)->\(\d+,\d+\) valid)", 20, at))
+        return ::testing::AssertionFailure() << name << ": the guided swap was not made\n" << Tail();
+    } else {
+      // A panel: an opening one has its button inside, the closing one ("got it") on itself.
+      const std::string panel = "CanvasUIPopup/Help/" + name;
+      auto button = s_.Ui(panel + "/Panel/Next", 3);
+      if (!button) button = s_.Ui(panel + "/Next", 10);
+      if (!button) return ::testing::AssertionFailure() << name << ": no button on its panel\n" << Tail();
+      std::this_thread::sleep_for(std::chrono::milliseconds(600));
+      s_.Tap(*button);
+    }
+    if (!s_.WaitLine(closed, 20, at))
+      return ::testing::AssertionFailure() << name << " did not close\n" << Tail();
+    return ::testing::AssertionSuccess();
   }
 
   // The game's log of the board's last moves, without the interface's places.
@@ -106,7 +149,6 @@ std::string Thousands(int v) {
 // score up (and the bonus into the coin bar on three stars), and its button leads to the map, where
 // level 2's popup opens by itself.
 TEST_F(ResultWindow, WinningLevelOneCountsUpAndTheMapOpensTheNextLevel) {
-  GTEST_SKIP() << "level 1 now opens with its tutorial, which this test does not follow yet";
   ASSERT_TRUE(s_.Start({}));
   ASSERT_TRUE(s_.WaitLine(R"(event scene \{"name":"1.HomeScene"\})", 60)) << s_.Log();
   auto start = s_.Ui("HomeCanvas/StartButton");

@@ -162,7 +162,6 @@ class TutorialWindow : public ::testing::Test {
 };
 
 TEST_F(TutorialWindow, ANewPlayerIsTaughtLevelOneFromTheSplashScreen) {
-  GTEST_SKIP() << "level 1 now ends in the win popup, which this test does not press through yet";
   ASSERT_TRUE(s_.Start({}));
   auto start = s_.Ui("HomeCanvas/StartButton", 60);
   ASSERT_TRUE(start) << s_.Log();
