@@ -14,6 +14,7 @@
 #include "scenes/flow/SceneTransition.h"
 #include "ui/AnimatedButton.h"
 #include "ui/BoosterStock.h"
+#include "ui/NewHelpController.h"
 #include "ui/Popup.h"
 #include "ui/PopupOpener.h"
 #include "ui/TargetIcon.h"
@@ -164,7 +165,8 @@ void UILevelPopup::SetChosen(int k, bool chosen) {
 
 void UILevelPopup::BeginBoosterClick(int k) {
   if (k < 1 || k > 3 || !avaialbe[k - 1] || playing_) return;
-  // The tutorial's first map step before levels 10, 20 and 23 comes with the tutorial.
+  // The map's explanation of the pre-level boosters has done its work once one is pressed.
+  if (NewHelpController* help = NewHelpController::instance) help->PreLevelBoosterChosen();
   ButtonClickAudio();
   if (BoosterStock(kBoosters[k - 1]) < 1) {
     if (auto* opener = engine::ComponentOf<PopupOpener>(beginBoosterPopup[k - 1])) {

@@ -269,7 +269,8 @@ TEST(SimTutorial, TheGivenBoosterIsAGiftOnlyWhenThePlayerHasNone) {
 }
 
 // The map explains the pre-level boosters beside the level popup of levels 10, 20 and 23, the
-// first time only; GOT IT or closing the popup puts the explanation away.
+// first time only; GOT IT, closing the popup or pressing a pre-level booster puts the explanation
+// away.
 TEST(SimTutorial, TheMapExplainsThePreLevelBoostersBeforeTheirLevels) {
   struct Case {
     int level, active;
@@ -280,6 +281,7 @@ TEST(SimTutorial, TheMapExplainsThePreLevelBoostersBeforeTheirLevels) {
       {10, 10, "Level 10 Begin Step 1/Next", true},
       {20, 20, "Level 20 Begin Step 1/Next", true},
       {23, 23, "LevelPopup(Clone)/Close", true},
+      {10, 10, "LevelPopup(Clone)/Boosters/Booster1", true},
       {10, 11, nullptr, false},
       {11, 11, nullptr, false},
   };
@@ -309,8 +311,10 @@ TEST(SimTutorial, TheMapExplainsThePreLevelBoostersBeforeTheirLevels) {
     EXPECT_EQ(help[0]["step"], name);
     // Half a second after the level popup opened.
     const auto popups = Only(events, "popup");
-    ASSERT_FALSE(popups.empty());
-    EXPECT_NEAR(help[0]["t"].get<double>() - popups.back()["t"].get<double>(), 0.5, 0.05);
+    const auto levelPopup = std::find_if(popups.begin(), popups.end(),
+                                         [](const json& e) { return e["name"] == "LevelPopup"; });
+    ASSERT_NE(levelPopup, popups.end());
+    EXPECT_NEAR(help[0]["t"].get<double>() - (*levelPopup)["t"].get<double>(), 0.5, 0.05);
     EXPECT_EQ(ClosedSteps(events), std::vector<std::string>{name});
   }
 }
