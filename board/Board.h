@@ -71,10 +71,6 @@ class Board : public engine::Component {
 
   // Set by the simulator and tests; the game itself observes nothing.
   BoardObserver* observer = nullptr;
-  // Called once when a level ends, won or lost, after its result is stored: the services of the
-  // folders above the board (analytics, prompts) listen here.
-  static inline std::function<void(Board&, bool won)> onLevelEnd;
-
   void Configure(const nlohmann::json& settings) override;
   void Awake() override;
   void Start() override;

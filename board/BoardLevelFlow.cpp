@@ -14,6 +14,8 @@
 #include "config/ConfigGameManager.h"
 #include "data/ClientGameController.h"
 #include "data/GameData.h"
+#include "economy/ads/ConfigAdsManager.h"
+#include "economy/ads/RateRules.h"
 #include "engine/core/AnimationCurve.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonSettings.h"
@@ -123,7 +125,7 @@ void BoardLevelFlow::OpenLosePopup() {
       [owner] {
         if (Board* b = owner.Get()) b->levelFlow.SaveLevelInfo(true);
       },
-      continuesBought);
+      continuesBought, board_.GetString_TargetLeft());
 }
 
 void BoardLevelFlow::ContinueAfterLoss() {
@@ -163,12 +165,15 @@ engine::Sequence BoardLevelFlow::StartTargetPopup() {
   board_.ClosePopup("TargetPopup");
   co_await engine::Seconds(0.5);
   board_.SetState(GAME_STATE::WAITING_USER_SWAP);
-  if (board_.IsShowingTutorial())
+  const bool tutorial = board_.IsShowingTutorial();
+  if (tutorial)
     board_.ShowTutorialStep();
   else
     board_.CheckNoMatch();
   if (const ConfigGameManager* config = engine::Find<ConfigGameManager>(); config && config->beginFiveMoves)
     board_.StartSequence(Plus5MovesPopup(), "Plus5MovesPopup");
+  // A guided level keeps the screen to its guides; the banner comes when they end.
+  if (ConfigAdsManager* ads = ConfigAdsManager::WhenOnline(); ads && !tutorial) ads->ShowBanner(true);
 }
 
 // ---- Praise and the five extra moves ----
@@ -438,7 +443,6 @@ void BoardLevelFlow::SaveLevelInfo(bool bIsLose) {
                     std::to_string(board_.score) + ", stars " + std::to_string(board_.star));
   levelEnded = true;
   if (board_.observer) board_.observer->OnEnd(!bIsLose, board_.score, board_.star, bonusCoins);
-  if (Board::onLevelEnd) Board::onLevelEnd(board_, !bIsLose);
 }
 
 engine::Sequence BoardLevelFlow::ShowWinPopup(float fTime) {
@@ -450,6 +454,8 @@ engine::Sequence BoardLevelFlow::ShowWinPopup(float fTime) {
   if (engine::GameObject* popup = board_.OpenPopup("WinPopup"))
     if (auto* win = popup->GetComponent<UIWinPopup>())
       win->SetResult(board_.LevelName, board_.score, board_.star, m_iCurBestScore, m_iBonusStatus);
+  // The rate question of a chosen level stands over the win popup a second after it opens.
+  if (IsShowRateAtLevel(board_.LevelName)) board_.StartSequence(ShowMenuRate(), "ShowMenuRate");
   PostLevelScoretoServer();
 }
 
@@ -460,10 +466,7 @@ void BoardLevelFlow::PostLevelScoretoServer() {
 }
 
 bool BoardLevelFlow::IsShowRateAtLevel(int level) const {
-  if (engine::Preferences::GetInt("SetNerverRate", 0) == 1) return false;
-  static constexpr int kLevels[] = {20,  50,  100, 150, 200, 250, 300, 350, 400, 450,
-                                    550, 600, 650, 700, 750, 800, 850, 900, 950, 999};
-  return std::find(std::begin(kLevels), std::end(kLevels), level) != std::end(kLevels);
+  return rate::IsShowRateAtLevel(level);
 }
 
 engine::Sequence BoardLevelFlow::ShowMenuRate() {

@@ -6,11 +6,6 @@ namespace engine {
 class GameObject;
 }
 
-// Opens a copy of a popup template on the current scene's popup canvas ("CanvasUIPopup"), named
-// after it with "(Clone)", unless such a copy is open already (then that one is returned). Null
-// when the template or the canvas is missing.
-engine::GameObject* OpenPopupOnce(const std::string& prefabPath);
-
 // The economy's components registered by name, and the start-up steps of its services.
 void RegisterEconomyComponents();
 

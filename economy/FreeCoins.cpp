@@ -7,7 +7,6 @@
 #include "board/LevelLoader.h"
 #include "config/ConfigGameManager.h"
 #include "data/GameData.h"
-#include "economy/EconomyServices.h"
 #include "economy/ads/Analytics.h"
 #include "economy/ads/ConfigAdsManager.h"
 #include "engine/core/JsonSettings.h"
@@ -17,6 +16,7 @@
 #include "engine/render/Graphic.h"
 #include "scenes/MapButtons.h"
 #include "scenes/MapScene.h"
+#include "ui/PopupOpener.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include "audio/AudioManager.h"
 #include "data/ClientGameController.h"
 #include "data/PlayerUserInfor.h"
-#include "economy/EconomyServices.h"
 #include "economy/ads/Analytics.h"
 #include "economy/ads/ConfigAdsManager.h"
 #include "engine/core/JsonSettings.h"
@@ -17,8 +16,10 @@
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/render/Graphic.h"
+#include "online/MoreGameController.h"
 #include "scenes/MapButtons.h"
 #include "ui/Popup.h"
+#include "ui/PopupOpener.h"
 
 namespace {
 void Click() {
@@ -109,8 +110,7 @@ void TheButtonManager::Awake() {
 
 void TheButtonManager::OnClickBtn_MoreGame() {
   Click();
-  // The more-games list belongs to the app-list screens; until they come, its native promotion.
-  AdsGameController::EnableAdsGame(true);
+  if (MoreGameController* panel = GetWorld().FindComponent<MoreGameController>()) panel->EnableMoreGame();
 }
 
 void TheButtonManager::OnClickBtn_PowerGame() {

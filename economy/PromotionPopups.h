@@ -32,7 +32,7 @@ class AdsGameController : public engine::Component {
   engine::ChildPaths paths_;
 };
 
-// The home and map buttons for the more-games list and the promoted-game popup.
+// The home screen's buttons for the more-games list and the promoted-game popup.
 class TheButtonManager : public engine::Component {
  public:
   engine::ObjectHandle moreGameButton, powerGameButton;

@@ -6,6 +6,7 @@
 #include "board/Board.h"
 #include "board/level/PlayingLevel.h"
 #include "config/ConfigGameManager.h"
+#include "economy/ads/ConfigAdsManager.h"
 #include "engine/core/World.h"
 #include "engine/render/Graphic.h"
 #include "scenes/MapButtons.h"
@@ -33,7 +34,13 @@ void UISettingsPopup::OnEnable() {
   if (const PlayingLevel* playing = PlayingLevel::Find()) LevelName = playing->Number();
   if (auto* text = engine::ComponentOf<engine::Text>(levelText))
     text->text = "Level " + std::to_string(LevelName);
-  // The banner is hidden here by the advert service, which comes later.
+  if (ConfigAdsManager* ads = ConfigAdsManager::WhenOnline()) ads->ShowBanner(false);
+}
+
+void UISettingsPopup::OnDisable() {
+  // Back to the board: the banner returns. Leaving the level leaves it to the next scene.
+  if (bIsClickButtonQuitReplay) return;
+  if (ConfigAdsManager* ads = ConfigAdsManager::WhenOnline()) ads->ShowBanner(true);
 }
 
 void UISettingsPopup::ButtonClickAudio() {
@@ -43,6 +50,7 @@ void UISettingsPopup::ButtonClickAudio() {
 void UISettingsPopup::Leave() {
   if (bIsClickButtonQuitReplay) return;  // one exit: a second press starts no second fade
   bIsClickButtonQuitReplay = true;
+  if (ConfigAdsManager* ads = ConfigAdsManager::WhenOnline()) ads->ShowInterstitialAds(ShowAdsMenu::Pause);
   ButtonClickAudio();
   if (auto* transition = engine::ComponentOf<SceneTransition>(toMap)) transition->PerformTransition();
 }

@@ -21,6 +21,7 @@ class UISettingsPopup : public engine::Component {
   void Configure(const nlohmann::json& settings) override;
   void Awake() override;
   void OnEnable() override;
+  void OnDisable() override;
 
  private:
   void Leave();

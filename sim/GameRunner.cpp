@@ -296,20 +296,7 @@ class GameSession {
   bool Autoplay(BotOptions::Policy policy);
   // A tutorial panel's "next" button that a press would reach now: the panel waits for the player
   // to read it, and the board takes no swap until it is pressed.
-  engine::GameObject* TutorialNextButton() {
-    engine::GameObject* found = nullptr;
-    const auto walk = [&found](auto&& self, engine::GameObject* o) -> void {
-      if (found || !o->ActiveInHierarchy()) return;
-      if (const auto* b = o->GetComponent<HelpButton>();
-          b && b->action == "next" && engine::IsPressable(*o)) {
-        found = o;
-        return;
-      }
-      for (engine::GameObject* c : o->Children()) self(self, c);
-    };
-    for (engine::GameObject* root : runtime_.GetWorld().Roots()) walk(walk, root);
-    return found;
-  }
+  engine::GameObject* TutorialNextButton() { return PressableNextButton(runtime_.GetWorld()); }
   // A win or lose popup that has opened and is not on its way out (a continue closes one).
   bool EndPopupOpen() {
     engine::World& w = runtime_.GetWorld();

@@ -324,7 +324,8 @@ def scene():
              "objEffHint": "Prefabs/PlayScene/UI/HintEffect",
              "objPlus5MovesPrefab": "Prefabs/PlayScene/UI/Plus5Moves",
              "objEffBonusPrefab": "Prefabs/PlayScene/UI/BonusEffect",
-             "objTapToSkip": "CanvasUIPopup/TapToSkip", "objCoinBar": "CanvasUIPopup/CoinBar"}
+             "objTapToSkip": "CanvasUIPopup/TapToSkip", "objCoinBar": "CanvasUIPopup/CoinBar",
+             "objMenuRate": "CanvasUIPopup/MenuRate"}
     objects = [
         {"name": "Main Camera", "position": [0, 0.4, -10],
          "components": [{"type": "Camera", "orthographicSize": 8.0, "isMain": True, "backgroundColor": "#3b2a4a"},
@@ -367,7 +368,9 @@ def scene():
                            children=[node("Label", (600, 60), (0, -420), components=[text("TAP TO SKIP", 36)])]),
                       coin_bar_play(),
                       # Ten hints for a video when they run out; it links itself to the board.
-                      {"prefab": "Prefabs/Economy/RequestHint"}]},
+                      {"prefab": "Prefabs/Economy/RequestHint"},
+                      # The rate question after a win of a chosen level; the board shows it.
+                      {"prefab": "Prefabs/Economy/MenuRate", "active": False}]},
     ]
     # The skip panel covers the whole canvas.
     objects[-1]["children"][0]["components"][0].update({"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})

@@ -48,6 +48,12 @@ def coin_bar(name, pos, plus_opens=None, number_coin=True):
     return node(name, (220, 61), pos, components=[image("Sprites/UI/coin_bar")], children=kids)
 
 
+def free_coins_opener():
+    """Where a price the player cannot pay leads: the free-coins popup."""
+    return {"name": "FreeCoinsOpener",
+            "components": [{"type": "PopupOpener", "popupPrefab": "Prefabs/Economy/FreeCoinByVideo"}]}
+
+
 def price_tag(pos, size=34, color=WHITE, outline=BROWN, name="Price"):
     """A coin and a number beside it, centred together at `pos`."""
     return node(name, (200, 50), pos, children=[
@@ -120,9 +126,9 @@ def lose_popup():
         keep, skip, replay1, replay2, video, video_text,
         node("ExitHint", (400, 30), (0, -290), components=[text("Give up and go back to the map", 22, SOFT,
                                                                    outline="")]),
-        close_button((255, 315), extra=[TO_MAP])])
+        close_button((255, 315), extra=[TO_MAP]), free_coins_opener()])
     popup["components"].append({
-        "type": "UILosePopup", "toMap": "Close", "exitButton": "Close", "keepButton": "KeepButton",
+        "type": "UILosePopup", "videoFreeCoinPopup": "FreeCoinsOpener", "toMap": "Close", "exitButton": "Close", "keepButton": "KeepButton",
         "skipButton": "SkipButton", "keepCost": "KeepButton/Price/Cost", "skipCost": "SkipButton/Price/Cost",
         "coinText": "CoinBar/Amount", "replayButton": "ReplayPos1/ReplayButton",
         "replayButton2": "ReplayPos2/ReplayButton", "btnReplayPos1": "ReplayPos1", "btnReplayPos2": "ReplayPos2",
@@ -170,9 +176,9 @@ def booster_popup(name, booster, title, about, icon):
             node("Coin", (38, 38), (62, 0), components=[image("Sprites/UI/coin")]),
             node("Amount", (120, 36), (142, 0), components=[text("0", 28, BROWN, outline="", align="left"),
                                                             {"type": "NumberCoin"}])]),
-        close_button((255, 235))])
+        close_button((255, 235)), free_coins_opener()])
     popup["components"].append({
-        "type": "UIBoosterPopup", "booster": booster, "cost1": "Pack1/Price/Cost", "cost2": "Pack2/Price/Cost",
+        "type": "UIBoosterPopup", "videoFreeCoinPopup": "FreeCoinsOpener", "booster": booster, "cost1": "Pack1/Price/Cost", "cost2": "Pack2/Price/Cost",
         "amount1": "Pack1/Amount", "amount2": "Pack2/Amount", "buyButton1": "Pack1", "buyButton2": "Pack2",
         "scriptNumberCoin": "Balance/Amount", "closeButton": "Close"})
     return popup

@@ -173,10 +173,12 @@ def home_scene():
              components=[image("Sprites/Home/title"), {"type": "Button"}]),
         button("StartButton", (360, 130), (0, -180), "Sprites/Home/button_start", "PLAY", 60),
         button("MoreGames", (300, 110), (0, -360), "Sprites/UI/button_blue", "MORE GAMES", 34),
+        button("PowerGame", (260, 90), (0, -490), "Sprites/UI/button_orange", "HOT GAME", 30),
     ] + list(update_widgets()) + [more_games_panel()], extra=[
               {"type": "HomeSceneScript", "objMoreBtn": "MoreGames", "startButton": "StartButton",
                "hiddenArea": "Title", "outsideArea": "Outside"},
-              {"type": "MoreGameController", "openButton": "MoreGames", "closeButton": "MoreGamePanel/Frame/CloseButton",
+              {"type": "TheButtonManager", "moreGameButton": "MoreGames", "powerGameButton": "PowerGame"},
+              {"type": "MoreGameController", "closeButton": "MoreGamePanel/Frame/CloseButton",
                "content": "MoreGamePanel/Frame/ScrollView/Content", "versionText": "MoreGamePanel/Frame/Version",
                "prefMGItem": "Prefabs/Online/MGItem", "arrObjComponent": ["MoreGamePanel"]},
               {"type": "UpdateGameController", "updateButton": "UpdateButton", "updateCount": "UpdateButton/Count",

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonSettings.h"
 #include "engine/core/World.h"
+#include "engine/render/ScreenRect.h"
 #include "ui/HelpPopup.h"
 
 void HelpButton::Configure(const nlohmann::json& s) {
@@ -30,4 +31,18 @@ void HelpButton::OnPointerUp() {
 void HelpButton::OnPointerClick() {
   if (AudioManager* audio = engine::Find<AudioManager>()) audio->ButtonClickAudio();
   if (HelpPopup* p = Panel()) (p->*(Skip() ? &HelpPopup::SkipClicked : &HelpPopup::NextClicked))();
+}
+
+engine::GameObject* PressableNextButton(engine::World& world) {
+  engine::GameObject* found = nullptr;
+  const auto walk = [&found](auto&& self, engine::GameObject* o) -> void {
+    if (found || !o->ActiveInHierarchy()) return;
+    if (const auto* b = o->GetComponent<HelpButton>(); b && b->action == "next" && engine::IsPressable(*o)) {
+      found = o;
+      return;
+    }
+    for (engine::GameObject* c : o->Children()) self(self, c);
+  };
+  for (engine::GameObject* root : world.Roots()) walk(walk, root);
+  return found;
 }

@@ -19,13 +19,3 @@ void SetAutoPopupAfter(int level) {
     engine::Preferences::SetInt("LAST-CLICK-LEVEL", next);
   }
 }
-
-int RaiseOpenGameCount() {
-  int count = engine::Preferences::GetInt("OPEN_GAME_COUNT", 0);
-  ConfigGameManager* config = engine::Find<ConfigGameManager>();
-  if (config && !config->bIsCheckOpenGameCount) {
-    config->bIsCheckOpenGameCount = true;
-    engine::Preferences::SetInt("OPEN_GAME_COUNT", ++count);
-  }
-  return count;
-}

@@ -6,6 +6,3 @@
 // except across a world's end, where the next world's own map starts; "LAST-CLICK-LEVEL" follows
 // it so the map shows it.
 void SetAutoPopupAfter(int level);
-
-// The run's count of games opened ("OPEN_GAME_COUNT"), raised once per run by the first level end.
-int RaiseOpenGameCount();

@@ -9,6 +9,7 @@
 #include "board/level/PlayingLevel.h"
 #include "config/ConfigGameManager.h"
 #include "data/GameData.h"
+#include "economy/ads/ConfigAdsManager.h"
 #include "engine/core/GameEvents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonSettings.h"
@@ -539,6 +540,9 @@ void NewHelpController::SelfDisactive() {
     masksOff_ = false;
     if (running) board->HelpFinished();
   }
+  // The guides kept the banner away; play without them shows it.
+  if (ConfigAdsManager* ads = ConfigAdsManager::WhenOnline(); ads && running && !bIsOnMap)
+    ads->ShowBanner(true);
   Object().SetActive(false);
 }
 

@@ -23,3 +23,12 @@ class PopupOpener : public engine::Component {
  protected:
   engine::GameObject* FindCanvas();
 };
+
+// Opens a copy of a popup template on the current scene's popup canvas ("CanvasUIPopup"), named
+// after it with "(Clone)", unless such a copy is open already (then that one is returned). Null
+// when the template or the canvas is missing.
+engine::GameObject* OpenPopupOnce(const std::string& prefabPath);
+
+// A price the player cannot pay: the free-coins popup of `opener` opens (once), or, where the
+// scene has none, the unpaid price shakes.
+void OfferFreeCoins(engine::ObjectHandle opener, engine::ObjectHandle unpaidPrice);

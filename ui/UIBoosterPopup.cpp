@@ -6,6 +6,7 @@
 #include "board/level/PlayingLevel.h"
 #include "config/ConfigGameManager.h"
 #include "data/GameData.h"
+#include "economy/ads/Analytics.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonSettings.h"
 #include "engine/core/Log.h"
@@ -157,11 +158,10 @@ void UIBoosterPopup::BuyButtonClick(int package) {
   if (AudioManager* audio = engine::Find<AudioManager>()) audio->CoinPayAudio();
   // Set, not added: the popup is only offered while the stock is empty.
   SetBoosterStock(booster, amount);
-  // The analytics service comes later; until then the design event goes to the log.
   const PlayingLevel* playing = PlayingLevel::Find();
-  engine::Log::Info(std::string("BUY_ITEM:") + AnalyticsKind(booster) + ":CUR_LEVEL_" +
-                    std::to_string(playing ? playing->Number() : 0) + ":CUR_COIN_" + std::to_string(coins) +
-                    ":AMOUNT_" + std::to_string(amount) + "_SUB_" + std::to_string(price) + "_COIN");
+  if (Analytics* analytics = engine::Find<Analytics>())
+    analytics->Design(analytics_text::BuyItem(AnalyticsKind(booster), playing ? playing->Number() : 0, coins,
+                                              amount, price));
   auto listeners = onBuy_;
   for (auto& l : listeners) l(amount);
   if (IsPreLevel(booster)) {
@@ -174,15 +174,8 @@ void UIBoosterPopup::BuyButtonClick(int package) {
 }
 
 void UIBoosterPopup::NotEnoughCoins(int package) {
-  if (auto* opener = engine::ComponentOf<PopupOpener>(videoFreeCoinPopup);
-      opener && !opener->popupPrefab.empty()) {
-    opener->OpenPopup();
-    return;
-  }
-  // No free-coins offer in this build: the price the player cannot pay shakes instead.
   engine::Log::Info("booster purchase: not enough coins for pack " + std::to_string(package));
-  if (engine::GameObject* cost = (package == 1 ? cost1 : cost2).Get())
-    GetWorld().Tweens().PunchScale(cost, {0.35f, 0.35f, 0}, {.name = "NotEnough", .time = 0.4f});
+  OfferFreeCoins(videoFreeCoinPopup, package == 1 ? cost1 : cost2);
 }
 
 engine::Sequence UIBoosterPopup::ClearClicking() {

@@ -6,6 +6,8 @@
 #include "board/level/PlayingLevel.h"
 #include "config/ConfigGameManager.h"
 #include "data/GameData.h"
+#include "economy/ads/Analytics.h"
+#include "economy/ads/ConfigAdsManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Tween.h"
@@ -15,6 +17,7 @@
 #include "scenes/flow/SceneTransition.h"
 #include "ui/AnimatedButton.h"
 #include "ui/LevelEndRules.h"
+#include "ui/Popup.h"
 #include "ui/PopupOpener.h"
 
 namespace {
@@ -27,6 +30,9 @@ void SetText(engine::ObjectHandle h, const std::string& value) {
 }
 void Show(engine::ObjectHandle h, bool shown) {
   if (engine::GameObject* o = h.Get()) o->SetActive(shown);
+}
+void Design(const std::string& event) {
+  if (Analytics* a = engine::Find<Analytics>()) a->Design(event);
 }
 
 }  // namespace
@@ -58,11 +64,9 @@ void UILosePopup::Awake() {
   bind("replayButton2", replayButton2);
   bind("exitButton", exitButton);
   const std::pair<engine::ObjectHandle, void (UILosePopup::*)()> buttons[] = {
-      {keepButton, &UILosePopup::KeepButtonClick},
-      {skipButton, &UILosePopup::SkipButtonClick},
-      {replayButton, &UILosePopup::ReplayButtonClick},
-      {replayButton2, &UILosePopup::ReplayButtonClick},
-      {exitButton, &UILosePopup::ExitButtonClick}};
+      {keepButton, &UILosePopup::KeepButtonClick},      {objBtnVideoReward, &UILosePopup::ShowRewardAds},
+      {skipButton, &UILosePopup::SkipButtonClick},      {replayButton, &UILosePopup::ReplayButtonClick},
+      {replayButton2, &UILosePopup::ReplayButtonClick}, {exitButton, &UILosePopup::ExitButtonClick}};
   for (const auto& [button, click] : buttons)
     if (auto* b = engine::ComponentOf<AnimatedButton>(button)) {
       const auto action = click;
@@ -71,10 +75,11 @@ void UILosePopup::Awake() {
 }
 
 void UILosePopup::SetBoardActions(std::function<void()> onContinue, std::function<void()> onSkip,
-                                  int continuesBought) {
+                                  int continuesBought, std::string targetsLeft) {
   onContinue_ = std::move(onContinue);
   onSkip_ = std::move(onSkip);
   continuesBought_ = continuesBought;
+  targetsLeft_ = std::move(targetsLeft);
   ShowPrices();
 }
 
@@ -83,9 +88,11 @@ void UILosePopup::Start() {
   UpdateCoinText();
   ShowPrices();
   if (ConfigGameManager* config = engine::Find<ConfigGameManager>()) ++config->m_iNumLevelPlayed;
-  const int opens = RaiseOpenGameCount();
-  // The analytics and advert services come later; the loss goes to the log meanwhile.
-  engine::Log::Info("LOSE_LEVEL_" + std::to_string(LevelName) + " OPEN_GAME_COUNT_" + std::to_string(opens));
+  if (ConfigAdsManager* ads = engine::Find<ConfigAdsManager>()) ads->AnalyticLogEvent_LOSE(LevelName);
+  const int opens = analytics_text::CountOpenGame();
+  if (Analytics* a = engine::Find<Analytics>())
+    a->Progression("fail", "LOSE_LEVEL_" + std::to_string(LevelName), targetsLeft_,
+                   "OPEN_GAME_COUNT_" + std::to_string(opens));
 }
 
 void UILosePopup::OnEnable() {
@@ -96,11 +103,52 @@ void UILosePopup::OnEnable() {
   Show(btnReplayPos2, video);
   Show(objTextVideoReward, video);
   Show(objBtnVideoReward, video);
+  if (ConfigAdsManager* ads = ConfigAdsManager::WhenOnline()) ads->ShowBanner(true);
   UpdateCoinText();
 }
 
 bool UILosePopup::CheckVideoRewardAvailable() const {
-  return false;
+  const ConfigAdsManager* ads = engine::Find<ConfigAdsManager>();
+  return ads && (ads->CheckMain_RewardAvailable() || ads->CheckAlt_RewardAvailable());
+}
+
+void UILosePopup::ShowRewardAds() {
+  ConfigAdsManager* ads = engine::Find<ConfigAdsManager>();
+  if (leaving_ || !ads) return;
+  ButtonClickAudio();
+  // The outcome can come after the popup has gone (the board continued another way).
+  const engine::Ref<UILosePopup> self(this);
+  auto ok = [self] {
+    if (UILosePopup* popup = self.Get()) popup->ActionRevive_AfterClickAdsOK();
+  };
+  auto skip = [self] {
+    if (UILosePopup* popup = self.Get()) popup->ActionRevive_AfterClickAdsSkip();
+  };
+  if (ads->CheckMain_RewardAvailable()) {
+    engine::Log::Info("lose popup: continue by the main network's video");
+    ads->ShowRewardVideoAds(ok, skip);
+  } else {
+    engine::Log::Info("lose popup: continue by the second network's video");
+    ads->ShowAltVideoAds(ok, skip);
+  }
+}
+
+void UILosePopup::ActionRevive_AfterClickAdsOK() {
+  engine::Log::Info("lose popup: video watched, five more moves");
+  if (leaving_) return;
+  leaving_ = true;
+  if (onContinue_) {
+    Design(analytics_text::ReviveByVideo(LevelName, GameData::GetPlayerCoin()));
+    auto action = onContinue_;
+    action();
+  } else if (auto* popup = Object().GetComponent<Popup>()) {
+    popup->Close();
+  }
+}
+
+void UILosePopup::ActionRevive_AfterClickAdsSkip() {
+  // Skipped or failed: the popup stays, every way on still open.
+  engine::Log::Info("lose popup: video skipped, no continue");
 }
 
 void UILosePopup::ShowPrices() {
@@ -113,33 +161,18 @@ void UILosePopup::UpdateCoinText() {
   SetText(coinText, std::to_string(GameData::GetPlayerCoin()));
 }
 
-void UILosePopup::NotEnoughCoins(engine::ObjectHandle price) {
-  if (auto* opener = engine::ComponentOf<PopupOpener>(videoFreeCoinPopup);
-      opener && !opener->popupPrefab.empty()) {
-    opener->OpenPopup();
-    return;
-  }
-  // No free-coins offer in this build: the price the player cannot pay shakes instead.
-  if (engine::GameObject* o = price.Get())
-    GetWorld().Tweens().PunchScale(o, {0.35f, 0.35f, 0}, {.name = "NotEnough", .time = 0.4f});
-}
-
 void UILosePopup::KeepButtonClick() {
   if (leaving_ || !onContinue_) return;
   ButtonClickAudio();
   const int price = KeepPlayingCost(continuesBought_);
   const int coins = GameData::GetPlayerCoin();
   if (coins < price) {
-    NotEnoughCoins(keepCost);
+    OfferFreeCoins(videoFreeCoinPopup, keepCost);
     return;
   }
   leaving_ = true;
   if (AudioManager* audio = engine::Find<AudioManager>()) audio->CoinPayAudio();
-  const std::string key = "REVIVE_LEVEL_" + std::to_string(LevelName);
-  const int n = engine::Preferences::GetInt(key, 1);
-  engine::Log::Info("REVIVE_BY25COIN:Level_" + std::to_string(LevelName) + ":CurCoin_" +
-                    std::to_string(coins) + ":CountTime_" + std::to_string(n));
-  engine::Preferences::SetInt(key, n + 1);
+  Design(analytics_text::ReviveByCoins(LevelName, coins));
   GameData::SavePlayerCoin(coins - price);
   auto action = onContinue_;
   action();
@@ -152,13 +185,12 @@ void UILosePopup::SkipButtonClick() {
   const int price = config ? config->skipLevelCost : 0;
   const int coins = GameData::GetPlayerCoin();
   if (coins < price) {
-    NotEnoughCoins(skipCost);
+    OfferFreeCoins(videoFreeCoinPopup, skipCost);
     return;
   }
   leaving_ = true;
   if (AudioManager* audio = engine::Find<AudioManager>()) audio->CoinPayAudio();
-  engine::Log::Info("REVIVE_BYSKIP1000:Level_" + std::to_string(LevelName) + ":CurCoin_" +
-                    std::to_string(coins));
+  Design(analytics_text::SkipLevel(LevelName, coins));
   GameData::SavePlayerCoin(coins - price);
   if (onSkip_) onSkip_();
   SetAutoPopupAfter(LevelName);
@@ -176,7 +208,7 @@ void UILosePopup::ReplayButtonClick() {
 void UILosePopup::ExitButtonClick() {
   if (leaving_) return;
   leaving_ = true;
-  // The interstitial advert of a loss comes with the advert service.
+  if (ConfigAdsManager* ads = ConfigAdsManager::WhenOnline()) ads->ShowInterstitialAds(ShowAdsMenu::Lose);
   ButtonClickAudio();
   GoToMap();
 }

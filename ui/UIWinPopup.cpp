@@ -6,6 +6,9 @@
 #include "audio/AudioManager.h"
 #include "config/ConfigGameManager.h"
 #include "data/GameData.h"
+#include "economy/ads/Analytics.h"
+#include "economy/ads/ConfigAdsManager.h"
+#include "economy/ads/RateRules.h"
 #include "engine/core/AnimationCurve.h"
 #include "engine/core/GameEvents.h"
 #include "engine/core/GameObject.h"
@@ -84,7 +87,9 @@ void UIWinPopup::Awake() {
 }
 
 void UIWinPopup::MapAutoPopup() {
-  // The interstitial advert of a win comes with the advert service.
+  // A level that asks for a rating has shown the player enough already.
+  if (ConfigAdsManager* ads = ConfigAdsManager::WhenOnline(); ads && !rate::IsShowRateAtLevel(level_))
+    ads->ShowInterstitialAds(ShowAdsMenu::Win);
   if (AudioManager* audio = engine::Find<AudioManager>()) audio->ButtonClickAudio();
   SetAutoPopupAfter(level_);
 }
@@ -142,10 +147,15 @@ void UIWinPopup::Start() {
         SetText(popup->coinText, std::to_string(fields.value("value", 0)));
       });
   if (config) ++config->m_iNumLevelPlayed;
-  const int opens = RaiseOpenGameCount();
-  // The analytics and advert services come later; the win goes to the log meanwhile.
-  engine::Log::Info("WIN_LEVEL_" + std::to_string(level_) + " OPEN_GAME_COUNT_" + std::to_string(opens) +
-                    " score " + std::to_string(m_iCurScore));
+  if (ConfigAdsManager* ads = engine::Find<ConfigAdsManager>()) ads->AnalyticLogEvent_WIN(level_);
+  const int opens = analytics_text::CountOpenGame();
+  if (Analytics* a = engine::Find<Analytics>())
+    a->Progression("complete", "WIN_LEVEL_" + std::to_string(level_),
+                   "OPEN_GAME_COUNT_" + std::to_string(opens), {}, &m_iCurScore);
+}
+
+void UIWinPopup::OnEnable() {
+  if (ConfigAdsManager* ads = ConfigAdsManager::WhenOnline()) ads->ShowBanner(true);
 }
 
 void UIWinPopup::OnDestroy() {

@@ -40,6 +40,7 @@ class UIWinPopup : public engine::Component {
   void Configure(const nlohmann::json& settings) override;
   void Awake() override;
   void Start() override;
+  void OnEnable() override;
   void Update() override;
   void OnDestroy() override;
 

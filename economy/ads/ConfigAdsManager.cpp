@@ -219,6 +219,11 @@ void ConfigAdsManager::RequestBanner() {
   main_->Load(AdFormat::Banner);
 }
 
+ConfigAdsManager* ConfigAdsManager::WhenOnline() {
+  ConfigAdsManager* ads = engine::Find<ConfigAdsManager>();
+  return ads && engine::DeviceInfo::HasNetwork() ? ads : nullptr;
+}
+
 void ConfigAdsManager::ShowBanner(bool bShow) {
   if (!m_bIsUseBannerAds || !main_) return;
   m_bIsShowBannerOnLoad = bShow;

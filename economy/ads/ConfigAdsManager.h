@@ -65,6 +65,10 @@ class ConfigAdsManager : public engine::Singleton<ConfigAdsManager> {
   float advertTimeoutSeconds = 45;
   HouseAdNetwork::Settings house;
 
+  // The controller where adverts may be asked for now: it exists and the device has a network.
+  // Every banner caller and every full-screen caller but the free-coins popup asks through this.
+  static ConfigAdsManager* WhenOnline();
+
   void ShowBanner(bool bShow);
   void ShowInterstitialAds(ShowAdsMenu place);
   void ShowRewardVideoAds(Action ok, Action skip);

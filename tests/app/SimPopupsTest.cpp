@@ -130,7 +130,8 @@ TEST(SimPopups, ContinuesCostMoreEachTimeAndTheExitLeadsToTheMap) {
                R"j(, {"button": "LosePopup(Clone)/KeepButton"}, )j" + lose +
                R"j(, {"button": "LosePopup(Clone)/KeepButton"}, )j" + lose +
                R"j(, {"button": "LosePopup(Clone)/KeepButton"}, {"wait": 1},
-      {"read": "LosePopup(Clone)"}, {"button": "LosePopup(Clone)/Close"}, {"until": "2.MapScene_World1"})j",
+      {"read": "LosePopup(Clone)"}, {"read": "FreeCoinByVideo(Clone)"}, {"button": "FreeCoinByVideo(Clone)/Close"},
+      {"wait": 0.6}, {"button": "LosePopup(Clone)/Close"}, {"until": "2.MapScene_World1"})j",
            1, R"j({"levelActive": 37, "coins": 75})j");
   ASSERT_EQ(r.sim.status, 0) << r.sim.err;
   std::vector<std::string> ends, prices, shownCoins;
@@ -158,20 +159,22 @@ TEST(SimPopups, ContinuesCostMoreEachTimeAndTheExitLeadsToTheMap) {
   }
   EXPECT_EQ(continued, 2);
   EXPECT_TRUE(r.Read("LosePopup(Clone)")["shown"]) << "too few coins: the popup stays";
+  EXPECT_TRUE(r.Read("FreeCoinByVideo(Clone)")["shown"]) << "and the free coins are offered";
   EXPECT_EQ(r.Final()["scene"], "2.MapScene_World1");
   EXPECT_EQ(r.Final()["coins"], 0);
   EXPECT_EQ(r.Final()["totalStars"], 0);
 }
 
 // The pre-level boosters on level 12: an empty stock opens the purchase popup; too few coins for
-// the large pack buys nothing (no free-coins offer in this build); the small pack bought with the
-// exact price is chosen at once in the level popup and taken when the level starts.
+// the large pack buys nothing and offers free coins instead; the small pack bought with the exact
+// price is chosen at once in the level popup and taken when the level starts.
 TEST(SimPopups, ABoosterBoughtFromTheLevelPopupIsChosenAtOnce) {
   testsupport::TempDir dir;
   const GameRun r =
       Play(dir, R"j({"level": 12}, {"button": "LevelPopup(Clone)/Boosters/Booster1"}, {"wait": 0.6},
       {"button": "BeginBooster1Popup(Clone)/Pack2"}, {"wait": 1.2},
       {"read": "BeginBooster1Popup(Clone)"}, {"read": "LevelPopup(Clone)/Boosters/Booster1/Tick"},
+      {"read": "FreeCoinByVideo(Clone)"}, {"button": "FreeCoinByVideo(Clone)/Close"}, {"wait": 0.6},
       {"button": "BeginBooster1Popup(Clone)/Pack1"}, {"wait": 1},
       {"read": "LevelPopup(Clone)/Boosters/Booster1/Tick"}, {"read": "LevelPopup(Clone)/Boosters/Booster1/Badge/Number"},
       {"read": "MapScene/HUD/CoinBar/Amount"}, {"read": "LevelPopup(Clone)/Boosters/Booster2/Locked/Text"},
@@ -183,13 +186,14 @@ TEST(SimPopups, ABoosterBoughtFromTheLevelPopupIsChosenAtOnce) {
   ASSERT_GE(popups.size(), 2u);
   EXPECT_EQ(popups[1], "BeginBooster1Popup");
   const auto reads = r.Of("read");
-  ASSERT_GE(reads.size(), 6u);
+  ASSERT_GE(reads.size(), 7u);
   EXPECT_TRUE(reads[0]["shown"]) << "too few coins for the large pack: the popup stays";
   EXPECT_FALSE(reads[1]["shown"]) << "and nothing is chosen";
-  EXPECT_TRUE(reads[2]["shown"]) << "bought: chosen at once";
-  EXPECT_EQ(reads[3]["text"], "3");
-  EXPECT_EQ(reads[4]["text"], "0") << "the map's coin label follows the balance";
-  EXPECT_EQ(reads[5]["text"], "Require\nLevel 20");
+  EXPECT_TRUE(reads[2]["shown"]) << "the free coins are offered";
+  EXPECT_TRUE(reads[3]["shown"]) << "bought: chosen at once";
+  EXPECT_EQ(reads[4]["text"], "3");
+  EXPECT_EQ(reads[5]["text"], "0") << "the map's coin label follows the balance";
+  EXPECT_EQ(reads[6]["text"], "Require\nLevel 20");
   EXPECT_EQ(r.Coins(), (std::vector<int>{60, 0}));
   EXPECT_EQ(r.Final()["boosters"]["BEGIN_FIVE_MOVES"], 2) << "the level took the one chosen";
 }

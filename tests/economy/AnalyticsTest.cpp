@@ -72,18 +72,7 @@ TEST_F(AnalyticsRun, AFirstRunWritesTheCatalogueTextsInOrder) {
         120));
     if (BoardLevelEnded(*board)) break;
     // A guide's panel waits for its button, as a player reads it and presses it.
-    engine::GameObject* next = nullptr;
-    const auto walk = [&next](auto&& self, engine::GameObject* o) -> void {
-      if (next || !o->ActiveInHierarchy()) return;
-      if (const auto* b = o->GetComponent<HelpButton>();
-          b && b->action == "next" && engine::IsPressable(*o)) {
-        next = o;
-        return;
-      }
-      for (engine::GameObject* c : o->Children()) self(self, c);
-    };
-    for (engine::GameObject* root : w.Roots()) walk(walk, root);
-    if (next) {
+    if (engine::GameObject* next = PressableNextButton(w)) {
       TapObject(next);
       rt.RunFor(0.5);
       continue;
@@ -102,6 +91,9 @@ TEST_F(AnalyticsRun, AFirstRunWritesTheCatalogueTextsInOrder) {
     ended = BoardLevelEnded(*board);
   }
   ASSERT_TRUE(rt.RunUntil([&] { return BoardLevelEnded(*board); }, 120));
+  // The result goes out as its popup opens.
+  ASSERT_TRUE(rt.RunUntil(
+      [&] { return Count("popup", "name", "WinPopup") + Count("popup", "name", "LosePopup") > 0; }, 60));
   rt.RunFor(1);
   const bool won = board->target1Left <= 0 && board->target2Left <= 0 && board->target3Left <= 0 &&
                    board->target4Left <= 0;
@@ -120,33 +112,27 @@ TEST_F(AnalyticsRun, AFirstRunWritesTheCatalogueTextsInOrder) {
        {"property", "Player_Current_Screen"},
        {"value", "AND_2.MapScene_World1"}},
   };
-  if (won) {
-    expected.push_back({{"service", "events"},
-                        {"name", "progression"},
-                        {"status", "complete"},
-                        {"progression01", "WIN_LEVEL_1"},
-                        {"progression02", "OPEN_GAME_COUNT_1"},
-                        {"score", board->score}});
-    expected.push_back(
-        {{"service", "app"},
-         {"name", "event"},
-         {"event", "AND_LevelComplete_WIN"},
-         {"parameters",
-          {{"Version", "1.1.01-1"}, {"Complete_Level", "Win_level_1"}, {"Devices_Model", model}}}});
-  } else {
-    expected.push_back({{"service", "events"},
-                        {"name", "progression"},
-                        {"status", "fail"},
-                        {"progression01", "LOSE_LEVEL_1"},
-                        {"progression02", board->GetString_TargetLeft()},
-                        {"progression03", "OPEN_GAME_COUNT_1"}});
-    expected.push_back(
-        {{"service", "app"},
-         {"name", "event"},
-         {"event", "AND_LevelComplete_LOSE"},
-         {"parameters",
-          {{"Version", "1.1.01-1"}, {"Complete_Level", "Lose_level_1"}, {"Devices_Model", model}}}});
-  }
+  // The popup's order: the advert controller's event, then the progression.
+  const json progression = won ? json{{"service", "events"},
+                                      {"name", "progression"},
+                                      {"status", "complete"},
+                                      {"progression01", "WIN_LEVEL_1"},
+                                      {"progression02", "OPEN_GAME_COUNT_1"},
+                                      {"score", board->score}}
+                               : json{{"service", "events"},
+                                      {"name", "progression"},
+                                      {"status", "fail"},
+                                      {"progression01", "LOSE_LEVEL_1"},
+                                      {"progression02", board->GetString_TargetLeft()},
+                                      {"progression03", "OPEN_GAME_COUNT_1"}};
+  expected.push_back({{"service", "app"},
+                      {"name", "event"},
+                      {"event", won ? "AND_LevelComplete_WIN" : "AND_LevelComplete_LOSE"},
+                      {"parameters",
+                       {{"Version", "1.1.01-1"},
+                        {"Complete_Level", won ? "Win_level_1" : "Lose_level_1"},
+                        {"Devices_Model", model}}}});
+  expected.push_back(progression);
   std::vector<json> lines = ReadLines(dir / "analytics.jsonl");
   const std::regex iso(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)");
   for (json& line : lines) {

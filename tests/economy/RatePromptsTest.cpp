@@ -3,10 +3,14 @@
 #include <fstream>
 #include <thread>
 
+#include "board/Board.h"
 #include "board/LevelLoader.h"
 #include "config/ConfigGameManager.h"
 #include "economy/RatePrompts.h"
 #include "engine/platform/UrlOpener.h"
+#include "setup/PlaySetup.h"
+#include "sim/BoardActions.h"
+#include "sim/LegalSwaps.h"
 #include "tests/economy/EconomyFixture.h"
 
 namespace {
@@ -121,6 +125,46 @@ TEST(RateRules, EachRateButtonNamesItsPlace) {
                {"ask_play", "CLICK_RATE:ASK_MENU_PLAYSCENE:LEVEL_7"},
                {"elsewhere", ""}};
   for (const Case& c : cases) EXPECT_EQ(RateButton::EventFor(c.place, 7), c.event);
+}
+
+// A win of level 20, one of the levels that ask for a rating: the rate menu stands over the win
+// popup a second after it opens, "later" puts it away, and the win's button asks for no full-screen
+// advert on top of the question.
+TEST_F(EconomyWorld, WinningARateLevelAsksForARatingInsteadOfAnAdvert) {
+  auto level =
+      nlohmann::json::parse(std::ifstream(std::filesystem::path(TELLIMOOR_TEST_RESOURCES) / "Levels/1.json"));
+  level["properties"]["target_1"] = "2,3,1";  // three cookies of one colour: won in a move or two
+  const std::filesystem::path file = dir / "easy.json";
+  std::ofstream(file) << level.dump();
+  PlaySetup setup;
+  setup.levelFile = file;
+  setup.number = 20;
+  std::string error;
+  Board* board = OpenPlayScene(w, setup, error);
+  ASSERT_NE(board, nullptr) << error;
+  for (int move = 0; move < 30 && !BoardLevelEnded(*board); ++move) {
+    ASSERT_TRUE(rt.RunUntil([&] { return BoardLevelEnded(*board) || BoardReady(*board); }, 60));
+    if (BoardLevelEnded(*board)) break;
+    const auto swaps = LegalSwaps(*board);
+    ASSERT_FALSE(swaps.empty());
+    ASSERT_TRUE(ApplyBoardAction(rt, *board, swaps.front()));
+  }
+  ASSERT_TRUE(rt.RunUntil([&] { return Count("popup", "name", "WinPopup") > 0; }, 120));
+  const std::string menu = "CanvasUIPopup/MenuRate";
+  rt.RunFor(0.5);
+  EXPECT_FALSE(Shown(menu)) << "not before its second";
+  rt.RunFor(1);
+  ASSERT_TRUE(Shown(menu));
+  Tap(menu + "/No");
+  EXPECT_FALSE(Shown(menu));
+  rt.RunFor(2);
+  Tap("CanvasUIPopup/WinPopup(Clone)/NextButton");
+  rt.RunFor(1);
+  int fullScreen = 0;
+  for (const Event& e : events)
+    fullScreen += e.type == "ad" && e.fields.value("kind", "") == "interstitial" &&
+                  e.fields.value("event", "") == "show";
+  EXPECT_EQ(fullScreen, 0) << "no full-screen advert over a rating level's win";
 }
 
 }  // namespace
