@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdlib>
+#include <fstream>
 #include <optional>
+#include <thread>
 // The game opened on the world map headless, with the real start-up services (the advert
 // controller with the house networks, analytics) and the player's files in a folder of the
 // test's own; taps go through the pointer input.
@@ -20,6 +22,7 @@
 #include "engine/platform/DeviceClock.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/render/Graphic.h"
 #include "engine/render/RectTransform.h"
 #include "engine/render/ScreenRect.h"
@@ -107,5 +110,30 @@ struct EconomyWorld : SceneFlow {
   bool Shown(const std::string& path) {
     engine::GameObject* o = w.Find(path);
     return o && o->ActiveInHierarchy();
+  }
+};
+
+// The desktop's URL opener replaced by a script that records the addresses it is given.
+struct UrlCapture : EconomyWorld {
+  std::filesystem::path opened;
+  void SetUp() override {
+    EconomyWorld::SetUp();
+    opened = dir / "opened.txt";
+    const auto script = dir.Write("opener.sh", "#!/bin/sh\necho \"$1\" >> \"" + opened.string() + "\"\n");
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    engine::UrlOpener::SetCommand({script.string()});
+  }
+  void TearDown() override {
+    engine::UrlOpener::SetCommand({});
+    EconomyWorld::TearDown();
+  }
+  std::string Opened() {
+    for (int k = 0; k < 100 && !std::filesystem::exists(opened); ++k)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::ifstream in(opened);
+    std::string line;
+    std::getline(in, line);
+    return line;
   }
 };

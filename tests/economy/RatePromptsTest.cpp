@@ -52,30 +52,7 @@ TEST(RateRules, TheFeedbackMailCarriesTheDeviceDetails) {
   EXPECT_EQ(url.find('+'), std::string::npos) << "a plus of the text stays a plus, escaped";
 }
 
-struct RatePanel : EconomyWorld {
-  // The opener records the addresses it is given, as the desktop's opener would open them.
-  std::filesystem::path opened;
-  void SetUp() override {
-    EconomyWorld::SetUp();
-    opened = dir / "opened.txt";
-    const auto script = dir.Write("opener.sh", "#!/bin/sh\necho \"$1\" >> \"" + opened.string() + "\"\n");
-    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-    engine::UrlOpener::SetCommand({script.string()});
-  }
-  void TearDown() override {
-    engine::UrlOpener::SetCommand({});
-    EconomyWorld::TearDown();
-  }
-  std::string Opened() {
-    for (int k = 0; k < 100 && !std::filesystem::exists(opened); ++k)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::ifstream in(opened);
-    std::string line;
-    std::getline(in, line);
-    return line;
-  }
-};
+struct RatePanel : UrlCapture {};
 
 TEST_F(RatePanel, ModeOneShowsThePanelOnceARunModeZeroOnEveryVisit) {
   Open();
