@@ -287,4 +287,39 @@ TEST_F(ResultWindow, LosingOffersAContinueAndTheShopSellsThroughTheTestStore) {
   EXPECT_EQ(ReadDigits("CanvasUIPopup/LosePopup(Clone)/KeepButton/Price/Cost", "50"), "50");
 }
 
+// A device with a network: the lose popup offers five moves for a video beside the replay
+// button, and the clip watched to its end continues the level with no coins taken.
+TEST_F(ResultWindow, AWatchedVideoContinuesALostLevel) {
+  nlohmann::json level =
+      nlohmann::json::parse(std::ifstream(fs::path(TELLIMOOR_TEST_RESOURCES) / "Levels/1.json"));
+  level["properties"]["moves"] = "2";
+  level["properties"]["target_1"] = "2,200,1";
+  const fs::path file = s_.Scratch() / "hard.json";
+  std::ofstream(file) << level.dump();
+  // A network, but no game server: nothing listens on the discard port.
+  ASSERT_TRUE(s_.Start({"--level-file", file.string(), "--number", "5"}, "http://127.0.0.1:9/"));
+  ASSERT_TRUE(s_.WaitLine(R"(advert: video of house loaded)", 30)) << s_.Log();
+  ASSERT_TRUE(PlayUntil("LosePopup"));
+  auto watch = Opened("CanvasUIPopup/LosePopup(Clone)/VideoButton");
+  ASSERT_TRUE(watch) << "a video is ready: the popup offers it";
+  auto label = s_.Ui("CanvasUIPopup/LosePopup(Clone)/VideoButton/Label");
+  ASSERT_TRUE(label);
+  // White letters on the orange button: only what is near white is read.
+  EXPECT_EQ(Words(ReadLightWord(s_, *label, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 85)), "WATCH");
+  Keep(s_.Screenshot("lose-video.png"), "lose-popup-video.png");
+  const std::size_t before = s_.LogSize();
+  ASSERT_TRUE(s_.Tap(*watch));
+  ASSERT_TRUE(s_.WaitLine(R"(event ad \{"event":"reward","kind":"video","network":"house"\})", 30, before))
+      << s_.Log().substr(before);
+  auto close = s_.Ui("HouseAdsCanvas/HouseVideo(Clone)/Close", 10);
+  ASSERT_TRUE(close);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(s_.Tap(*close));
+  ASSERT_TRUE(s_.WaitLine("moves left 5", 20, before)) << s_.Log().substr(before);
+  ASSERT_TRUE(s_.WaitLine("board state WAITING_USER_SWAP", 20, before));
+  EXPECT_EQ(ReadDigits("CanvasUITop/TopBar/MovesPlate/Moves", "5"), "5")
+      << "the top bar shows the five moves";
+  EXPECT_FALSE(std::regex_search(s_.Log().substr(before), std::regex(R"(event coins)"))) << "no coins taken";
+}
+
 }  // namespace

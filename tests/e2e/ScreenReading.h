@@ -70,19 +70,26 @@ inline std::string Digits(const std::string& read) {
   return d;
 }
 
-// A booster's count as the player reads it: light digits on a dark badge, made black on white
-// for the recogniser, and read as one word (its line reader misses a lone digit).
-inline std::string ReadCount(e2e::GameSession& s, const e2e::UiRect& r) {
-  const fs::path shot = s.Screenshot("count.png"), cut = s.Scratch() / "count-cut.png";
+// Light letters on a coloured ground (a badge, a button), made black on white for the recogniser
+// and read as one word: pixels brighter than `threshold` (a percentage of white) are the letters.
+inline std::string ReadLightWord(e2e::GameSession& s, const e2e::UiRect& r, const std::string& allowed,
+                                 int threshold = 60) {
+  const fs::path shot = s.Screenshot("light.png"), cut = s.Scratch() / "light-cut.png";
   const std::string geometry =
       std::to_string(r.w) + "x" + std::to_string(r.h) + "+" + std::to_string(r.x) + "+" + std::to_string(r.y);
   e2e::Run({"convert", shot.string(), "-crop", geometry, "+repage", "-resize", "300%", "-colorspace", "gray",
-            "-threshold", "60%", "-negate", cut.string()},
+            "-threshold", std::to_string(threshold) + "%", "-negate", cut.string()},
            {}, s.Scratch());
-  return Digits(e2e::Run({"tesseract", cut.string(), "stdout", "--psm", "8", "-c",
-                          "tessedit_char_whitelist=0123456789"},
-                         {"OMP_THREAD_LIMIT=1"}, s.Scratch())
-                    .second);
+  return e2e::Run(
+             {"tesseract", cut.string(), "stdout", "--psm", "8", "-c", "tessedit_char_whitelist=" + allowed},
+             {"OMP_THREAD_LIMIT=1"}, s.Scratch())
+      .second;
+}
+
+// A booster's count as the player reads it: light digits on a dark badge, read as one word (the
+// recogniser's line reader misses a lone digit).
+inline std::string ReadCount(e2e::GameSession& s, const e2e::UiRect& r) {
+  return Digits(ReadLightWord(s, r, "0123456789"));
 }
 inline std::string ReadCountUntil(e2e::GameSession& s, const e2e::UiRect& r, const std::string& expected,
                                   double seconds) {
