@@ -95,6 +95,17 @@ class ResultWindow : public ::testing::Test {
     return ::testing::AssertionSuccess();
   }
 
+  // Level 1 cut to two moves with a target of 200 cookies: it ends in the lose popup.
+  fs::path UnwinnableLevel() {
+    nlohmann::json level =
+        nlohmann::json::parse(std::ifstream(fs::path(TELLIMOOR_TEST_RESOURCES) / "Levels/1.json"));
+    level["properties"]["moves"] = "2";
+    level["properties"]["target_1"] = "2,200,1";
+    const fs::path file = s_.Scratch() / "hard.json";
+    std::ofstream(file) << level.dump();
+    return file;
+  }
+
   // The game's log of the board's last moves, without the interface's places.
   std::string Tail() {
     std::istringstream lines(s_.Log());
@@ -216,12 +227,7 @@ TEST_F(ResultWindow, WinningLevelOneCountsUpAndTheMapOpensTheNextLevel) {
 // The coin shop opened from its coin bar sells through the test store, which says it takes no
 // money, and the coins bought show on the lose popup beneath; the continue then gives five moves.
 TEST_F(ResultWindow, LosingOffersAContinueAndTheShopSellsThroughTheTestStore) {
-  nlohmann::json level =
-      nlohmann::json::parse(std::ifstream(fs::path(TELLIMOOR_TEST_RESOURCES) / "Levels/1.json"));
-  level["properties"]["moves"] = "2";
-  level["properties"]["target_1"] = "2,200,1";
-  const fs::path file = s_.Scratch() / "hard.json";
-  std::ofstream(file) << level.dump();
+  const fs::path file = UnwinnableLevel();
   // The player's files with some coins in them, written by the simulator.
   const fs::path actions = s_.Scratch() / "none.json", config = s_.Scratch() / "coins.json";
   std::ofstream(actions) << "[]";
@@ -290,12 +296,7 @@ TEST_F(ResultWindow, LosingOffersAContinueAndTheShopSellsThroughTheTestStore) {
 // A device with a network: the lose popup offers five moves for a video beside the replay
 // button, and the clip watched to its end continues the level with no coins taken.
 TEST_F(ResultWindow, AWatchedVideoContinuesALostLevel) {
-  nlohmann::json level =
-      nlohmann::json::parse(std::ifstream(fs::path(TELLIMOOR_TEST_RESOURCES) / "Levels/1.json"));
-  level["properties"]["moves"] = "2";
-  level["properties"]["target_1"] = "2,200,1";
-  const fs::path file = s_.Scratch() / "hard.json";
-  std::ofstream(file) << level.dump();
+  const fs::path file = UnwinnableLevel();
   // A network, but no game server: nothing listens on the discard port.
   ASSERT_TRUE(s_.Start({"--level-file", file.string(), "--number", "5"}, "http://127.0.0.1:9/"));
   ASSERT_TRUE(s_.WaitLine(R"(advert: video of house loaded)", 30)) << s_.Log();
