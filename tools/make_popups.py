@@ -108,8 +108,8 @@ def win_popup():
 
 def lose_popup():
     keep = button("KeepButton", (400, 116), (0, 70), "Sprites/UI/button_green", children=[
-        node("Label", (220, 60), (-85, 4), components=[text("+5 MOVES", 34)]),
-        price_tag((100, 4), name="Price")])
+        node("Label", (220, 60), (-78, 4), components=[text("+5 MOVES", 31)]),
+        price_tag((90, 4), name="Price")])
     skip = button("SkipButton", (400, 100), (0, -56), "Sprites/UI/button_blue", children=[
         node("Label", (220, 56), (-75, 4), components=[text("SKIP LEVEL", 30)]),
         price_tag((90, 4), 30, name="Price")])
