@@ -6,6 +6,7 @@
 #   bench/server/load.sh            # 60 s a run
 #   DURATION=10 bench/server/load.sh
 #   SERVER=/path/to/other/tellimoor-server bench/server/load.sh   # another build, e.g. to compare
+#   SQLITE_ONLY=1 bench/server/load.sh                            # the SQLite runs alone
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 DURATION=${DURATION:-60}
@@ -121,6 +122,9 @@ run_wrk http://127.0.0.1:18082 push.lua 8s 0 "$WRK_THREADS"
 start_server 18082 --data-dir "$WORK/kill"  # reopens the file after the crash
 check_rows "$(rows_sqlite "$WORK/kill")" "$(acked "$WORK/wrk.out")"
 kill "$SERVER_PID"; wait "$SERVER_PID" || true
+
+# SQLITE_ONLY=1: the SQLite runs alone (a quick comparison of two builds).
+if [ -n "${SQLITE_ONLY:-}" ]; then exit 0; fi
 
 # PostgreSQL in a temporary folder.
 PG_BIN=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)
