@@ -42,7 +42,9 @@ struct TextLayoutRequest {
 };
 
 // Text in one font at any pixel size, drawn with SDL2_ttf (anti-aliased, UTF-8). Rendered lines are
-// kept as textures while they are in use, so a label that does not change costs one copy a frame.
+// kept as textures, so a label that does not change costs one copy a frame, and one scrolled away
+// and back (a map's 500 level numbers) is not rendered again: up to a memory budget, past which
+// the lines drawn longest ago are let go.
 class TextRenderer {
  public:
   TextRenderer(SDL_Renderer* renderer, std::filesystem::path fontFile);
@@ -76,6 +78,10 @@ class TextRenderer {
     int width = 0, height = 0;
     uint64_t lastFrame = 0;
   };
+  static constexpr std::size_t kBudgetBytes = 16u << 20;
+  static std::size_t LineBytes(const Line& l) {
+    return static_cast<std::size_t>(l.width) * static_cast<std::size_t>(l.height) * 4;
+  }
   TTF_Font* Font(int pixelHeight);
   void Trim();
   TextBlock LayoutAt(std::string_view utf8, int pixelHeight, const TextLayoutRequest& request);
@@ -84,6 +90,7 @@ class TextRenderer {
   std::filesystem::path file_;
   std::map<int, TTF_Font*> fonts_;
   std::unordered_map<std::string, Line> lines_;
+  std::size_t bytes_ = 0;  // the lines' pixels
   std::unordered_map<std::string, Vec2> measured_;
   uint64_t frame_ = 1;
 };
