@@ -355,12 +355,21 @@ void CanvasLayer::DrawImage(FrameContext& frame, const Affine& m, const RectTran
       return;
     }
     if (src.w <= 0 || src.h <= 0) return;
+    const SDL_Color tint = ToSdl(image.color);
+    if (!e->opaque && src.w == e->width && src.h == e->height && tint.r == 255 && tint.g == 255 &&
+        tint.b == 255 && tint.a == 255 && CopyWithOpaqueCore(frame.renderer, *e, dst, frame.view == nullptr))
+      return;
     SDL_SetTextureColorMod(e->texture, Channel(image.color.r), Channel(image.color.g),
                            Channel(image.color.b));
     SDL_SetTextureAlphaMod(e->texture, Channel(image.color.a));
     SDL_SetTextureBlendMode(e->texture,
                             e->opaque && image.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderCopy(frame.renderer, e->texture, &src, &dst);
+    SDL_Texture* texture = e->texture;
+    if (e->opaque && image.color.a >= 1) {
+      texture = e->Unblended(frame.view == nullptr);
+      SDL_SetTextureColorMod(texture, Channel(image.color.r), Channel(image.color.g), Channel(image.color.b));
+    }
+    SDL_RenderCopy(frame.renderer, texture, &src, &dst);
     return;
   }
 

@@ -160,6 +160,8 @@ bool SdlRuntime::Open(std::string& error) {
   textures_ = options_.rasterEverything ? std::make_unique<TextureCache>(renderer_, 96u << 20, 1e9, 1e9)
                                         : std::make_unique<TextureCache>(renderer_);
   textures_->SetDiskCache(options_.rasterCache);
+  if (software_ && SDL_GetWindowPixelFormat(window_) != SDL_PIXELFORMAT_ARGB8888)
+    textures_->SetSolidFormat(SDL_GetWindowPixelFormat(window_));
   text_ = TextRenderer::ForFamily(renderer_, "DejaVu Sans");
   sprites_ = &AddLayer<SpriteLayer>(rank::kWorld);
   canvases_ = &AddLayer<CanvasLayer>(rank::kCanvas);

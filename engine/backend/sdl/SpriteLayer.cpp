@@ -242,19 +242,25 @@ void SpriteLayer::Draw(FrameContext& frame) {
 }
 
 bool SpriteLayer::CoversView(FrameContext& frame) {
-  if (sprites_.empty()) return false;
-  const Placed& s = sprites_.front();
-  // Drawn first, upright, unmasked, fully opaque and so copied without blending: nothing of what
-  // the view held before shows through.
-  if (s.interaction != MaskInteraction::None || !Upright(s.angle) || s.flipX || s.flipY || s.color.a < 1)
-    return false;
-  SDL_Rect dst = UprightPixels(s.centre, s.size);
-  if (dst.x > 0 || dst.y > 0 || dst.x + dst.w < frame.viewWidth || dst.y + dst.h < frame.viewHeight)
-    return false;
-  const TextureCache::Entry* e = UprightRaster(frame, s, dst);
-  if (!e || !e->opaque) return false;
-  FitToRaster(dst, *e);
-  return dst.x <= 0 && dst.y <= 0 && dst.x + dst.w >= frame.viewWidth && dst.y + dst.h >= frame.viewHeight;
+  // The sprites drawn first, each upright, unmasked, fully opaque and so copied without blending,
+  // that together leave nothing of the view uncovered: nothing of what it held before shows
+  // through (a map's background is two segments, neither of which covers the view alone).
+  pieces_.assign(1, Rect{0, 0, frame.viewWidth, frame.viewHeight});
+  constexpr std::size_t kLooked = 8;
+  for (std::size_t k = 0; k < sprites_.size() && k < kLooked && !pieces_.empty(); ++k) {
+    const Placed& s = sprites_[k];
+    if (s.interaction != MaskInteraction::None || !Upright(s.angle) || s.flipX || s.flipY || s.color.a < 1)
+      return false;
+    SDL_Rect dst = UprightPixels(s.centre, s.size);
+    const TextureCache::Entry* e = UprightRaster(frame, s, dst);
+    if (!e || !e->opaque) return false;
+    FitToRaster(dst, *e);
+    scratchRects_.clear();
+    for (const Rect& p : pieces_) Subtract(p, Rect{dst.x, dst.y, dst.w, dst.h}, scratchRects_);
+    std::erase_if(scratchRects_, [](const Rect& r) { return r.Empty(); });
+    pieces_.swap(scratchRects_);
+  }
+  return pieces_.empty();
 }
 
 const TextureCache::Entry* SpriteLayer::UprightRaster(FrameContext& frame, const Placed& s, const SDL_Rect& dst) {
@@ -277,9 +283,18 @@ void SpriteLayer::DrawSprite(FrameContext& frame, const Placed& s) {
     SDL_Rect dst = UprightPixels(s.centre, s.size);
     const TextureCache::Entry* e = UprightRaster(frame, s, dst);
     if (!e) return;
-    prepare(e);
     FitToRaster(dst, *e);
-    SDL_RenderCopy(frame.renderer, e->texture, nullptr, &dst);
+    const bool untinted = Channel(s.color.r) == 255 && Channel(s.color.g) == 255 && Channel(s.color.b) == 255 &&
+                          Channel(s.color.a) == 255;
+    if (e->opaque || !untinted || !CopyWithOpaqueCore(frame.renderer, *e, dst, frame.view == nullptr)) {
+      prepare(e);
+      SDL_Texture* texture = e->texture;
+      if (e->opaque && s.color.a >= 1) {
+        texture = e->Unblended(frame.view == nullptr);
+        SDL_SetTextureColorMod(texture, Channel(s.color.r), Channel(s.color.g), Channel(s.color.b));
+      }
+      SDL_RenderCopy(frame.renderer, texture, nullptr, &dst);
+    }
   } else {
     const TextureCache::Entry* e = frame.textures->Get(std::string(s.sprite), s.size.x, s.size.y);
     if (!e) return;
