@@ -316,17 +316,17 @@ void CanvasLayer::DrawImage(FrameContext& frame, const Affine& m, const RectTran
   if (!image.sprite.empty()) {
     // An upright picture is rasterised at the whole pixels it covers, so its copy is a plain one:
     // a copy squeezed by a pixel goes through the scaling blit, several times slower without a GPU.
-    e = plainCopy ? frame.textures->Get(image.sprite, static_cast<float>(dst.w), static_cast<float>(dst.h),
-                                        TextureCache::Variant::Normal,
-                                        TextureCache::Slack(q.br.x - q.bl.x, q.bl.y - q.tl.y))
+    e = plainCopy ? frame.textures->Get(image.sprite, TextureCache::UprightSide(dst.w, q.br.x - q.bl.x),
+                                        TextureCache::UprightSide(dst.h, q.bl.y - q.tl.y))
                   : frame.textures->Get(image.sprite, q.Width(), q.Height());
     if (!e) return;  // missing (logged once) or waiting for its first raster
   }
   ++stats_.images;
   if (plainCopy) {
-    // A picture whose aspect is not quite its box's comes out a pixel larger one way, and one
-    // taken with the slack a pixel larger or smaller: copied at its own size.
-    if (e && std::abs(e->width - dst.w) <= 1 && std::abs(e->height - dst.h) <= 1) {
+    // A picture whose aspect is not quite its box's, or whose box is no whole number of pixels,
+    // comes out a pixel larger: copied at its own size.
+    if (e && e->width - dst.w >= 0 && e->width - dst.w <= 1 && e->height - dst.h >= 0 &&
+        e->height - dst.h <= 1) {
       dst.w = e->width;
       dst.h = e->height;
     }

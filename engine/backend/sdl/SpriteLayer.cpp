@@ -62,10 +62,10 @@ SDL_Rect UprightPixels(Vec2 centre, Vec2 size) {
           static_cast<int>(std::lround(centre.y + size.y * 0.5f)) - t};
 }
 
-// A picture whose aspect is not quite its box's comes out a pixel larger one way, and one taken
-// with the slack a pixel larger or smaller: it is copied at its own size (over its neighbour).
+// A picture whose aspect is not quite its box's, or whose box is no whole number of pixels, comes
+// out a pixel larger: it is copied at its own size, over its neighbour.
 void FitToRaster(SDL_Rect& dst, const TextureCache::Entry& e) {
-  if (std::abs(e.width - dst.w) <= 1 && std::abs(e.height - dst.h) <= 1) {
+  if (e.width - dst.w >= 0 && e.width - dst.w <= 1 && e.height - dst.h >= 0 && e.height - dst.h <= 1) {
     dst.w = e.width;
     dst.h = e.height;
   }
@@ -264,8 +264,8 @@ bool SpriteLayer::CoversView(FrameContext& frame) {
 }
 
 const TextureCache::Entry* SpriteLayer::UprightRaster(FrameContext& frame, const Placed& s, const SDL_Rect& dst) {
-  return frame.textures->Get(std::string(s.sprite), static_cast<float>(dst.w), static_cast<float>(dst.h),
-                             TextureCache::Variant::Normal, TextureCache::Slack(s.size.x, s.size.y));
+  return frame.textures->Get(std::string(s.sprite), TextureCache::UprightSide(dst.w, s.size.x),
+                             TextureCache::UprightSide(dst.h, s.size.y));
 }
 
 void SpriteLayer::DrawSprite(FrameContext& frame, const Placed& s) {

@@ -283,13 +283,14 @@ const TextureCache::Entry* TextureCache::Nearest(const std::string& sprite, Sour
   return Use(Key{sprite, best->first, best->second, variant});
 }
 
-int TextureCache::Slack(float width, float height) {
-  const auto whole = [](float v) { return std::abs(v - std::round(v)) < 0.01f; };
-  return whole(width) && whole(height) ? 0 : 1;
+float TextureCache::UprightSide(int rounded, float exact) {
+  const float whole = std::round(exact);
+  if (std::abs(exact - whole) < 0.01f) return static_cast<float>(rounded);
+  return std::max(static_cast<float>(rounded), std::ceil(std::abs(exact)));
 }
 
 const TextureCache::Entry* TextureCache::Get(const std::string& sprite, float width, float height,
-                                             Variant variant, int slack) {
+                                             Variant variant) {
   Source& src = LoadSource(sprite);
   if (src.missing) return nullptr;
   Key key{sprite, 0, 0, variant};
@@ -301,18 +302,6 @@ const TextureCache::Entry* TextureCache::Get(const std::string& sprite, float wi
     key.height = std::clamp(static_cast<int>(std::lround(src.height * scale)), 1, kMaxRaster);
   }
   if (const Entry* e = Use(key)) return e;
-  if (slack > 0 && src.svg) {
-    const std::pair<int, int>* close = nullptr;
-    int off = 2 * slack + 1;
-    for (const auto& size : src.sizes[static_cast<int>(variant)]) {
-      const int dw = std::abs(size.first - key.width), dh = std::abs(size.second - key.height);
-      if (dw <= slack && dh <= slack && dw + dh < off) {
-        close = &size;
-        off = dw + dh;
-      }
-    }
-    if (close) return Use(Key{sprite, close->first, close->second, variant});
-  }
   if (src.svg && rasterSpent_ >= rasterBudget_)
     if (const Entry* e = Nearest(sprite, src, variant, key.width, key.height)) return e;
   const bool first = variant == Variant::Normal && src.sizes[0].empty();

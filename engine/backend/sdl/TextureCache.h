@@ -66,16 +66,13 @@ class TextureCache {
 
   // A texture for drawing `sprite` over `width` x `height` pixels, ideally of exactly that size
   // (rounded); null when the sprite is missing, or new and this frame's time for it is spent.
-  // With `slack`, a raster already made up to that many pixels larger or smaller each way is
-  // taken instead of making a new one (see Slack).
-  const Entry* Get(const std::string& sprite, float width, float height, Variant variant = Variant::Normal,
-                   int slack = 0);
-  // The slack for an upright box of `width` x `height` pixels before its edges are rounded: a box
-  // whose size is no whole number of pixels comes out a pixel wider or narrower depending on where
-  // it lands between pixels, so a picture scrolling by would ask for a second raster (a few
-  // milliseconds for a detailed picture) of what is the same picture a pixel larger. One pixel
-  // for such a box, none for one of whole pixels, which always gets its own size.
-  static int Slack(float width, float height);
+  const Entry* Get(const std::string& sprite, float width, float height, Variant variant = Variant::Normal);
+  // The raster side for an upright box side of `exact` pixels that came out `rounded` where it
+  // lands. A side of no whole number of pixels comes out a pixel longer or shorter depending on
+  // where it lands between pixels, so a picture scrolling by would ask for two rasters (a few
+  // milliseconds each for a detailed picture) of the same picture: it gets the longer one wherever
+  // it lands, copied at its own size. A side of whole pixels gets exactly its own.
+  static float UprightSide(int rounded, float exact);
   // The sprite's own aspect (width / height), 1 when unknown.
   float Aspect(const std::string& sprite);
 
