@@ -169,12 +169,13 @@ void SpriteLayer::Collect(FrameContext& frame) {
     MaskPlace mp;
     Place(p, m->Object(), m->sprite, m->size, false, false, mp.place);
     mp.place.serial = m->Handle().generation;
-    const TextureCache::Entry* e = frame.textures->Get(std::string(m->sprite), mp.place.size.x, mp.place.size.y,
-                                                       TextureCache::Variant::Silhouette);
+    const TextureCache::Entry* e = frame.textures->Get(std::string(m->sprite), mp.place.size.x,
+                                                       mp.place.size.y, TextureCache::Variant::Silhouette);
     const float turn = std::fmod(std::abs(mp.place.angle), 180.0f);
     mp.rectangle = e && e->opaque && (turn < 0.01f || turn > 179.99f);
     const Vec2 centre = mp.place.centre, h = mp.place.size * 0.5f;
-    const int x0 = static_cast<int>(std::lround(centre.x - h.x)), y0 = static_cast<int>(std::lround(centre.y - h.y));
+    const int x0 = static_cast<int>(std::lround(centre.x - h.x)),
+              y0 = static_cast<int>(std::lround(centre.y - h.y));
     mp.pixels = {x0, y0, static_cast<int>(std::lround(centre.x + h.x)) - x0,
                  static_cast<int>(std::lround(centre.y + h.y)) - y0};
     mp.customRange = m->isCustomRange;
@@ -263,7 +264,8 @@ bool SpriteLayer::CoversView(FrameContext& frame) {
   return pieces_.empty();
 }
 
-const TextureCache::Entry* SpriteLayer::UprightRaster(FrameContext& frame, const Placed& s, const SDL_Rect& dst) {
+const TextureCache::Entry* SpriteLayer::UprightRaster(FrameContext& frame, const Placed& s,
+                                                      const SDL_Rect& dst) {
   return frame.textures->Get(std::string(s.sprite), TextureCache::UprightSide(dst.w, s.size.x),
                              TextureCache::UprightSide(dst.h, s.size.y));
 }
@@ -284,8 +286,8 @@ void SpriteLayer::DrawSprite(FrameContext& frame, const Placed& s) {
     const TextureCache::Entry* e = UprightRaster(frame, s, dst);
     if (!e) return;
     FitToRaster(dst, *e);
-    const bool untinted = Channel(s.color.r) == 255 && Channel(s.color.g) == 255 && Channel(s.color.b) == 255 &&
-                          Channel(s.color.a) == 255;
+    const bool untinted = Channel(s.color.r) == 255 && Channel(s.color.g) == 255 &&
+                          Channel(s.color.b) == 255 && Channel(s.color.a) == 255;
     if (e->opaque || !untinted || !CopyWithOpaqueCore(frame.renderer, *e, dst, frame.view == nullptr)) {
       prepare(e);
       SDL_Texture* texture = e->texture;

@@ -179,6 +179,7 @@ Vec2 TextRenderer::Draw(std::string_view utf8, Vec2 topLeft, int pixelHeight, Co
     if (!line.texture) return {};
     SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
     bytes_ += LineBytes(line);
+    ++renders_;
     it = lines_.emplace(std::move(key), line).first;
     Trim();
   }
@@ -233,6 +234,7 @@ Vec2 TextRenderer::DrawOutlined(std::string_view utf8, Vec2 topLeft, int pixelHe
     if (!line.texture) return {};
     SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
     bytes_ += LineBytes(line);
+    ++renders_;
     it = lines_.emplace(std::move(key), line).first;
     Trim();
   }

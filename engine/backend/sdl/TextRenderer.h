@@ -71,6 +71,8 @@ class TextRenderer {
   Vec2 DrawOutlined(std::string_view utf8, Vec2 topLeft, int pixelHeight, Color color, Color outline,
                     int offset);
   void BeginFrame() { ++frame_; }
+  // Lines rendered into textures so far, plain and outlined (tests check that reuse happens).
+  uint64_t Renders() const { return renders_; }
 
  private:
   struct Line {
@@ -91,6 +93,7 @@ class TextRenderer {
   std::map<int, TTF_Font*> fonts_;
   std::unordered_map<std::string, Line> lines_;
   std::size_t bytes_ = 0;  // the lines' pixels
+  uint64_t renders_ = 0;
   std::unordered_map<std::string, Vec2> measured_;
   uint64_t frame_ = 1;
 };

@@ -339,7 +339,8 @@ const TextureCache::Entry* TextureCache::Get(const std::string& sprite, float wi
   SDL_Texture* solid = nullptr;
   if (tex && (opaque || core.w > 0) && variant == Variant::Normal && solidFormat_ != 0)
     if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(argb, solidFormat_, 0)) {
-      solid = SDL_CreateTexture(renderer_, solidFormat_, SDL_TEXTUREACCESS_STATIC, converted->w, converted->h);
+      solid =
+          SDL_CreateTexture(renderer_, solidFormat_, SDL_TEXTUREACCESS_STATIC, converted->w, converted->h);
       if (solid && SDL_UpdateTexture(solid, nullptr, converted->pixels, converted->pitch) != 0) {
         SDL_DestroyTexture(solid);
         solid = nullptr;
