@@ -337,8 +337,11 @@ const TextureCache::Entry* TextureCache::Get(const std::string& sprite, float wi
   SDL_UnlockSurface(argb);
   SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, argb);
   SDL_Texture* solid = nullptr;
-  if (tex && (opaque || core.w > 0) && variant == Variant::Normal && solidFormat_ != 0)
-    if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(argb, solidFormat_, 0)) {
+  if (tex && (opaque || core.w > 0) && variant == Variant::Normal && solidFormat_ != 0) {
+    // The window's usual format has ARGB's bytes and ignores the alpha: no conversion for it.
+    SDL_Surface* converted =
+        solidFormat_ == SDL_PIXELFORMAT_RGB888 ? argb : SDL_ConvertSurfaceFormat(argb, solidFormat_, 0);
+    if (converted) {
       solid =
           SDL_CreateTexture(renderer_, solidFormat_, SDL_TEXTUREACCESS_STATIC, converted->w, converted->h);
       if (solid && SDL_UpdateTexture(solid, nullptr, converted->pixels, converted->pitch) != 0) {
@@ -346,8 +349,9 @@ const TextureCache::Entry* TextureCache::Get(const std::string& sprite, float wi
         solid = nullptr;
       }
       if (solid) SDL_SetTextureBlendMode(solid, SDL_BLENDMODE_NONE);
-      SDL_FreeSurface(converted);
+      if (converted != argb) SDL_FreeSurface(converted);
     }
+  }
   const int tw = argb->w, th = argb->h;
   SDL_FreeSurface(argb);
   rasterSpent_ += static_cast<double>(SDL_GetPerformanceCounter() - started) /
