@@ -52,10 +52,17 @@ class World {
     // The game asks for a handful of types (the board, its top bar), often for one that is not
     // there, in a world of thousands of components: each type asked for gets a list of its own,
     // kept in creation order from then on.
-    static const std::size_t slot = NextTypeSlot();
-    for (Component* c : ComponentsOfType(slot, [](Component* c) { return ComponentCast<T>(c) != nullptr; }))
+    for (Component* c : ComponentsOf<T>())
       if (!c->IsDestroyed() && c->IsActiveAndEnabled()) return ComponentCast<T>(c);
     return nullptr;
+  }
+  // Every component that is a T, in creation order, from the same lists: a pass over one kind of
+  // component (the sprites to draw) reads them without walking the scene's objects. Components
+  // destroyed this frame are still listed until its end (IsDestroyed, or their object's).
+  template <class T>
+  const std::vector<Component*>& ComponentsOf() const {
+    static const std::size_t slot = NextTypeSlot();
+    return ComponentsOfType(slot, [](Component* c) { return ComponentCast<T>(c) != nullptr; });
   }
 
   // Components created while a batch is open get Awake and OnEnable when it closes, so a prefab's

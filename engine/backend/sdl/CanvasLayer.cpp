@@ -8,6 +8,8 @@
 #include <numbers>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/backend/sdl/TextRenderer.h"
 #include "engine/backend/sdl/TextureCache.h"
@@ -32,6 +34,29 @@ SDL_Color ToSdl(Color c) {
 
 bool Drawable(const Component& c) {
   return c.Enabled() && !c.IsDestroyed();
+}
+
+// What a component is to the canvas pass. A frame looks at every component of every interface
+// object; a failing dynamic_cast compares type names, so each dynamic type is classified once.
+enum class Kind : uint8_t { Other, Rect, Mask, Image, Text, Particles };
+
+Kind KindOf(const Component& c) {
+  thread_local std::unordered_map<const std::type_info*, Kind> kinds;
+  const std::type_info* type = &typeid(c);
+  auto [it, fresh] = kinds.try_emplace(type, Kind::Other);
+  if (fresh) {
+    if (dynamic_cast<const RectTransform*>(&c))
+      it->second = Kind::Rect;
+    else if (dynamic_cast<const RectMask2D*>(&c))
+      it->second = Kind::Mask;
+    else if (dynamic_cast<const Image*>(&c))
+      it->second = Kind::Image;
+    else if (dynamic_cast<const Text*>(&c))
+      it->second = Kind::Text;
+    else if (dynamic_cast<const ParticleEffect*>(&c))
+      it->second = Kind::Particles;
+  }
+  return it->second;
 }
 
 // A rectangle of the object's own space as it lands in the view: its four corners, and whether it
@@ -210,8 +235,8 @@ void CanvasLayer::Draw(FrameContext& frame) {
 void CanvasLayer::DrawLooseParticles(FrameContext& frame, GameObject& object) {
   if (!object.ActiveInHierarchy() || object.IsDestroyed() || object.GetComponent<Canvas>()) return;
   for (const auto& c : object.Components())
-    if (auto* e = dynamic_cast<const ParticleEffect*>(c.get()); e && Drawable(*e))
-      DrawParticles(frame, object, *e);
+    if (KindOf(*c) == Kind::Particles && Drawable(*c))
+      DrawParticles(frame, object, static_cast<const ParticleEffect&>(*c));
   for (GameObject* child : object.Children()) DrawLooseParticles(frame, *child);
 }
 
@@ -221,10 +246,13 @@ void CanvasLayer::DrawObject(FrameContext& frame, GameObject& object, const Affi
   const Affine m = Then(parent, object);
   const RectTransform* rect = nullptr;
   bool mask = false;
+  bool draws = false;
   for (const auto& c : object.Components()) {
     if (c->IsDestroyed()) continue;
-    if (!rect) rect = dynamic_cast<const RectTransform*>(c.get());
-    if (Drawable(*c) && dynamic_cast<const RectMask2D*>(c.get())) mask = true;
+    const Kind kind = KindOf(*c);
+    if (!rect && kind == Kind::Rect) rect = static_cast<const RectTransform*>(c.get());
+    if (kind == Kind::Mask && Drawable(*c)) mask = true;
+    draws = draws || kind >= Kind::Image;
   }
   SDL_Rect inner = clip;
   if (mask && rect) {
@@ -234,26 +262,33 @@ void CanvasLayer::DrawObject(FrameContext& frame, GameObject& object, const Affi
     SDL_RenderSetClipRect(frame.renderer, &inner);
   }
   for (const auto& c : object.Components()) {
+    if (!draws) break;
     if (!Drawable(*c)) continue;
-    if (auto* image = dynamic_cast<const Image*>(c.get())) {
-      if (rect) DrawImage(frame, m, object, *image, inner);
-    } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
-      if (rect) DrawText(frame, m, object, *text, inner);
-    } else if (auto* effect = dynamic_cast<const ParticleEffect*>(c.get())) {
-      DrawParticles(frame, object, *effect);
+    switch (KindOf(*c)) {
+      case Kind::Image:
+        if (rect) DrawImage(frame, m, *rect, static_cast<const Image&>(*c), inner);
+        break;
+      case Kind::Text:
+        if (rect) DrawText(frame, m, *rect, static_cast<const Text&>(*c), inner);
+        break;
+      case Kind::Particles:
+        DrawParticles(frame, object, static_cast<const ParticleEffect&>(*c));
+        break;
+      default:
+        break;
     }
   }
   for (GameObject* child : object.Children()) DrawObject(frame, *child, m, inner, clipped || (mask && rect));
   if (mask && rect) SDL_RenderSetClipRect(frame.renderer, clipped ? &clip : nullptr);
 }
 
-void CanvasLayer::DrawImage(FrameContext& frame, const Affine& m, const GameObject& object,
+void CanvasLayer::DrawImage(FrameContext& frame, const Affine& m, const RectTransform& rect,
                             const Image& image, const SDL_Rect& clip) {
   if (image.color.a <= 0) return;
   const bool filled = image.type == Image::Type::Filled;
   const float amount = filled ? Clamp01(image.fillAmount) : 1.0f;
   if (amount <= 0) return;
-  RectTransform::Rect r = object.GetComponent<RectTransform>()->LocalRect();
+  RectTransform::Rect r = rect.LocalRect();
   if (r.w == 0 || r.h == 0) return;
   if (image.preserveAspect && !image.sprite.empty()) {
     // The sprite's own shape, as large as fits, centred.
@@ -281,14 +316,15 @@ void CanvasLayer::DrawImage(FrameContext& frame, const Affine& m, const GameObje
   if (!image.sprite.empty()) {
     // An upright picture is rasterised at the whole pixels it covers, so its copy is a plain one:
     // a copy squeezed by a pixel goes through the scaling blit, several times slower without a GPU.
-    e = plainCopy ? frame.textures->Get(image.sprite, static_cast<float>(dst.w), static_cast<float>(dst.h))
+    e = plainCopy ? frame.textures->Get(image.sprite, TextureCache::UprightSide(dst.w, q.br.x - q.bl.x),
+                                        TextureCache::UprightSide(dst.h, q.bl.y - q.tl.y))
                   : frame.textures->Get(image.sprite, q.Width(), q.Height());
     if (!e) return;  // missing (logged once) or waiting for its first raster
   }
   ++stats_.images;
   if (plainCopy) {
-    // A picture whose aspect is not quite its box's comes out a pixel larger one way: copied at
-    // its own size.
+    // A picture whose aspect is not quite its box's, or whose box is no whole number of pixels,
+    // comes out a pixel larger: copied at its own size.
     if (e && e->width - dst.w >= 0 && e->width - dst.w <= 1 && e->height - dst.h >= 0 &&
         e->height - dst.h <= 1) {
       dst.w = e->width;
@@ -319,12 +355,21 @@ void CanvasLayer::DrawImage(FrameContext& frame, const Affine& m, const GameObje
       return;
     }
     if (src.w <= 0 || src.h <= 0) return;
+    const SDL_Color tint = ToSdl(image.color);
+    if (!e->opaque && src.w == e->width && src.h == e->height && tint.r == 255 && tint.g == 255 &&
+        tint.b == 255 && tint.a == 255 && CopyWithOpaqueCore(frame.renderer, *e, dst, frame.view == nullptr))
+      return;
     SDL_SetTextureColorMod(e->texture, Channel(image.color.r), Channel(image.color.g),
                            Channel(image.color.b));
     SDL_SetTextureAlphaMod(e->texture, Channel(image.color.a));
     SDL_SetTextureBlendMode(e->texture,
                             e->opaque && image.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderCopy(frame.renderer, e->texture, &src, &dst);
+    SDL_Texture* texture = e->texture;
+    if (e->opaque && image.color.a >= 1) {
+      texture = e->Unblended(frame.view == nullptr);
+      SDL_SetTextureColorMod(texture, Channel(image.color.r), Channel(image.color.g), Channel(image.color.b));
+    }
+    SDL_RenderCopy(frame.renderer, texture, &src, &dst);
     return;
   }
 
@@ -380,10 +425,10 @@ const TextBlock& CanvasLayer::LayoutOf(TextRenderer& font, const Text& text, Tex
   return slot->block;
 }
 
-void CanvasLayer::DrawText(FrameContext& frame, const Affine& m, const GameObject& object, const Text& text,
+void CanvasLayer::DrawText(FrameContext& frame, const Affine& m, const RectTransform& rect, const Text& text,
                            const SDL_Rect& clip) {
   if (text.text.empty() || text.color.a <= 0 || !frame.text) return;
-  const Quad q = Project(*frame.camera, m, object.GetComponent<RectTransform>()->LocalRect());
+  const Quad q = Project(*frame.camera, m, rect.LocalRect());
   // Texts are drawn upright at the size the transform gives them; a turned label keeps its place.
   const float scaleY = std::hypot(m.c, m.d);
   const float toPixels = scaleY * frame.camera->pixelsPerUnit;

@@ -14,6 +14,7 @@ struct SDL_Texture;
 namespace engine {
 class GameObject;
 class Image;
+class RectTransform;
 class Text;
 class ParticleEffect;
 }  // namespace engine
@@ -67,9 +68,9 @@ class CanvasLayer : public RenderLayer {
 
   void DrawObject(FrameContext& frame, GameObject& object, const Affine& parent, const SDL_Rect& clip,
                   bool clipped);
-  void DrawImage(FrameContext& frame, const Affine& m, const GameObject& object, const Image& image,
+  void DrawImage(FrameContext& frame, const Affine& m, const RectTransform& rect, const Image& image,
                  const SDL_Rect& clip);
-  void DrawText(FrameContext& frame, const Affine& m, const GameObject& object, const Text& text,
+  void DrawText(FrameContext& frame, const Affine& m, const RectTransform& rect, const Text& text,
                 const SDL_Rect& clip);
   const TextBlock& LayoutOf(TextRenderer& font, const Text& text, TextLayoutKey key);
   void DrawParticles(FrameContext& frame, const GameObject& object, const ParticleEffect& effect);

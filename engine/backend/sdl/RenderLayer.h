@@ -30,8 +30,10 @@ struct Projection {
   }
 };
 
-// What a layer gets to draw one frame. The current render target is the view: a texture of
-// viewWidth x viewHeight drawable pixels holding the reference screen, bars excluded.
+// What a layer gets to draw one frame. The current render target is the view: viewWidth x
+// viewHeight drawable pixels holding the reference screen, bars excluded. It is a texture of its
+// own, or (`view` null) the window itself when the view fills it on the software renderer; a layer
+// that sets another target sets `view` back, which for null is the window.
 struct FrameContext {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* view = nullptr;

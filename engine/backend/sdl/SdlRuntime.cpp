@@ -160,6 +160,8 @@ bool SdlRuntime::Open(std::string& error) {
   textures_ = options_.rasterEverything ? std::make_unique<TextureCache>(renderer_, 96u << 20, 1e9, 1e9)
                                         : std::make_unique<TextureCache>(renderer_);
   textures_->SetDiskCache(options_.rasterCache);
+  if (software_ && SDL_GetWindowPixelFormat(window_) != SDL_PIXELFORMAT_ARGB8888)
+    textures_->SetSolidFormat(SDL_GetWindowPixelFormat(window_));
   text_ = TextRenderer::ForFamily(renderer_, "DejaVu Sans");
   sprites_ = &AddLayer<SpriteLayer>(rank::kWorld);
   canvases_ = &AddLayer<CanvasLayer>(rank::kCanvas);
@@ -348,9 +350,15 @@ void SdlRuntime::Draw() {
   if (!view_) return;
   textures_->BeginFrame();
   if (text_) text_->BeginFrame();
+  // Without a GPU, copying the finished view into the window is a conversion of every pixel (a
+  // fifth of a map's frame): when the view is the whole window, the layers draw into the window.
+  // A GPU's back buffer is undefined after presenting, so there the view stays a texture of its own.
+  direct_ = software_ && fit_.x == 0 && fit_.y == 0 && fit_.width == drawableWidth_ &&
+            fit_.height == drawableHeight_;
+  SDL_Texture* target = direct_ ? nullptr : view_;
   FrameContext frame;
   frame.renderer = renderer_;
-  frame.view = view_;
+  frame.view = target;
   frame.viewWidth = fit_.width;
   frame.viewHeight = fit_.height;
   frame.pixelsPerReference = static_cast<float>(fit_.height) / options_.referenceHeight;
@@ -363,24 +371,26 @@ void SdlRuntime::Draw() {
     frame.background = cam->backgroundColor;
   }
   for (auto& l : layers_) {
-    SDL_SetRenderTarget(renderer_, view_);
+    SDL_SetRenderTarget(renderer_, target);
     // The sprite layer clears the view itself, unless its first picture covers it.
     if (!frame.viewCleared && l.layer.get() != sprites_) frame.ClearView();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     l.layer->Draw(frame);
   }
-  SDL_SetRenderTarget(renderer_, view_);
+  SDL_SetRenderTarget(renderer_, target);
   if (!frame.viewCleared) frame.ClearView();
   if (debugOverlay_) DrawDebugOverlay(frame);
 
-  SDL_SetRenderTarget(renderer_, nullptr);
-  // Bars only where the view leaves some of the window: the copy covers the rest.
-  if (fit_.x != 0 || fit_.y != 0 || fit_.width != drawableWidth_ || fit_.height != drawableHeight_) {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+  if (!direct_) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    // Bars only where the view leaves some of the window: the copy covers the rest.
+    if (fit_.x != 0 || fit_.y != 0 || fit_.width != drawableWidth_ || fit_.height != drawableHeight_) {
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
+    }
+    const SDL_Rect dst{fit_.x, fit_.y, fit_.width, fit_.height};
+    SDL_RenderCopy(renderer_, view_, nullptr, &dst);
   }
-  const SDL_Rect dst{fit_.x, fit_.y, fit_.width, fit_.height};
-  SDL_RenderCopy(renderer_, view_, nullptr, &dst);
   SDL_RenderPresent(renderer_);
 
   ++fpsFrames_;
@@ -464,8 +474,11 @@ Image SdlRuntime::Capture() {
   img.width = fit_.width;
   img.height = fit_.height;
   img.pixels.resize(static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height));
-  SDL_SetRenderTarget(renderer_, view_);
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, img.pixels.data(), img.width * 4) !=
+  // A view drawn into the window is read from there: the software renderer keeps the window's
+  // pixels after presenting them.
+  SDL_SetRenderTarget(renderer_, direct_ ? nullptr : view_);
+  const SDL_Rect whole{0, 0, img.width, img.height};
+  if (SDL_RenderReadPixels(renderer_, &whole, SDL_PIXELFORMAT_ARGB8888, img.pixels.data(), img.width * 4) !=
       0) {
     Log::Error(std::string("screen read-back failed: ") + SDL_GetError());
     img = {};

@@ -143,6 +143,7 @@ class SdlRuntime {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* view_ = nullptr;
   bool software_ = false;
+  bool direct_ = false;  // the last frame was drawn straight into the window, not into view_
   ViewFit fit_;
   int windowWidth_ = 0, windowHeight_ = 0;
   int drawableWidth_ = 0, drawableHeight_ = 0;

@@ -62,8 +62,8 @@ SDL_Rect UprightPixels(Vec2 centre, Vec2 size) {
           static_cast<int>(std::lround(centre.y + size.y * 0.5f)) - t};
 }
 
-// A picture whose aspect is not quite its box's comes out a pixel larger one way: it is copied at
-// its own size, over its neighbour.
+// A picture whose aspect is not quite its box's, or whose box is no whole number of pixels, comes
+// out a pixel larger: it is copied at its own size, over its neighbour.
 void FitToRaster(SDL_Rect& dst, const TextureCache::Entry& e) {
   if (e.width - dst.w >= 0 && e.width - dst.w <= 1 && e.height - dst.h >= 0 && e.height - dst.h <= 1) {
     dst.w = e.width;
@@ -138,46 +138,53 @@ bool SpriteLayer::Place(const Projection& p, const GameObject& o, std::string_vi
   return out.right >= 0 && out.bottom >= 0 && out.left <= 2 * p.halfWidth && out.top <= 2 * p.halfHeight;
 }
 
-void SpriteLayer::Collect(FrameContext& frame, GameObject* object) {
-  if (!object->ActiveInHierarchy() || object->IsDestroyed()) return;
+void SpriteLayer::Collect(FrameContext& frame) {
+  // The world's lists of renderers and masks, not a walk over every object: a map holds thousands
+  // of interface objects and a few dozen sprites. The order they are found in does not matter,
+  // since every sprite's place in the drawing order is its own (layer, order, creation).
+  const auto live = [](const Component* c) {
+    return !c->IsDestroyed() && c->Enabled() && !c->Object().IsDestroyed() && c->Object().ActiveInHierarchy();
+  };
   const Projection& p = *frame.camera;
-  for (const auto& c : object->Components()) {
-    if (c->IsDestroyed() || !c->Enabled()) continue;
-    if (auto* r = dynamic_cast<const SpriteRenderer*>(c.get())) {
-      if (r->sprite.empty() || r->color.a <= 0) continue;
-      Placed s;
-      if (!Place(p, *object, r->sprite, r->size, r->flipX, r->flipY, s)) {
-        ++stats_.culled;
-        continue;
-      }
-      s.color = r->color;
-      s.layer = r->SortingLayerIndex();
-      s.order = r->sortingOrder;
-      s.serial = r->Handle().generation;
-      s.interaction = r->maskInteraction;
-      sprites_.push_back(s);
-    } else if (auto* m = dynamic_cast<const SpriteMask*>(c.get())) {
-      if (m->sprite.empty()) continue;
-      MaskPlace mp;
-      Place(p, *object, m->sprite, m->size, false, false, mp.place);
-      mp.place.serial = m->Handle().generation;
-      const TextureCache::Entry* e = frame.textures->Get(std::string(m->sprite), mp.place.size.x,
-                                                         mp.place.size.y, TextureCache::Variant::Silhouette);
-      const float turn = std::fmod(std::abs(mp.place.angle), 180.0f);
-      mp.rectangle = e && e->opaque && (turn < 0.01f || turn > 179.99f);
-      const Vec2 c = mp.place.centre, h = mp.place.size * 0.5f;
-      const int x0 = static_cast<int>(std::lround(c.x - h.x)), y0 = static_cast<int>(std::lround(c.y - h.y));
-      mp.pixels = {x0, y0, static_cast<int>(std::lround(c.x + h.x)) - x0,
-                   static_cast<int>(std::lround(c.y + h.y)) - y0};
-      mp.customRange = m->isCustomRange;
-      mp.backLayer = SortingLayers::Index(m->backSortingLayerName);
-      mp.backOrder = m->backSortingOrder;
-      mp.frontLayer = SortingLayers::Index(m->frontSortingLayerName);
-      mp.frontOrder = m->frontSortingOrder;
-      masks_.push_back(mp);
+  for (Component* c : frame.world->ComponentsOf<SpriteRenderer>()) {
+    if (!live(c)) continue;
+    const auto* r = static_cast<const SpriteRenderer*>(c);
+    if (r->sprite.empty() || r->color.a <= 0) continue;
+    Placed s;
+    if (!Place(p, r->Object(), r->sprite, r->size, r->flipX, r->flipY, s)) {
+      ++stats_.culled;
+      continue;
     }
+    s.color = r->color;
+    s.layer = r->SortingLayerIndex();
+    s.order = r->sortingOrder;
+    s.serial = r->Handle().generation;
+    s.interaction = r->maskInteraction;
+    sprites_.push_back(s);
   }
-  for (GameObject* child : object->Children()) Collect(frame, child);
+  for (Component* c : frame.world->ComponentsOf<SpriteMask>()) {
+    if (!live(c)) continue;
+    const auto* m = static_cast<const SpriteMask*>(c);
+    if (m->sprite.empty()) continue;
+    MaskPlace mp;
+    Place(p, m->Object(), m->sprite, m->size, false, false, mp.place);
+    mp.place.serial = m->Handle().generation;
+    const TextureCache::Entry* e = frame.textures->Get(std::string(m->sprite), mp.place.size.x,
+                                                       mp.place.size.y, TextureCache::Variant::Silhouette);
+    const float turn = std::fmod(std::abs(mp.place.angle), 180.0f);
+    mp.rectangle = e && e->opaque && (turn < 0.01f || turn > 179.99f);
+    const Vec2 centre = mp.place.centre, h = mp.place.size * 0.5f;
+    const int x0 = static_cast<int>(std::lround(centre.x - h.x)),
+              y0 = static_cast<int>(std::lround(centre.y - h.y));
+    mp.pixels = {x0, y0, static_cast<int>(std::lround(centre.x + h.x)) - x0,
+                 static_cast<int>(std::lround(centre.y + h.y)) - y0};
+    mp.customRange = m->isCustomRange;
+    mp.backLayer = SortingLayers::Index(m->backSortingLayerName);
+    mp.backOrder = m->backSortingOrder;
+    mp.frontLayer = SortingLayers::Index(m->frontSortingLayerName);
+    mp.frontOrder = m->frontSortingOrder;
+    masks_.push_back(mp);
+  }
 }
 
 void SpriteLayer::Draw(FrameContext& frame) {
@@ -186,7 +193,7 @@ void SpriteLayer::Draw(FrameContext& frame) {
   sprites_.clear();
   masks_.clear();
   if (!frame.camera || !frame.world) return;
-  for (GameObject* root : frame.world->Roots()) Collect(frame, root);
+  Collect(frame);
   stats_.masks = static_cast<int>(masks_.size());
   std::sort(sprites_.begin(), sprites_.end(), [](const Placed& a, const Placed& b) {
     if (a.layer != b.layer) return a.layer < b.layer;
@@ -236,20 +243,31 @@ void SpriteLayer::Draw(FrameContext& frame) {
 }
 
 bool SpriteLayer::CoversView(FrameContext& frame) {
-  if (sprites_.empty()) return false;
-  const Placed& s = sprites_.front();
-  // Drawn first, upright, unmasked, fully opaque and so copied without blending: nothing of what
-  // the view held before shows through.
-  if (s.interaction != MaskInteraction::None || !Upright(s.angle) || s.flipX || s.flipY || s.color.a < 1)
-    return false;
-  SDL_Rect dst = UprightPixels(s.centre, s.size);
-  if (dst.x > 0 || dst.y > 0 || dst.x + dst.w < frame.viewWidth || dst.y + dst.h < frame.viewHeight)
-    return false;
-  const TextureCache::Entry* e =
-      frame.textures->Get(std::string(s.sprite), static_cast<float>(dst.w), static_cast<float>(dst.h));
-  if (!e || !e->opaque) return false;
-  FitToRaster(dst, *e);
-  return dst.x <= 0 && dst.y <= 0 && dst.x + dst.w >= frame.viewWidth && dst.y + dst.h >= frame.viewHeight;
+  // The sprites drawn first, each upright, unmasked, fully opaque and so copied without blending,
+  // that together leave nothing of the view uncovered: nothing of what it held before shows
+  // through (a map's background is two segments, neither of which covers the view alone).
+  pieces_.assign(1, Rect{0, 0, frame.viewWidth, frame.viewHeight});
+  constexpr std::size_t kLooked = 8;
+  for (std::size_t k = 0; k < sprites_.size() && k < kLooked && !pieces_.empty(); ++k) {
+    const Placed& s = sprites_[k];
+    if (s.interaction != MaskInteraction::None || !Upright(s.angle) || s.flipX || s.flipY || s.color.a < 1)
+      return false;
+    SDL_Rect dst = UprightPixels(s.centre, s.size);
+    const TextureCache::Entry* e = UprightRaster(frame, s, dst);
+    if (!e || !e->opaque) return false;
+    FitToRaster(dst, *e);
+    scratchRects_.clear();
+    for (const Rect& p : pieces_) Subtract(p, Rect{dst.x, dst.y, dst.w, dst.h}, scratchRects_);
+    std::erase_if(scratchRects_, [](const Rect& r) { return r.Empty(); });
+    pieces_.swap(scratchRects_);
+  }
+  return pieces_.empty();
+}
+
+const TextureCache::Entry* SpriteLayer::UprightRaster(FrameContext& frame, const Placed& s,
+                                                      const SDL_Rect& dst) {
+  return frame.textures->Get(std::string(s.sprite), TextureCache::UprightSide(dst.w, s.size.x),
+                             TextureCache::UprightSide(dst.h, s.size.y));
 }
 
 void SpriteLayer::DrawSprite(FrameContext& frame, const Placed& s) {
@@ -265,12 +283,20 @@ void SpriteLayer::DrawSprite(FrameContext& frame, const Placed& s) {
     // The raster of the rounded box, so the copy is a plain one (a scaled copy of a full-screen
     // picture costs several times as much without a GPU).
     SDL_Rect dst = UprightPixels(s.centre, s.size);
-    const TextureCache::Entry* e =
-        frame.textures->Get(std::string(s.sprite), static_cast<float>(dst.w), static_cast<float>(dst.h));
+    const TextureCache::Entry* e = UprightRaster(frame, s, dst);
     if (!e) return;
-    prepare(e);
     FitToRaster(dst, *e);
-    SDL_RenderCopy(frame.renderer, e->texture, nullptr, &dst);
+    const bool untinted = Channel(s.color.r) == 255 && Channel(s.color.g) == 255 &&
+                          Channel(s.color.b) == 255 && Channel(s.color.a) == 255;
+    if (e->opaque || !untinted || !CopyWithOpaqueCore(frame.renderer, *e, dst, frame.view == nullptr)) {
+      prepare(e);
+      SDL_Texture* texture = e->texture;
+      if (e->opaque && s.color.a >= 1) {
+        texture = e->Unblended(frame.view == nullptr);
+        SDL_SetTextureColorMod(texture, Channel(s.color.r), Channel(s.color.g), Channel(s.color.b));
+      }
+      SDL_RenderCopy(frame.renderer, texture, nullptr, &dst);
+    }
   } else {
     const TextureCache::Entry* e = frame.textures->Get(std::string(s.sprite), s.size.x, s.size.y);
     if (!e) return;
@@ -505,9 +531,17 @@ void SpriteLayer::DrawMaskedRun(FrameContext& frame, std::size_t begin, std::siz
   SDL_Renderer* r = frame.renderer;
   ++stats_.maskedRuns;
 
-  SDL_SetRenderTarget(r, scratch_);
-  SDL_SetTextureBlendMode(frame.view, SDL_BLENDMODE_NONE);
-  SDL_RenderCopy(r, frame.view, &region, &region);
+  if (frame.view) {
+    SDL_SetRenderTarget(r, scratch_);
+    SDL_SetTextureBlendMode(frame.view, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(r, frame.view, &region, &region);
+  } else {
+    // Drawing into the window, which is no texture to copy from: its pixels are read back.
+    readBack_.resize(static_cast<std::size_t>(region.w) * static_cast<std::size_t>(region.h));
+    SDL_RenderReadPixels(r, &region, SDL_PIXELFORMAT_ARGB8888, readBack_.data(), region.w * 4);
+    SDL_UpdateTexture(scratch_, &region, readBack_.data(), region.w * 4);
+    SDL_SetRenderTarget(r, scratch_);
+  }
   SDL_RenderSetClipRect(r, &region);
   for (std::size_t k = begin; k < end; ++k) DrawSprite(frame, sprites_[k]);
   SDL_RenderSetClipRect(r, nullptr);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/backend/sdl/RenderLayer.h"
+#include "engine/backend/sdl/TextureCache.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace engine {
@@ -75,10 +76,12 @@ class SpriteLayer : public RenderLayer {
     uint64_t lastUse = 0;
   };
 
-  void Collect(FrameContext& frame, GameObject* object);
+  void Collect(FrameContext& frame);
   bool Place(const Projection& p, const GameObject& o, std::string_view sprite, Vec2 size, bool flipX,
              bool flipY, Placed& out) const;
   bool CoversView(FrameContext& frame);
+  // The raster of an upright sprite drawn over `dst`, as CoversView and DrawSprite both take it.
+  const TextureCache::Entry* UprightRaster(FrameContext& frame, const Placed& s, const SDL_Rect& dst);
   bool DrawTurnedFromCopy(FrameContext& frame, std::string_view sprite, SDL_Texture* texture,
                           const SDL_FRect& dst, float angle, int flip);
   void DrawSprite(FrameContext& frame, const Placed& s);
@@ -108,6 +111,7 @@ class SpriteLayer : public RenderLayer {
   std::vector<TurnedCopy> turned_;
   std::vector<Rect> pieces_, fragments_, scratchRects_;
   SDL_Texture* scratch_ = nullptr;
+  std::vector<uint32_t> readBack_;  // the window's pixels under a masked run, when drawn into the window
   int targetWidth_ = 0, targetHeight_ = 0;
   SDL_Renderer* targetOwner_ = nullptr;
   uint64_t frames_ = 0;

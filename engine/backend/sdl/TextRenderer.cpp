@@ -178,6 +178,8 @@ Vec2 TextRenderer::Draw(std::string_view utf8, Vec2 topLeft, int pixelHeight, Co
     SDL_FreeSurface(s);
     if (!line.texture) return {};
     SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
+    bytes_ += LineBytes(line);
+    ++renders_;
     it = lines_.emplace(std::move(key), line).first;
     Trim();
   }
@@ -231,6 +233,8 @@ Vec2 TextRenderer::DrawOutlined(std::string_view utf8, Vec2 topLeft, int pixelHe
     SDL_FreeSurface(label);
     if (!line.texture) return {};
     SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
+    bytes_ += LineBytes(line);
+    ++renders_;
     it = lines_.emplace(std::move(key), line).first;
     Trim();
   }
@@ -245,15 +249,19 @@ Vec2 TextRenderer::DrawOutlined(std::string_view utf8, Vec2 topLeft, int pixelHe
 }
 
 void TextRenderer::Trim() {
-  if (lines_.size() <= 256) return;
-  // Drop every line not drawn in the last few frames.
-  for (auto it = lines_.begin(); it != lines_.end();) {
-    if (it->second.lastFrame + 2 < frame_) {
-      SDL_DestroyTexture(it->second.texture);
-      it = lines_.erase(it);
-    } else {
-      ++it;
-    }
+  if (bytes_ <= kBudgetBytes) return;
+  // The lines drawn longest ago go first, down to three quarters of the budget so a trim is not
+  // due again at the next new line; nothing drawn this frame or the last goes.
+  std::vector<std::pair<uint64_t, const std::string*>> byAge;
+  byAge.reserve(lines_.size());
+  for (const auto& [key, line] : lines_) byAge.emplace_back(line.lastFrame, &key);
+  std::sort(byAge.begin(), byAge.end());
+  for (const auto& [last, key] : byAge) {
+    if (bytes_ <= kBudgetBytes / 4 * 3 || last + 1 >= frame_) break;
+    auto it = lines_.find(*key);
+    bytes_ -= LineBytes(it->second);
+    SDL_DestroyTexture(it->second.texture);
+    lines_.erase(it);
   }
 }
 

@@ -42,7 +42,9 @@ struct TextLayoutRequest {
 };
 
 // Text in one font at any pixel size, drawn with SDL2_ttf (anti-aliased, UTF-8). Rendered lines are
-// kept as textures while they are in use, so a label that does not change costs one copy a frame.
+// kept as textures, so a label that does not change costs one copy a frame, and one scrolled away
+// and back (a map's 500 level numbers) is not rendered again: up to a memory budget, past which
+// the lines drawn longest ago are let go.
 class TextRenderer {
  public:
   TextRenderer(SDL_Renderer* renderer, std::filesystem::path fontFile);
@@ -69,6 +71,8 @@ class TextRenderer {
   Vec2 DrawOutlined(std::string_view utf8, Vec2 topLeft, int pixelHeight, Color color, Color outline,
                     int offset);
   void BeginFrame() { ++frame_; }
+  // Lines rendered into textures so far, plain and outlined (tests check that reuse happens).
+  uint64_t Renders() const { return renders_; }
 
  private:
   struct Line {
@@ -76,6 +80,10 @@ class TextRenderer {
     int width = 0, height = 0;
     uint64_t lastFrame = 0;
   };
+  static constexpr std::size_t kBudgetBytes = 16u << 20;
+  static std::size_t LineBytes(const Line& l) {
+    return static_cast<std::size_t>(l.width) * static_cast<std::size_t>(l.height) * 4;
+  }
   TTF_Font* Font(int pixelHeight);
   void Trim();
   TextBlock LayoutAt(std::string_view utf8, int pixelHeight, const TextLayoutRequest& request);
@@ -84,6 +92,8 @@ class TextRenderer {
   std::filesystem::path file_;
   std::map<int, TTF_Font*> fonts_;
   std::unordered_map<std::string, Line> lines_;
+  std::size_t bytes_ = 0;  // the lines' pixels
+  uint64_t renders_ = 0;
   std::unordered_map<std::string, Vec2> measured_;
   uint64_t frame_ = 1;
 };

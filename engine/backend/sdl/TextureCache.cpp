@@ -54,7 +54,61 @@ std::optional<float> PixelLength(std::string_view v) {
   return out;
 }
 
+// The largest rectangle of pixels with alpha 255 (the histogram method: per row, each column's
+// run of opaque pixels down to it, and the widest rectangle under that skyline).
+SDL_Rect OpaqueCore(const SDL_Surface* argb) {
+  const int w = argb->w, h = argb->h;
+  std::vector<int> run(static_cast<std::size_t>(w) + 1, 0), stack;
+  SDL_Rect best{0, 0, 0, 0};
+  for (int y = 0; y < h; ++y) {
+    const auto* row =
+        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+    for (int x = 0; x < w; ++x) {
+      int& r = run[static_cast<std::size_t>(x)];
+      r = (row[x] >> 24) == 0xFF ? r + 1 : 0;
+    }
+    stack.clear();
+    for (int x = 0; x <= w; ++x) {
+      const int height = run[static_cast<std::size_t>(x)];  // run[w] stays 0: empties the stack
+      while (!stack.empty() && run[static_cast<std::size_t>(stack.back())] >= height) {
+        const int top = run[static_cast<std::size_t>(stack.back())];
+        stack.pop_back();
+        const int left = stack.empty() ? 0 : stack.back() + 1;
+        if (top * (x - left) > best.w * best.h) best = {left, y - top + 1, x - left, top};
+      }
+      stack.push_back(x);
+    }
+  }
+  return best;
+}
+
 }  // namespace
+
+bool CopyWithOpaqueCore(SDL_Renderer* r, const TextureCache::Entry& e, const SDL_Rect& dst, bool intoWindow) {
+  if (e.coreW <= 0 || e.coreH <= 0 || dst.w != e.width || dst.h != e.height) return false;
+  const int right = e.coreX + e.coreW, bottom = e.coreY + e.coreH;
+  SDL_Texture* core = e.Unblended(intoWindow);
+  SDL_SetTextureBlendMode(core, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(core, 255, 255, 255);
+  SDL_SetTextureAlphaMod(core, 255);
+  const SDL_Rect inside{e.coreX, e.coreY, e.coreW, e.coreH};
+  const SDL_Rect to{dst.x + e.coreX, dst.y + e.coreY, e.coreW, e.coreH};
+  SDL_RenderCopy(r, core, &inside, &to);
+  SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(e.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(e.texture, 255);
+  // Above, below, then left and right of the core.
+  const SDL_Rect around[4] = {{0, 0, e.width, e.coreY},
+                              {0, bottom, e.width, e.height - bottom},
+                              {0, e.coreY, e.coreX, e.coreH},
+                              {right, e.coreY, e.width - right, e.coreH}};
+  for (const SDL_Rect& part : around) {
+    if (part.w <= 0 || part.h <= 0) continue;
+    const SDL_Rect at{dst.x + part.x, dst.y + part.y, part.w, part.h};
+    SDL_RenderCopy(r, e.texture, &part, &at);
+  }
+  return true;
+}
 
 std::optional<std::pair<float, float>> SvgDeclaredSize(std::string_view svg) {
   const std::size_t open = svg.find("<svg");
@@ -74,6 +128,10 @@ std::optional<std::pair<float, float>> SvgDeclaredSize(std::string_view svg) {
   }
   if (v[2] > 0 && v[3] > 0) return std::pair{v[2], v[3]};
   return std::nullopt;
+}
+
+std::size_t TextureCache::EntryBytes(const Entry& e) {
+  return static_cast<std::size_t>(e.width) * static_cast<std::size_t>(e.height) * (e.solid ? 8 : 4);
 }
 
 std::size_t TextureCache::KeyHash::operator()(const Key& k) const {
@@ -99,7 +157,10 @@ void TextureCache::SetDiskCache(const std::filesystem::path& folder) {
 }
 
 void TextureCache::Clear() {
-  for (auto& [key, slot] : textures_) SDL_DestroyTexture(slot.entry.texture);
+  for (auto& [key, slot] : textures_) {
+    SDL_DestroyTexture(slot.entry.texture);
+    if (slot.entry.solid) SDL_DestroyTexture(slot.entry.solid);
+  }
   textures_.clear();
   lru_.clear();
   bytes_ = 0;
@@ -222,6 +283,12 @@ const TextureCache::Entry* TextureCache::Nearest(const std::string& sprite, Sour
   return Use(Key{sprite, best->first, best->second, variant});
 }
 
+float TextureCache::UprightSide(int rounded, float exact) {
+  const float whole = std::round(exact);
+  if (std::abs(exact - whole) < 0.01f) return static_cast<float>(rounded);
+  return std::max(static_cast<float>(rounded), std::ceil(std::abs(exact)));
+}
+
 const TextureCache::Entry* TextureCache::Get(const std::string& sprite, float width, float height,
                                              Variant variant) {
   Source& src = LoadSource(sprite);
@@ -261,8 +328,30 @@ const TextureCache::Entry* TextureCache::Get(const std::string& sprite, float wi
       if (variant == Variant::Silhouette) row[x] |= 0x00FFFFFFu;
     }
   }
+  // A core worth its four extra copies: a good part of a picture of some size.
+  SDL_Rect core{0, 0, 0, 0};
+  if (!opaque && variant == Variant::Normal && argb->w * argb->h >= 32 * 32) {
+    core = OpaqueCore(argb);
+    if (core.w * core.h * 4 < argb->w * argb->h) core = {0, 0, 0, 0};
+  }
   SDL_UnlockSurface(argb);
   SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, argb);
+  SDL_Texture* solid = nullptr;
+  if (tex && (opaque || core.w > 0) && variant == Variant::Normal && solidFormat_ != 0) {
+    // The window's usual format has ARGB's bytes and ignores the alpha: no conversion for it.
+    SDL_Surface* converted =
+        solidFormat_ == SDL_PIXELFORMAT_RGB888 ? argb : SDL_ConvertSurfaceFormat(argb, solidFormat_, 0);
+    if (converted) {
+      solid =
+          SDL_CreateTexture(renderer_, solidFormat_, SDL_TEXTUREACCESS_STATIC, converted->w, converted->h);
+      if (solid && SDL_UpdateTexture(solid, nullptr, converted->pixels, converted->pitch) != 0) {
+        SDL_DestroyTexture(solid);
+        solid = nullptr;
+      }
+      if (solid) SDL_SetTextureBlendMode(solid, SDL_BLENDMODE_NONE);
+      if (converted != argb) SDL_FreeSurface(converted);
+    }
+  }
   const int tw = argb->w, th = argb->h;
   SDL_FreeSurface(argb);
   rasterSpent_ += static_cast<double>(SDL_GetPerformanceCounter() - started) /
@@ -275,11 +364,11 @@ const TextureCache::Entry* TextureCache::Get(const std::string& sprite, float wi
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   lru_.push_front(key);
   Slot& slot = textures_[key];
-  slot.entry = {tex, tw, th, opaque};
+  slot.entry = {tex, tw, th, opaque, core.x, core.y, core.w, core.h, solid};
   slot.lastFrame = frame_;
   slot.lru = lru_.begin();
   src.sizes[static_cast<int>(variant)].emplace_back(key.width, key.height);
-  bytes_ += static_cast<std::size_t>(tw) * static_cast<std::size_t>(th) * 4;
+  bytes_ += EntryBytes(slot.entry);
   Evict();
   return &slot.entry;
 }
@@ -288,9 +377,9 @@ void TextureCache::Evict() {
   while (bytes_ > budget_ && !lru_.empty()) {
     auto it = textures_.find(lru_.back());
     if (it == textures_.end() || it->second.lastFrame == frame_) break;  // everything left is in use now
-    bytes_ -= static_cast<std::size_t>(it->second.entry.width) *
-              static_cast<std::size_t>(it->second.entry.height) * 4;
+    bytes_ -= EntryBytes(it->second.entry);
     SDL_DestroyTexture(it->second.entry.texture);
+    if (it->second.entry.solid) SDL_DestroyTexture(it->second.entry.solid);
     const Key& k = it->first;
     auto& sizes = sources_[k.sprite].sizes[static_cast<int>(k.variant)];
     sizes.erase(std::remove(sizes.begin(), sizes.end(), std::pair{k.width, k.height}), sizes.end());

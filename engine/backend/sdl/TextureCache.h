@@ -1,4 +1,6 @@
 #pragma once
+#include <SDL_rect.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <list>
@@ -41,6 +43,12 @@ class TextureCache {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;  // texture pixels
     bool opaque = false;        // every pixel fully opaque: drawn without blending, masks as rectangles
+    // The largest rectangle of wholly opaque pixels of a raster that is not opaque throughout
+    // (the inside of a round button), when it is a good part of it; empty otherwise.
+    int coreX = 0, coreY = 0, coreW = 0, coreH = 0;
+    SDL_Texture* solid = nullptr;  // the raster in the window's pixel format (see SetSolidFormat)
+    // The texture for a copy without blending: the solid one when drawing into the window.
+    SDL_Texture* Unblended(bool intoWindow) const { return intoWindow && solid ? solid : texture; }
   };
 
   explicit TextureCache(SDL_Renderer* renderer, std::size_t budgetBytes = 96u << 20,
@@ -48,12 +56,23 @@ class TextureCache {
   ~TextureCache();
   // Rasters kept on disk in `folder` from run to run; an empty path turns that off.
   void SetDiskCache(const std::filesystem::path& folder);
+  // The software renderer copies a picture into the window without blending by a plain memory
+  // copy only when both have the same pixel format, and converts every pixel otherwise (the
+  // window has no alpha channel): opaque rasters get a second texture in the window's `format`
+  // for those copies. SDL_PIXELFORMAT_UNKNOWN (0) for none.
+  void SetSolidFormat(uint32_t format) { solidFormat_ = format; }
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
 
   // A texture for drawing `sprite` over `width` x `height` pixels, ideally of exactly that size
   // (rounded); null when the sprite is missing, or new and this frame's time for it is spent.
   const Entry* Get(const std::string& sprite, float width, float height, Variant variant = Variant::Normal);
+  // The raster side for an upright box side of `exact` pixels that came out `rounded` where it
+  // lands. A side of no whole number of pixels comes out a pixel longer or shorter depending on
+  // where it lands between pixels, so a picture scrolling by would ask for two rasters (a few
+  // milliseconds each for a detailed picture) of the same picture: it gets the longer one wherever
+  // it lands, copied at its own size. A side of whole pixels gets exactly its own.
+  static float UprightSide(int rounded, float exact);
   // The sprite's own aspect (width / height), 1 when unknown.
   float Aspect(const std::string& sprite);
 
@@ -95,6 +114,7 @@ class TextureCache {
     std::list<Key>::iterator lru;
   };
 
+  static std::size_t EntryBytes(const Entry& e);
   Source& LoadSource(const std::string& sprite);
   SDL_Surface* Rasterise(const std::string& sprite, Source& src, int width, int height);
   SDL_Surface* Raster(const std::string& sprite, Source& src, int width, int height);
@@ -103,6 +123,7 @@ class TextureCache {
   void Evict();
 
   SDL_Renderer* renderer_;
+  uint32_t solidFormat_ = 0;
   std::size_t budget_;
   std::size_t bytes_ = 0;
   uint64_t frame_ = 1;
@@ -121,6 +142,13 @@ class TextureCache {
   std::unordered_map<Key, Slot, KeyHash> textures_;
   std::list<Key> lru_;  // most recently used first
 };
+
+// Copies `e` unscaled and untinted over `dst` (its own size) with its opaque core copied without
+// blending and only the rest blended: the same pixels as one blended copy, since blending a wholly
+// opaque pixel leaves that pixel, at a fraction of the cost without a GPU. False, with nothing
+// drawn, for a raster without a core.
+bool CopyWithOpaqueCore(SDL_Renderer* renderer, const TextureCache::Entry& e, const SDL_Rect& dst,
+                        bool intoWindow);
 
 // The width and height an SVG document declares (its width/height attributes in pixels, else its
 // viewBox); nullopt when it declares neither.

@@ -245,4 +245,8 @@ TEST(Hierarchy, FindComponentKeepsCreationOrderAcrossAdditionsAndDestruction) {
   later->Object().SetActive(true);
   EXPECT_EQ(w.FindComponent<Marker>(), later);
   EXPECT_EQ(w.FindComponent<Other>()->Object().Name(), "a");
+  // The whole list, whatever is active, in creation order, for passes over one kind.
+  later->Object().SetActive(false);
+  EXPECT_EQ(w.ComponentsOf<Marker>(), (std::vector<engine::Component*>{later, fresh}));
+  EXPECT_TRUE(w.ComponentsOf<SpecialMarker>().empty());
 }

@@ -137,6 +137,26 @@ TEST_F(ScrollDrawing, AScrolledListDrawsOnlyWhatShowsThroughItsViewport) {
   EXPECT_TRUE(Near(Px(img, 0, -301), kBackground));
 }
 
+TEST_F(ScrollDrawing, LabelsScrolledAwayAndBackAreNotRenderedAgain) {
+  // A map's 500 level numbers, each seen a frame as a fling passes it, then the first again.
+  engine::sdl::TextRenderer* font = rt_->Text();
+  if (!font) GTEST_SKIP() << "no font on this machine";
+  const engine::Color white{1, 1, 1, 1}, edge{0.35f, 0.18f, 0.07f, 1};
+  for (int level = 1; level <= 500; ++level) {
+    font->BeginFrame();
+    font->DrawOutlined(std::to_string(level), {10, 10}, 36, white, edge, 2);
+    font->Draw(std::to_string(level), {10, 60}, 24, white);
+  }
+  const uint64_t rendered = font->Renders();
+  EXPECT_EQ(rendered, 1000u);
+  font->BeginFrame();
+  font->DrawOutlined("1", {10, 10}, 36, white, edge, 2);
+  font->Draw("1", {10, 60}, 24, white);
+  EXPECT_EQ(font->Renders(), rendered) << "kept, not rendered again";
+  font->DrawOutlined("1", {10, 10}, 36, white, white, 2);
+  EXPECT_EQ(font->Renders(), rendered + 1) << "another outline is another picture";
+}
+
 TEST_F(ScrollDrawing, WrappingBreaksAtSpacesWithinTheWidthAndBestFitShrinksToTheHeight) {
   engine::sdl::TextRenderer* font = rt_->Text();
   if (!font) GTEST_SKIP() << "no font on this machine";

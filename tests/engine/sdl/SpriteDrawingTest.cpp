@@ -1,4 +1,7 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "engine/backend/sdl/SpriteLayer.h"
 #include "tests/engine/sdl/SdlTestScene.h"
@@ -365,6 +368,68 @@ TEST_F(SpriteDrawing, SvgIsRasterisedAtTheDrawnSizeWithinAFrameBudget) {
   tight.BeginFrame();
   EXPECT_EQ(tight.Get("Sprites/halves", 20, 20)->width, 80);
   EXPECT_EQ(tight.Get("Sprites/nowhere", 20, 20), nullptr);
+}
+
+TEST_F(SpriteDrawing, APictureSlidingBetweenPixelsKeepsOneRaster) {
+  // 76.4 pixels wide: where it lands it covers 76 or 77 pixels, one picture all the same.
+  auto* r = Sprite("disc", {0, 0, 0}, {76.4f / 80, 76.4f / 80});
+  Shot();
+  const uint64_t first = rt_->Textures().Rasterisations();
+  for (int k = 1; k <= 10; ++k) {
+    r->Object().SetPosition({k * 0.1f / 80, k * 0.07f / 80, 0});
+    Shot();
+  }
+  EXPECT_EQ(rt_->Textures().Rasterisations(), first);
+  // A real change of size is a raster of its own.
+  r->size = {90.0f / 80, 90.0f / 80};
+  Shot();
+  EXPECT_EQ(rt_->Textures().Rasterisations(), first + 1);
+}
+
+TEST_F(SpriteDrawing, APictureWithAnOpaqueCoreIsCopiedToTheSamePixels) {
+  // A solid disc with a translucent rim and a fading ring, over the two-coloured picture.
+  dir_.Write(
+      "Sprites/badge.svg",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)"
+      R"(<circle cx="50" cy="50" r="48" fill="#ffcc33" stroke="#802000" stroke-width="4" stroke-opacity="0.5"/>)"
+      R"(<circle cx="50" cy="50" r="30" fill="#3366ff" opacity="0.6"/></svg>)");
+  auto& cache = rt_->Textures();
+  cache.BeginFrame();
+  const engine::sdl::TextureCache::Entry* badge = cache.Get("Sprites/badge", 93, 93);
+  const engine::sdl::TextureCache::Entry* under = cache.Get("Sprites/halves", 120, 120);
+  ASSERT_TRUE(badge && under);
+  ASSERT_FALSE(badge->opaque);
+  EXPECT_GT(badge->coreW * badge->coreH * 4, 93 * 93) << "the middle of the disc is a core";
+  EXPECT_EQ(cache.Get("Sprites/halves", 40, 40)->coreW, 0) << "an opaque picture needs none";
+
+  SDL_Renderer* r = rt_->Renderer();
+  const SDL_Rect area{0, 0, 120, 120}, at{13, 9, 93, 93};
+  // Into a texture, and into the window, whose pixels have no alpha channel.
+  for (const bool intoWindow : {false, true}) {
+    SDL_Texture* target =
+        intoWindow ? nullptr
+                   : SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 120, 120);
+    std::vector<uint32_t> pixels[2];
+    for (int way = 0; way < 2; ++way) {
+      SDL_SetRenderTarget(r, target);
+      SDL_SetTextureBlendMode(under->texture, SDL_BLENDMODE_NONE);
+      SDL_RenderCopy(r, under->texture, nullptr, &area);
+      if (way == 0) {
+        SDL_SetTextureBlendMode(badge->texture, SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(r, badge->texture, nullptr, &at);
+      } else {
+        ASSERT_TRUE(engine::sdl::CopyWithOpaqueCore(r, *badge, at, intoWindow));
+      }
+      pixels[way].resize(120 * 120);
+      ASSERT_EQ(SDL_RenderReadPixels(r, &area, SDL_PIXELFORMAT_ARGB8888, pixels[way].data(), 120 * 4), 0);
+    }
+    int differ = 0;
+    for (std::size_t p = 0; p < pixels[0].size(); ++p)
+      differ += (pixels[0][p] & 0xFFFFFF) != (pixels[1][p] & 0xFFFFFF);
+    EXPECT_EQ(differ, 0) << (intoWindow ? "into the window" : "into a texture");
+    SDL_SetRenderTarget(r, nullptr);
+    if (target) SDL_DestroyTexture(target);
+  }
 }
 
 }  // namespace
