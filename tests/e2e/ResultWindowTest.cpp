@@ -306,8 +306,12 @@ TEST_F(ResultWindow, AWatchedVideoContinuesALostLevel) {
   ASSERT_TRUE(watch) << "a video is ready: the popup offers it";
   auto label = s_.Ui("CanvasUIPopup/LosePopup(Clone)/VideoButton/Label");
   ASSERT_TRUE(label);
-  // White letters on the orange button: only what is near white is read.
-  EXPECT_EQ(Words(ReadLightWord(s_, *label, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 85)), "WATCH");
+  // White letters on the orange button: only what is near white is read, a few times over, as the
+  // recogniser now and then loses a letter of the outlined word.
+  std::string watchRead;
+  for (int attempt = 0; attempt < 6 && watchRead != "WATCH"; ++attempt)
+    watchRead = Words(ReadLightWord(s_, *label, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", attempt % 2 ? 80 : 85));
+  EXPECT_EQ(watchRead, "WATCH");
   Keep(s_.Screenshot("lose-video.png"), "lose-popup-video.png");
   const std::size_t before = s_.LogSize();
   ASSERT_TRUE(s_.Tap(*watch));

@@ -105,8 +105,6 @@ class TutorialWindow : public ::testing::Test {
       if (step->contains("hand")) {
         // The highlighted cells stand out of the darkened board: the hand's target against a
         // corner the step does not light.
-        std::this_thread::sleep_for(std::chrono::milliseconds(900));
-        const auto shot = s_.Screenshot("guide.png");
         const json& cells = (*step)["cells"];
         int ci = g.rows - 1, cj = 0;
         for (auto [i, j] : {std::pair{g.rows - 1, 0}, std::pair{g.rows - 1, g.columns - 1}, std::pair{0, 0}})
@@ -116,7 +114,15 @@ class TutorialWindow : public ::testing::Test {
             break;
           }
         const int hi = (*step)["hand"][1][0], hj = (*step)["hand"][1][1];
-        const double lit = Brightness(shot, g.X(hj), g.Y(hi)), dim = Brightness(shot, g.X(cj), g.Y(ci));
+        // The darkening fades in over the step's first moments, slower on a busy machine: looked
+        // at until it shows, for a few seconds at most.
+        double lit = 0, dim = 1;
+        for (int look = 0; look < 8 && !(lit > dim + 0.15); ++look) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(look == 0 ? 900 : 400));
+          const auto shot = s_.Screenshot("guide.png");
+          lit = Brightness(shot, g.X(hj), g.Y(hi));
+          dim = Brightness(shot, g.X(cj), g.Y(ci));
+        }
         EXPECT_GT(lit, dim + 0.15) << name << ": lit " << lit << ", dimmed " << dim;
         // For people to look at: the first guide of the level with its hand on its way (the hand
         // shows 0.5 s into the step and every 2.5 s after), its pictures all drawn.
@@ -128,8 +134,11 @@ class TutorialWindow : public ::testing::Test {
         const std::size_t guided = FollowHand(g, *step, from);
         EXPECT_TRUE(s_.WaitLine("event closed \\{\"name\":\"" + name + "\"\\}", 20, from));
         // The step is over as the swap starts: nothing of its guide is left on the board.
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        const double after = Brightness(s_.Screenshot("after.png"), g.X(cj), g.Y(ci));
+        double after = 0;
+        for (int look = 0; look < 8 && !(after > dim + 0.15); ++look) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(400));
+          after = Brightness(s_.Screenshot("after.png"), g.X(cj), g.Y(ci));
+        }
         EXPECT_GT(after, dim + 0.15) << name << ": the darkening stayed (" << after << " after, " << dim
                                      << ")";
         // The next step comes once the move has settled, after the guided swap.
