@@ -203,6 +203,9 @@ def pause_popup():
             node("Label", (220, 60), (0, 4), components=[text("MAP", 36)])]),
         node("Replay", (240, 90), (130, -120), components=[image("Sprites/UI/button_orange"), {"type": "AnimatedButton"}],
              children=[node("Label", (220, 60), (0, 4), components=[text("REPLAY", 36)])]),
+        node("Rate", (220, 70), (0, -208), components=[image("Sprites/UI/button_green"), {"type": "AnimatedButton"},
+                                                        {"type": "RateButton", "place": "pause"}],
+             children=[node("Label", (200, 44), (0, 3), components=[text("RATE US", 28)])]),
         node("Close", (90, 90), (255, 215), components=[image("Sprites/UI/button_close"), {"type": "AnimatedButton"}])])
     popup["components"].append({"type": "UISettingsPopup", "toMap": "Map", "mapButton": "Map", "replayButton": "Replay",
                                 "closeButton": "Close", "levelText": "Level", "musicButton": "Music",

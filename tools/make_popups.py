@@ -89,9 +89,11 @@ def win_popup():
         node("Coin", (46, 46), (72, 0), components=[image("Sprites/UI/coin")]),
         node("Amount", (100, 40), (150, 0), components=[text("0", 32, BROWN, outline="", align="left")])])
     nxt = button("NextButton", (300, 110), (0, -262), "Sprites/UI/button_next", extra=[TO_MAP])
+    rate = button("Rate", (110, 80), (-215, -262), "Sprites/UI/button_green", "RATE", 24,
+                  extra=[{"type": "RateButton", "place": "win"}])
     popup = frame_popup("WinPopup", "LEVEL COMPLETE", children=[
         node("Level", (400, 44), (0, 252), components=[text("Level", 34, BROWN, outline="")])] + stars + [
-        firework, record, score, best, bonus, nxt,
+        firework, record, score, best, bonus, nxt, rate,
         node("Flights", (0, 0))])
     popup["components"].append({
         "type": "UIWinPopup", "txCurLevel": "Level", "txCurScore1": "ScoreGroup/Score", "txBestScore": "BestGroup/Best",

@@ -174,6 +174,8 @@ def home_scene():
         button("StartButton", (360, 130), (0, -180), "Sprites/Home/button_start", "PLAY", 60),
         button("MoreGames", (300, 110), (0, -360), "Sprites/UI/button_blue", "MORE GAMES", 34),
         button("PowerGame", (260, 90), (0, -490), "Sprites/UI/button_orange", "HOT GAME", 30),
+        button("Rate", (140, 80), (262, -490), "Sprites/UI/button_green", "RATE", 28,
+               extra=[{"type": "RateButton", "place": "home"}]),
     ] + list(update_widgets()) + [more_games_panel()], extra=[
               {"type": "HomeSceneScript", "objMoreBtn": "MoreGames", "startButton": "StartButton",
                "hiddenArea": "Title", "outsideArea": "Outside"},

@@ -52,7 +52,15 @@ TEST(RateRules, TheFeedbackMailCarriesTheDeviceDetails) {
   EXPECT_EQ(url.find('+'), std::string::npos) << "a plus of the text stays a plus, escaped";
 }
 
-struct RatePanel : UrlCapture {};
+struct RatePanel : UrlCapture {
+  // The text of the last design event sent, or empty.
+  std::string LastDesign() const {
+    std::string last;
+    for (const Event& e : events)
+      if (e.type == "analytics" && e.fields.value("name", "") == "design") last = e.fields.value("event", "");
+    return last;
+  }
+};
 
 TEST_F(RatePanel, ModeOneShowsThePanelOnceARunModeZeroOnEveryVisit) {
   Open();
@@ -104,10 +112,30 @@ TEST(RateRules, EachRateButtonNamesItsPlace) {
   for (const Case& c : cases) EXPECT_EQ(RateButton::EventFor(c.place, 7), c.event);
 }
 
+// The rate buttons of the home screen and the pause popup open the store page and name their place.
+TEST_F(RatePanel, TheHomeAndPauseRateButtonsNameTheirPlace) {
+  Open("1.HomeScene");
+  rt.RunFor(0.5);
+  Tap("HomeCanvas/Rate");
+  EXPECT_EQ(Opened(), "https://play.tellimoor.test/store/apps/details?id=com.tellimoor.game");
+  EXPECT_EQ(LastDesign(), "CLICK_RATE:HOME_SCENE");
+
+  PlaySetup setup;
+  setup.number = 8;  // no tutorial to hold the board
+  std::string error;
+  Board* board = OpenPlayScene(w, setup, error);
+  ASSERT_NE(board, nullptr) << error;
+  ASSERT_TRUE(rt.RunUntil([&] { return BoardReady(*board); }, 30));
+  Tap("CanvasUITop/PauseButton");
+  rt.RunFor(0.6);
+  Tap("CanvasUIPopup/SettingsPopup(Clone)/Rate");
+  EXPECT_EQ(LastDesign(), "CLICK_RATE:MENU_PAUSE:LEVEL_8");
+}
+
 // A win of level 20, one of the levels that ask for a rating: the rate menu stands over the win
 // popup a second after it opens, "later" puts it away, and the win's button asks for no full-screen
 // advert on top of the question.
-TEST_F(EconomyWorld, WinningARateLevelAsksForARatingInsteadOfAnAdvert) {
+TEST_F(RatePanel, WinningARateLevelAsksForARatingInsteadOfAnAdvert) {
   auto level =
       nlohmann::json::parse(std::ifstream(std::filesystem::path(TELLIMOOR_TEST_RESOURCES) / "Levels/1.json"));
   level["properties"]["target_1"] = "2,3,1";  // three cookies of one colour: won in a move or two
@@ -135,6 +163,10 @@ TEST_F(EconomyWorld, WinningARateLevelAsksForARatingInsteadOfAnAdvert) {
   Tap(menu + "/No");
   EXPECT_FALSE(Shown(menu));
   rt.RunFor(2);
+  // The win popup's own rate button names its place.
+  Tap("CanvasUIPopup/WinPopup(Clone)/Rate");
+  EXPECT_EQ(Opened(), "https://play.tellimoor.test/store/apps/details?id=com.tellimoor.game");
+  EXPECT_EQ(LastDesign(), "CLICK_RATE:MENU_WIN:LEVEL_20");
   Tap("CanvasUIPopup/WinPopup(Clone)/NextButton");
   rt.RunFor(1);
   int fullScreen = 0;
