@@ -34,6 +34,9 @@ struct ScenarioOptions {
   double maxGameSeconds = 3600;          // a run still going after this much game time is stuck
   bool trace = true;                     // write the JSON Lines trace
   bool boardOnly = false;                // the board without its interface (same rules, leaner frames)
+  // Make the effects that only show what happened (bursts, stripes, rings). A run nobody watches
+  // skips them; its trace is the same either way.
+  bool effects = false;
   engine::ScreenSize screen{720, 1280};  // the device's screen in pixels
   engine::SafeAreaInsets safeArea;       // and what of it notches and bars cover
 };

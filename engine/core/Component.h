@@ -42,6 +42,9 @@ class Component {
   void StopSequence(std::string_view name);
   void StopAllSequences();
   bool IsSequenceRunning(SequenceId id) const;
+  // The clock's wake-up of a sequence that would only wait `seconds`, without the sequence
+  // (SequenceScheduler::Hold); like StartSequence, nothing on an inactive or destroyed object.
+  void StartWait(double seconds);
 
   // Reads the component's settings from a prefab or scene file. Unknown keys are ignored; a bad
   // value should be logged and the default kept.

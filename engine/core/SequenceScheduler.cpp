@@ -40,6 +40,10 @@ SequenceId SequenceScheduler::Start(Component* owner, Sequence sequence, std::st
   return id;
 }
 
+void SequenceScheduler::Hold(const Component* owner, double seconds) {
+  holds_.push_back({time_.time + (seconds < 0 ? 0 : seconds), time_.frameCount, owner});
+}
+
 void SequenceScheduler::Resume(SequenceTask& task) {
   if (task.cancelled) return;
   task.wait = WaitKind::None;
@@ -74,6 +78,7 @@ void SequenceScheduler::StopNamed(const Component* owner, std::string_view name)
 }
 
 void SequenceScheduler::StopOwnedBy(const Component* owner) {
+  if (!holds_.empty()) std::erase_if(holds_, [owner](const HeldWait& h) { return h.owner == owner; });
   if (!owned_.count(owner)) return;
   for (auto& t : tasks_)
     if (t->owner == owner && !t->cancelled) {
@@ -89,8 +94,8 @@ bool SequenceScheduler::IsRunning(SequenceId id) const {
 }
 
 std::size_t SequenceScheduler::Count() const {
-  return static_cast<std::size_t>(
-      std::count_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return !t->cancelled; }));
+  return holds_.size() + static_cast<std::size_t>(std::count_if(tasks_.begin(), tasks_.end(),
+                                                                [](const auto& t) { return !t->cancelled; }));
 }
 
 bool SequenceScheduler::Due(const SequenceTask& t) const {
@@ -127,6 +132,11 @@ void SequenceScheduler::ResumeFixedStep() {
 }
 
 void SequenceScheduler::ResumeFrame() {
+  // A hold ends in the frame its sequence would have been resumed in.
+  if (!holds_.empty())
+    std::erase_if(holds_, [this](const HeldWait& h) {
+      return time_.frameCount > h.suspendFrame && time_.time + kTimeEpsilon >= h.wakeTime;
+    });
   const std::size_t n = tasks_.size();
   for (std::size_t i = 0; i < n; ++i) {
     SequenceTask& t = *tasks_[i];
@@ -169,6 +179,7 @@ void SequenceScheduler::Collect() {
 
 double SequenceScheduler::NextWakeTime() const {
   double next = std::numeric_limits<double>::infinity();
+  for (const HeldWait& h : holds_) next = std::min(next, h.wakeTime);
   for (const auto& t : tasks_) {
     if (t->cancelled) continue;
     switch (t->wait) {

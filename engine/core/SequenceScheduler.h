@@ -41,6 +41,9 @@ class SequenceScheduler {
   ~SequenceScheduler();
 
   SequenceId Start(Component* owner, Sequence sequence, std::string name);
+  // What a sequence that only waits `seconds` and ends would leave: a wake-up of the clock, owned
+  // and stopped like a sequence, counted by Count, without a coroutine frame to make and resume.
+  void Hold(const Component* owner, double seconds);
   void Stop(SequenceId id);
   void StopNamed(const Component* owner, std::string_view name);
   void StopOwnedBy(const Component* owner);
@@ -69,6 +72,12 @@ class SequenceScheduler {
   // Tasks held per owner: most destroyed objects own none, and a board in a long cascade holds
   // thousands of tasks, so a stop for an owner without any must not walk them all.
   std::unordered_map<const Component*, std::size_t> owned_;
+  struct HeldWait {
+    double wakeTime;
+    uint64_t suspendFrame;
+    const Component* owner;
+  };
+  std::vector<HeldWait> holds_;
   SequenceId nextId_ = 1;
   bool dirty_ = false;
   // False once a scan found no task waiting for a fixed step; only a resumed task can start such

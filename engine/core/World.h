@@ -100,6 +100,10 @@ class World {
   // tween means the next frame). Lets a headless clock jump over idle frames.
   double NextActivityTime() const;
   bool HasPendingSceneChange() const { return scenes_.HasPending(); }
+  // A world nobody looks at (the simulator's runs): what only shows what happened, an effect's
+  // burst, need not be made. Rules never depend on it.
+  bool Unseen() const { return unseen_; }
+  void SetUnseen(bool unseen) { unseen_ = unseen; }
   // Called during a frame by code that needs the very next frame (an animation driven by Update).
   void KeepAwake() { keepAwakeFrame_ = time_.frameCount; }
   // Between frames: ends what is pending destruction, then sets game time and the frame count back
@@ -211,6 +215,7 @@ class World {
   static void MakeCurrent(World* world);
   World* previous_ = nullptr;
   uint64_t keepAwakeFrame_ = 0;
+  bool unseen_ = false;
 };
 
 }  // namespace engine
