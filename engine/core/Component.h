@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
@@ -23,7 +24,6 @@ class World;
 class Component {
  public:
   virtual ~Component();
-  Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
 
   GameObject& Object() const { return *object_; }
@@ -49,6 +49,10 @@ class Component {
   // Reads the component's settings from a prefab or scene file. Unknown keys are ignored; a bad
   // value should be logged and the default kept.
   virtual void Configure(const nlohmann::json& settings);
+  // A new, unattached component with this one's settings, for a component whose Configure only
+  // reads its settings into members: a prefab placed again copies its first instance's settings
+  // instead of reading them again. Null (the default): Configure runs for every instance.
+  virtual std::unique_ptr<Component> CopySettings() const { return nullptr; }
 
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -62,6 +66,9 @@ class Component {
 
  protected:
   Component() = default;
+  // For CopySettings: a copy starts as a new component, unattached; only the members of the
+  // derived class are copied.
+  Component(const Component&) : Component() {}
 
  private:
   friend class World;

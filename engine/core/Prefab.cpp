@@ -1,6 +1,7 @@
 #include "engine/core/Prefab.h"
 
 #include <set>
+#include <unordered_map>
 #include <stdexcept>
 
 #include "engine/core/ComponentRegistry.h"
@@ -135,8 +136,14 @@ void LogSpecError(std::string_view source, const SpecError& e) {
   Log::Error(std::string(source) + ": at " + (e.where.empty() ? "/" : e.where) + ": " + e.what());
 }
 
-std::map<std::string, std::optional<Prefab>, std::less<>>& Cache() {
-  static std::map<std::string, std::optional<Prefab>, std::less<>> cache;
+// Looked up for every piece and effect the board makes: hashed, since the paths share long
+// beginnings ("Prefabs/Cookies/...") that an ordered map compares again at every step.
+struct PathHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+std::unordered_map<std::string, std::optional<Prefab>, PathHash, std::equal_to<>>& Cache() {
+  static std::unordered_map<std::string, std::optional<Prefab>, PathHash, std::equal_to<>> cache;
   return cache;
 }
 
@@ -224,8 +231,14 @@ GameObject* Build(World& world, const ObjectSpec& desc, GameObject* parent) {
   o->SetLocalRotation(desc.rotation);
   o->SetLocalScale(desc.scale);
   for (const auto& c : desc.components) {
+    if (c.configured) {
+      o->AddComponent(c.configured->CopySettings());
+      continue;
+    }
     Component* comp = o->AddComponent(c.factory ? (*c.factory)() : ComponentRegistry::Create(c.type));
     comp->Configure(c.settings);
+    // Taken before Awake, so the copy holds what the settings made and nothing else.
+    c.configured = comp->CopySettings();
   }
   for (const auto& child : desc.children) Build(world, child, o);
   return o;

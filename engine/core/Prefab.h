@@ -33,6 +33,10 @@ struct ObjectSpec {
     std::string type;
     nlohmann::json settings;
     const std::function<std::unique_ptr<Component>()>* factory = nullptr;  // resolved when read
+    // The first instance's component as its settings configured it, copied into later instances
+    // instead of reading the settings again (the board places thousands of pieces a game); only
+    // for components that offer CopySettings.
+    mutable std::shared_ptr<const Component> configured;
   };
   std::vector<ComponentSpec> components;
   std::vector<ObjectSpec> children;

@@ -53,7 +53,8 @@ void SequenceScheduler::Resume(SequenceTask& task) {
   task.running = true;
   task.current.resume();
   task.running = false;
-  mayWaitFixedStep_ = true;
+  // The wait a task is left in is set by the awaiter it suspended at, inside this resume.
+  if (task.wait == WaitKind::FixedStep) mayWaitFixedStep_ = true;
   g_running = outer;
   if (task.root.done() || task.failed) {
     task.cancelled = true;
