@@ -179,9 +179,18 @@ const Prefab* Prefab::Get(std::string_view resourcePath) {
   return it->second ? &*it->second : nullptr;
 }
 
+namespace {
+uint64_t g_cacheGeneration = 0;
+}  // namespace
+
 void Prefab::ClearCache() {
   Cache().clear();
   NestedCache().clear();
+  ++g_cacheGeneration;
+}
+
+uint64_t Prefab::CacheGeneration() {
+  return g_cacheGeneration;
 }
 
 GameObject* Prefab::Instantiate(World& world, GameObject* parent) const {

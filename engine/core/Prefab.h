@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -52,6 +53,9 @@ class Prefab {
   // A prefab read once and kept for the life of the program; null (logged once) when broken.
   static const Prefab* Get(std::string_view resourcePath);
   static void ClearCache();
+  // Counts the clearings of the cache: a pointer from Get kept by the caller is good while this
+  // stays the same.
+  static uint64_t CacheGeneration();
 
   const ObjectSpec& Root() const { return root_; }
   GameObject* Instantiate(World& world, GameObject* parent = nullptr) const;

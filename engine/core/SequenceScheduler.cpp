@@ -42,6 +42,12 @@ SequenceId SequenceScheduler::Start(Component* owner, Sequence sequence, std::st
 
 void SequenceScheduler::Hold(const Component* owner, double seconds) {
   holds_.push_back({time_.time + (seconds < 0 ? 0 : seconds), time_.frameCount, owner});
+  if (owner) ++owned_[owner];
+}
+
+void SequenceScheduler::Release(const Component* owner) {
+  if (!owner) return;
+  if (auto o = owned_.find(owner); o != owned_.end() && --o->second == 0) owned_.erase(o);
 }
 
 void SequenceScheduler::Resume(SequenceTask& task) {
@@ -79,8 +85,12 @@ void SequenceScheduler::StopNamed(const Component* owner, std::string_view name)
 }
 
 void SequenceScheduler::StopOwnedBy(const Component* owner) {
-  if (!holds_.empty()) std::erase_if(holds_, [owner](const HeldWait& h) { return h.owner == owner; });
   if (!owned_.count(owner)) return;
+  std::erase_if(holds_, [this, owner](const HeldWait& h) {
+    if (h.owner != owner) return false;
+    Release(owner);
+    return true;
+  });
   for (auto& t : tasks_)
     if (t->owner == owner && !t->cancelled) {
       t->cancelled = true;
@@ -136,7 +146,9 @@ void SequenceScheduler::ResumeFrame() {
   // A hold ends in the frame its sequence would have been resumed in.
   if (!holds_.empty())
     std::erase_if(holds_, [this](const HeldWait& h) {
-      return time_.frameCount > h.suspendFrame && time_.time + kTimeEpsilon >= h.wakeTime;
+      if (time_.frameCount <= h.suspendFrame || time_.time + kTimeEpsilon < h.wakeTime) return false;
+      Release(h.owner);
+      return true;
     });
   const std::size_t n = tasks_.size();
   for (std::size_t i = 0; i < n; ++i) {
@@ -171,9 +183,7 @@ void SequenceScheduler::Collect() {
                                   [](const auto& t) { return !t->cancelled || t->running; });
   for (auto d = it; d != tasks_.end(); ++d) dead.push_back(std::move(*d));
   tasks_.erase(it, tasks_.end());
-  for (const auto& t : dead)
-    if (t->owner)
-      if (auto o = owned_.find(t->owner); o != owned_.end() && --o->second == 0) owned_.erase(o);
+  for (const auto& t : dead) Release(t->owner);
   for (auto& t : dead)
     if (t->root) t->root.destroy();
 }

@@ -65,11 +65,13 @@ class SequenceScheduler {
 
  private:
   void Resume(SequenceTask& task);
+  // One task or hold of `owner` fewer.
+  void Release(const Component* owner);
   bool Due(const SequenceTask& task) const;
 
   const Time& time_;
   std::vector<std::unique_ptr<SequenceTask>> tasks_;
-  // Tasks held per owner: most destroyed objects own none, and a board in a long cascade holds
+  // Tasks and holds per owner: most destroyed objects own none, and a board in a long cascade holds
   // thousands of tasks, so a stop for an owner without any must not walk them all.
   std::unordered_map<const Component*, std::size_t> owned_;
   struct HeldWait {

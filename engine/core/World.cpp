@@ -57,6 +57,7 @@ const std::vector<Component*>& World::ComponentsOfType(std::size_t slot, bool (*
   TypeList& list = typeLists_[slot];
   if (!list.isA) {
     list.isA = isA;
+    listsOfType_.clear();  // a new list: every type's membership is asked again
     for (const Registered& r : components_)
       if (!Freed(r) && isA(r.component)) list.components.push_back(r.component);
   }
@@ -139,8 +140,12 @@ void World::RegisterComponent(Component* c) {
   c->handle_ = ComponentHandle{index, componentSlots_[index].generation};
   components_.push_back({c, index, c->handle_.generation});
   if (c->object_->pendingDestroy_) componentSlots_[index].generation = 0;
-  for (TypeList& list : typeLists_)
-    if (list.isA && list.isA(c)) list.components.push_back(c);
+  // Which lists a component joins depends on its type alone: asked once per type.
+  auto [lists, fresh] = listsOfType_.try_emplace(&typeid(*c));
+  if (fresh)
+    for (std::size_t k = 0; k < typeLists_.size(); ++k)
+      if (typeLists_[k].isA && typeLists_[k].isA(c)) lists->second.push_back(k);
+  for (std::size_t k : lists->second) typeLists_[k].components.push_back(c);
   c->serial_ = nextSerial_++;
   unstarted_.push_back({c, false});
   if (batchDepth_ > 0)

@@ -189,6 +189,8 @@ class World {
     std::vector<Component*> components;
   };
   mutable std::vector<TypeList> typeLists_;
+  // For each dynamic type registered, the type lists its components join.
+  mutable std::unordered_map<const std::type_info*, std::vector<std::size_t>> listsOfType_;
   // How many objects of the world bear each name, destroyed ones included until they are freed:
   // the game looks for popups and panels by name every frame, mostly for ones that are not there,
   // and a name no object bears needs no walk over the whole scene.
