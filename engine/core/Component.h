@@ -4,6 +4,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -95,13 +96,25 @@ Ref<T>::Ref(T* component) : handle_(component ? component->Handle() : ComponentH
 
 // `dynamic_cast<T*>(component)`, with the answer per dynamic type remembered: a cast that fails
 // compares type names, and the lookups by type (GetComponent, FindComponent) mostly fail.
+// The last type asked about is kept apart: a loop asks about one type many times over.
 template <class T>
 T* ComponentCast(Component* component) {
   thread_local std::unordered_map<const std::type_info*, bool> isA;
+  thread_local const std::type_info* lastType = nullptr;
+  thread_local bool lastIsA = false;
   const std::type_info* type = &typeid(*component);
-  auto [it, fresh] = isA.try_emplace(type, false);
-  if (fresh) it->second = dynamic_cast<T*>(component) != nullptr;
-  return it->second ? dynamic_cast<T*>(component) : nullptr;
+  if (type != lastType) {
+    auto [it, fresh] = isA.try_emplace(type, false);
+    if (fresh) it->second = dynamic_cast<T*>(component) != nullptr;
+    lastType = type;
+    lastIsA = it->second;
+  }
+  if (!lastIsA) return nullptr;
+  // Known to be a T: a downcast needs no run-time check (an interface beside Component does).
+  if constexpr (std::is_base_of_v<Component, T>)
+    return static_cast<T*>(component);
+  else
+    return dynamic_cast<T*>(component);
 }
 
 }  // namespace engine

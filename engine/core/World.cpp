@@ -148,6 +148,7 @@ void World::RegisterComponent(Component* c) {
   for (std::size_t k : lists->second) typeLists_[k].components.push_back(c);
   c->serial_ = nextSerial_++;
   unstarted_.push_back({c, false});
+  ++undecided_;
   if (batchDepth_ > 0)
     pendingAwake_.push_back(c);
   else if (c->object_->ActiveInHierarchy())
@@ -344,9 +345,11 @@ void World::RunFixedSteps(float dt) {
 void World::RunUpdates() {
   // Components added during the traversal are not visited: they start next frame. Start runs for
   // every component in creation order; Update only for those that use it.
-  if (!unstarted_.empty()) {
+  // A pass over nothing but trusted dormant components would only put them back.
+  if (!unstarted_.empty() && !(dormantTrusted_ && undecided_ == 0)) {
     std::vector<Unstarted> pending;
     pending.swap(unstarted_);
+    undecided_ = 0;
     const uint64_t wakesBefore = wakes_;
     for (const Unstarted& entry : pending) {
       if (entry.dormant && dormantTrusted_) {
@@ -495,7 +498,11 @@ void World::PruneComponents() {
   auto freed = [this](const Component* c) { return componentSlots_[c->handle_.index].component != c; };
   for (TypeList& typed : typeLists_) std::erase_if(typed.components, freed);
   for (auto* list : {&fixedUsers_, &updateUsers_, &pendingAwake_}) std::erase_if(*list, freed);
-  std::erase_if(unstarted_, [&freed](const Unstarted& u) { return freed(u.component); });
+  std::erase_if(unstarted_, [this, &freed](const Unstarted& u) {
+    if (!freed(u.component)) return false;
+    if (!u.dormant) --undecided_;
+    return true;
+  });
 }
 
 double World::NextActivityTime() const {

@@ -175,6 +175,7 @@ class World {
   };
   std::vector<Unstarted> unstarted_;
   bool dormantTrusted_ = false;
+  std::size_t undecided_ = 0;  // entries of unstarted_ not marked dormant
   uint64_t wakes_ = 0;
   std::vector<Component*> fixedUsers_;
   std::vector<GameObject*> roots_;

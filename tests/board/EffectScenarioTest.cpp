@@ -246,9 +246,9 @@ TEST(UnseenRuns, MakeNoEffectAndPlayTheSameFrames) {
   o.seed = 5;
   o.maxGameSeconds = 60;
   o.effects = true;
-  const Trace seen = Run(o, actions);
+  const Trace seen = scenario::Run(o, actions);
   o.effects = false;
-  const Trace unseen = Run(o, actions);
+  const Trace unseen = scenario::Run(o, actions);
   EXPECT_EQ(seen.result.frames, unseen.result.frames);
   EXPECT_EQ(seen.result.gameSeconds, unseen.result.gameSeconds);
   EXPECT_EQ(seen.text, unseen.text);
