@@ -17,8 +17,9 @@ constexpr bool Between(ITEM_TYPE type, ITEM_TYPE first, ITEM_TYPE last) {
 // Place of a type within its colour's group of four (0 cookie, 1 column, 2 row, 3 bomb), or -1
 // outside the interleaved cookie families.
 constexpr int SlotInColor(ITEM_TYPE type) {
-  return Between(type, ITEM_TYPE::COOKIE_1, ITEM_TYPE::COOKIE_6_BOMB_BREAKER) ? (V(type) - V(ITEM_TYPE::COOKIE_1)) % 4
-                                                                               : -1;
+  return Between(type, ITEM_TYPE::COOKIE_1, ITEM_TYPE::COOKIE_6_BOMB_BREAKER)
+             ? (V(type) - V(ITEM_TYPE::COOKIE_1)) % 4
+             : -1;
 }
 }  // namespace item_types
 
@@ -64,8 +65,8 @@ constexpr bool Destroyable(ITEM_TYPE type) {
 }
 // Whether a piece of this type can be part of a line (gingerbread matches by its colour).
 constexpr bool Matchable(ITEM_TYPE type) {
-  return type != ITEM_TYPE::COOKIE_RAINBOW && !IsMarshmallow(type) && !IsChocolate(type) && !IsRockCandy(type) &&
-         !IsCollectible(type);
+  return type != ITEM_TYPE::COOKIE_RAINBOW && !IsMarshmallow(type) && !IsChocolate(type) &&
+         !IsRockCandy(type) && !IsCollectible(type);
 }
 // Chocolate and rock candy never move; whether a cage holds the piece is the cell's business.
 constexpr bool MovableType(ITEM_TYPE type) {

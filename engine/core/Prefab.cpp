@@ -1,8 +1,8 @@
 #include "engine/core/Prefab.h"
 
 #include <set>
-#include <unordered_map>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"

@@ -33,7 +33,9 @@ class CircleCollider2D : public Collider2D {
  public:
   float radius = 0.5f;
   void Configure(const nlohmann::json& settings) override;
-  std::unique_ptr<Component> CopySettings() const override { return std::make_unique<CircleCollider2D>(*this); }
+  std::unique_ptr<Component> CopySettings() const override {
+    return std::make_unique<CircleCollider2D>(*this);
+  }
 
  protected:
   bool ContainsLocal(Vec2 local) const override;

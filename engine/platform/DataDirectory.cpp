@@ -83,7 +83,8 @@ std::filesystem::path PathOf(const Places& places, State& s) {
   // Asked for often (the reminders look every second of play): the folder is normalised again only
   // when what it is chosen from has changed.
   const std::filesystem::path chosen = Choose(places, s.override);
-  if (chosen.is_absolute() && !s.lastHandedOut.empty() && chosen.native() == s.lastChosen) return s.lastHandedOut;
+  if (chosen.is_absolute() && !s.lastHandedOut.empty() && chosen.native() == s.lastChosen)
+    return s.lastHandedOut;
   s.lastChosen = chosen.is_absolute() ? chosen.native() : std::string{};
   std::error_code ec;
   std::filesystem::path folder = std::filesystem::absolute(chosen, ec).lexically_normal();

@@ -311,8 +311,8 @@ TEST(SimTutorial, TheMapExplainsThePreLevelBoostersBeforeTheirLevels) {
     EXPECT_EQ(help[0]["step"], name);
     // Half a second after the level popup opened.
     const auto popups = Only(events, "popup");
-    const auto levelPopup = std::find_if(popups.begin(), popups.end(),
-                                         [](const json& e) { return e["name"] == "LevelPopup"; });
+    const auto levelPopup =
+        std::find_if(popups.begin(), popups.end(), [](const json& e) { return e["name"] == "LevelPopup"; });
     ASSERT_NE(levelPopup, popups.end());
     EXPECT_NEAR(help[0]["t"].get<double>() - (*levelPopup)["t"].get<double>(), 0.5, 0.05);
     EXPECT_EQ(ClosedSteps(events), std::vector<std::string>{name});

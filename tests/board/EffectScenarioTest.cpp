@@ -195,7 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
 // and comes to rest at its own size.
 TEST(BreakerMade, TheNewBreakerBouncesInsideARingThatFades) {
   testsupport::TempDir dir;
-  LiveSession live(LevelFile(dir, 7, 7, {{3, 0, 'B'}, {3, 1, 'B'}, {2, 2, 'B'}, {3, 3, 'B'}}), kNoMoveCheck, 3,
+  LiveSession live(LevelFile(dir, 7, 7, {{3, 0, 'B'}, {3, 1, 'B'}, {2, 2, 'B'}, {3, 3, 'B'}}), kNoMoveCheck,
+                   3,
                    /*effects=*/true);
   ASSERT_TRUE(live.Started());
   Board& board = live.GetBoard();

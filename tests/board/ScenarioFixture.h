@@ -177,8 +177,8 @@ inline constexpr const char* kNoMoveCheck = R"({"showHint": false})";
 // is read back with Events().
 class LiveSession {
  public:
-  explicit LiveSession(const std::string& level, const std::string& config = kNoMoveCheck,
-                       uint64_t seed = 3, bool effects = false) {
+  explicit LiveSession(const std::string& level, const std::string& config = kNoMoveCheck, uint64_t seed = 3,
+                       bool effects = false) {
     ScenarioOptions o;
     o.level = level;
     o.seed = seed;
