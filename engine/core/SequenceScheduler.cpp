@@ -127,19 +127,16 @@ bool SequenceScheduler::Due(const SequenceTask& t) const {
 void SequenceScheduler::ResumeFixedStep() {
   // Most frames have no sequence on the fixed step; a headless jump runs many fixed steps.
   if (!mayWaitFixedStep_) return;
-  if (std::none_of(tasks_.begin(), tasks_.end(),
-                   [](const auto& t) { return t->wait == WaitKind::FixedStep && !t->cancelled; })) {
-    mayWaitFixedStep_ = false;
-    return;
-  }
   // Only tasks that exist now: a sequence started by a resumed one waits for its own turn.
+  bool waiting = false;
   const std::size_t n = tasks_.size();
   for (std::size_t i = 0; i < n; ++i) {
     SequenceTask& t = *tasks_[i];
-    if (!t.cancelled && !t.running && t.wait == WaitKind::FixedStep &&
-        time_.fixedStepCount > t.suspendFixedStep)
-      Resume(t);
+    if (t.cancelled || t.wait != WaitKind::FixedStep) continue;
+    waiting = true;
+    if (!t.running && time_.fixedStepCount > t.suspendFixedStep) Resume(t);
   }
+  if (!waiting) mayWaitFixedStep_ = false;
 }
 
 void SequenceScheduler::ResumeFrame() {
