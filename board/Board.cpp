@@ -232,10 +232,17 @@ void Board::PlayEffect(const std::string& resource, Vec3 position, float rotatio
   if (resource.empty()) return;
   const engine::Prefab* prefab = engine::Prefab::Get(resource);
   if (!prefab) return;
+  const float seconds = lifetime < 0 ? 2.0f : lifetime;
+  if (GetWorld().Unseen()) {
+    // No picture, but the wait that would have removed it: the headless clock jumps from one
+    // wake-up to the next, and a run must step the same frames with effects as without.
+    StartWait(seconds);
+    return;
+  }
   engine::GameObject* fx = prefab->Instantiate(GetWorld(), &Object());
   fx->SetPosition(position);
   fx->SetLocalRotation(rotation);
-  StartSequence(DestroyLater(fx->Handle(), lifetime < 0 ? 2.0f : lifetime));
+  StartSequence(DestroyLater(fx->Handle(), seconds));
 }
 
 engine::Sequence Board::DestroyLater(engine::ObjectHandle object, float seconds) {

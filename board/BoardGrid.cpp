@@ -6,7 +6,7 @@
 
 const GridCell BoardGrid::kNone{};
 
-GridCell GridCell::Of(const Node* node) {
+GridCell GridCell::Of(const Node* node, bool moves) {
   GridCell cell;
   Item* it = node ? node->GetItem() : nullptr;
   if (!it) return cell;
@@ -14,15 +14,15 @@ GridCell GridCell::Of(const Node* node) {
   cell.type = it->type;
   cell.color = it->color;
   cell.matchable = it->Matchable();
-  cell.movable = it->Movable();
+  cell.movable = moves && it->Movable();
   cell.destroying = it->destroying;
   cell.placed = it->node != nullptr;
   return cell;
 }
 
-BoardGrid::BoardGrid(const Board& board) : rows_(board.Rows()), columns_(board.Columns()) {
+BoardGrid::BoardGrid(const Board& board, bool moves) : rows_(board.Rows()), columns_(board.Columns()) {
   cells_.resize(static_cast<std::size_t>(rows_ * columns_));
   for (int i = 0; i < rows_; ++i)
     for (int j = 0; j < columns_; ++j)
-      cells_[static_cast<std::size_t>(i * columns_ + j)] = GridCell::Of(board.GetNode(i, j));
+      cells_[static_cast<std::size_t>(i * columns_ + j)] = GridCell::Of(board.GetNode(i, j), moves);
 }

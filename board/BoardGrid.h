@@ -19,7 +19,8 @@ struct GridCell {
   bool destroying = false;
   bool placed = false;  // the piece knows its cell (it always does once on the board)
 
-  static GridCell Of(const Node* node);
+  // `moves`: read whether the piece can move too (the line search does not ask).
+  static GridCell Of(const Node* node, bool moves = true);
   // Takes part in a line of colour `c` through a neighbouring cell.
   bool Joins(int c) const { return item && !destroying && color == c && placed && matchable; }
 };
@@ -29,7 +30,9 @@ struct GridCell {
 // and a piece's handles at every look. Valid until the board changes; nothing here changes it.
 class BoardGrid {
  public:
-  explicit BoardGrid(const Board& board);
+  // `moves` false: the cells' `movable` is left false, for the search for lines, which never
+  // reads it (it asks each cell's cage).
+  explicit BoardGrid(const Board& board, bool moves = true);
 
   int Rows() const { return rows_; }
   int Columns() const { return columns_; }

@@ -63,11 +63,14 @@ class Runs {
 
 std::vector<MatchList> BoardMatches::GetMatches(FIND_DIRECTION direction, int matches) const {
   std::vector<MatchList> out;
-  const BoardGrid grid(board_);
+  const BoardGrid grid(board_, /*moves=*/false);
   const Runs runs(grid);
   auto at = [&grid](int i, int j) -> const GridCell& { return grid.At(i, j); };
   for (const Node* n : board_.nodes) {
     if (!n) continue;
+    // What the scan would find first: no piece that can start a line here.
+    const GridCell& start = grid.At(n->i, n->j);
+    if (!start.item || !start.matchable || start.destroying) continue;
     auto list = LineThrough(at, runs, n->i, n->j, direction, matches);
     if (list && static_cast<int>(list->size()) >= matches) out.push_back(std::move(*list));
   }

@@ -20,9 +20,9 @@ void BoardResolution::FindMatches() {
 
 engine::Sequence BoardResolution::DestroyMatches() {
   ++board_.matching;
+  std::vector<MatchList> matches = board_.GetMatches(FIND_DIRECTION::NONE, 3);
   while (true) {
     // Destroy pass: breaker rules per list, then every piece of the list.
-    const auto matches = board_.GetMatches(FIND_DIRECTION::NONE, 3);
     const int m = static_cast<int>(matches.size());
     for (const MatchList& list : matches) {
       const int n = static_cast<int>(list.size());
@@ -44,8 +44,12 @@ engine::Sequence BoardResolution::DestroyMatches() {
     Drop();
     co_await engine::PollWhile(&board_, &Board::IsDropping);
     co_await engine::EndOfFrame();
-    if (!board_.GetMatches(FIND_DIRECTION::NONE, 3).empty() || board_.CollectCollectible()) {
+    // The lines the board rests with are the next pass's: nothing changes the board in between
+    // unless collectibles are taken.
+    matches = board_.GetMatches(FIND_DIRECTION::NONE, 3);
+    if (!matches.empty() || board_.CollectCollectible()) {
       ++board_.dropTime;
+      if (matches.empty()) matches = board_.GetMatches(FIND_DIRECTION::NONE, 3);
       continue;
     }
     break;

@@ -1,6 +1,7 @@
 #include "board/Node.h"
 
 #include <algorithm>
+#include <array>
 
 #include "audio/AudioManager.h"
 #include "board/Board.h"
@@ -144,10 +145,28 @@ Item* Node::GenerateRandomRockCandy() {
       static_cast<ITEM_TYPE>(static_cast<int>(ITEM_TYPE::ROCK_CANDY_RANDOM) + ColorOf(cookie)));
 }
 
+namespace {
+// The prefab of each piece type, looked up once: every refill makes pieces.
+const engine::Prefab* ItemPrefab(ITEM_TYPE kind) {
+  struct Known {
+    uint64_t generation = 0;
+    bool looked = false;
+    const engine::Prefab* prefab = nullptr;
+  };
+  static std::array<Known, 128> known;
+  const auto v = static_cast<std::size_t>(kind);
+  if (v >= known.size()) return nullptr;
+  Known& k = known[v];
+  if (!k.looked || k.generation != engine::Prefab::CacheGeneration()) {
+    const std::string path = ItemResource(kind);
+    k = {engine::Prefab::CacheGeneration(), true, path.empty() ? nullptr : engine::Prefab::Get(path)};
+  }
+  return k.prefab;
+}
+}  // namespace
+
 Item* Node::InstantiateItem(ITEM_TYPE kind) {
-  const std::string path = ItemResource(kind);
-  if (path.empty()) return nullptr;
-  const engine::Prefab* prefab = engine::Prefab::Get(path);
+  const engine::Prefab* prefab = ItemPrefab(kind);
   if (!prefab) return nullptr;
   engine::World& world = GetWorld();
   world.BeginBatch();

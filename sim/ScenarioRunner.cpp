@@ -152,6 +152,7 @@ bool PlaySession::Start(const ScenarioOptions& options, std::ostream* out, std::
   ro.screenHeight = options.screen.height;
   runtime_ = std::make_unique<engine::HeadlessRuntime>(ro);
   engine::World& world = runtime_->GetWorld();
+  world.SetUnseen(!options.effects);
   world.Service<engine::Screen>().SetSafeArea(options.safeArea);
   engine::Log::Info(engine::DescribeScreen(world.Service<engine::Screen>()));
   static std::ostringstream discard;
@@ -178,6 +179,7 @@ bool PlaySession::Restart(const ScenarioOptions& options, std::string& error) {
   board_ = nullptr;
   opened_ = false;
   if (!world.RestartClock()) return Start(options, nullptr, error);
+  world.SetUnseen(!options.effects);
   world.Service<engine::Screen>().SetSafeArea(options.safeArea);
   engine::Random::InitState(options.seed);
   board_ = OpenLevelAndPlayScene(world,

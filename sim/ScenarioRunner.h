@@ -29,11 +29,14 @@ struct ScenarioOptions {
   std::filesystem::path level;
   uint64_t seed = 1;
   std::vector<ScenarioAction> actions;
-  std::string configJson;                // overrides of configuration values, a JSON object (may be empty)
-  int number = -1;                       // level number the file is played as; -1: from the file name, else 1
-  double maxGameSeconds = 3600;          // a run still going after this much game time is stuck
-  bool trace = true;                     // write the JSON Lines trace
-  bool boardOnly = false;                // the board without its interface (same rules, leaner frames)
+  std::string configJson;        // overrides of configuration values, a JSON object (may be empty)
+  int number = -1;               // level number the file is played as; -1: from the file name, else 1
+  double maxGameSeconds = 3600;  // a run still going after this much game time is stuck
+  bool trace = true;             // write the JSON Lines trace
+  bool boardOnly = false;        // the board without its interface (same rules, leaner frames)
+  // Make the effects that only show what happened (bursts, stripes, rings). A run nobody watches
+  // skips them; its trace is the same either way.
+  bool effects = false;
   engine::ScreenSize screen{720, 1280};  // the device's screen in pixels
   engine::SafeAreaInsets safeArea;       // and what of it notches and bars cover
 };

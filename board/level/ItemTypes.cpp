@@ -17,16 +17,6 @@ constexpr int kLastCookieFamily = V(ITEM_TYPE::COOKIE_6_BOMB_BREAKER);  // 26
 constexpr int kFirstX = V(ITEM_TYPE::COOKIE_1_X_BREAKER);               // 48
 constexpr int kLastX = V(ITEM_TYPE::COOKIE_6_X_BREAKER);                // 53
 
-constexpr bool Between(int v, ITEM_TYPE first, ITEM_TYPE last) {
-  return v >= V(first) && v <= V(last);
-}
-
-// Place of a type within its colour's group of four (0 cookie, 1 column, 2 row, 3 bomb), or -1
-// outside the interleaved cookie families.
-constexpr int SlotInColor(int v) {
-  return v >= kFirstCookie && v <= kLastCookieFamily ? (v - kFirstCookie) % 4 : -1;
-}
-
 // Colour 1..6 of a type in the cookie, breaker or X-breaker families; 0 otherwise.
 constexpr int CookieFamilyColor(int v) {
   if (v >= kFirstCookie && v <= kLastCookieFamily) return (v - kFirstCookie) / 4 + 1;
@@ -44,54 +34,6 @@ constexpr std::array<std::string_view, kColorCount> kColorNames{"blue",   "green
                                                                 "purple", "red",   "yellow"};
 
 }  // namespace
-
-bool IsCookie(ITEM_TYPE type) {
-  return SlotInColor(V(type)) == 0;
-}
-bool IsColumnBreaker(ITEM_TYPE type) {
-  return SlotInColor(V(type)) == 1;
-}
-bool IsRowBreaker(ITEM_TYPE type) {
-  return SlotInColor(V(type)) == 2;
-}
-bool IsBombBreaker(ITEM_TYPE type) {
-  return SlotInColor(V(type)) == 3;
-}
-bool IsXBreaker(ITEM_TYPE type) {
-  return Between(V(type), ITEM_TYPE::COOKIE_1_X_BREAKER, ITEM_TYPE::COOKIE_6_X_BREAKER);
-}
-bool IsBreaker(ITEM_TYPE type) {
-  return IsColumnBreaker(type) || IsRowBreaker(type) || IsBombBreaker(type) || IsXBreaker(type);
-}
-
-bool IsCollectible(ITEM_TYPE type) {
-  return Between(V(type), ITEM_TYPE::COLLECTIBLE_1, ITEM_TYPE::COLLECTIBLE_20);
-}
-bool IsGingerbread(ITEM_TYPE type) {
-  return Between(V(type), ITEM_TYPE::GINGERBREAD_1, ITEM_TYPE::GINGERBREAD_6);
-}
-bool IsMarshmallow(ITEM_TYPE type) {
-  return type == ITEM_TYPE::MARSHMALLOW;
-}
-bool IsChocolate(ITEM_TYPE type) {
-  return Between(V(type), ITEM_TYPE::CHOCOLATE_1_LAYER, ITEM_TYPE::CHOCOLATE_6_LAYER);
-}
-bool IsRockCandy(ITEM_TYPE type) {
-  return Between(V(type), ITEM_TYPE::ROCK_CANDY_1, ITEM_TYPE::ROCK_CANDY_6);
-}
-
-bool Destroyable(ITEM_TYPE type) {
-  return !IsCollectible(type);
-}
-
-bool Matchable(ITEM_TYPE type) {
-  return type != ITEM_TYPE::COOKIE_RAINBOW && !IsMarshmallow(type) && !IsChocolate(type) &&
-         !IsRockCandy(type) && !IsCollectible(type);
-}
-
-bool MovableType(ITEM_TYPE type) {
-  return !IsChocolate(type) && !IsRockCandy(type);
-}
 
 bool IsSpecialSwap(ITEM_TYPE a, ITEM_TYPE b) {
   auto rainbowPair = [](ITEM_TYPE r, ITEM_TYPE o) {

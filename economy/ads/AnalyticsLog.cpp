@@ -29,8 +29,10 @@ bool IsJsonLines(const std::string& text) {
     const std::string_view line(text.data() + from, end - from);
     from = end + 1;
     if (line.empty()) continue;
-    const auto parsed = nlohmann::json::parse(line, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) return false;
+    // Checked without building the values (the log is read whole at every start): valid JSON that
+    // begins with a brace is an object.
+    const auto first = line.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos || line[first] != '{' || !nlohmann::json::accept(line)) return false;
   }
   return true;
 }

@@ -33,6 +33,11 @@ SequenceId Component::StartSequence(Sequence sequence, std::string name) {
   return GetWorld().Sequences().Start(this, std::move(sequence), std::move(name));
 }
 
+void Component::StartWait(double seconds) {
+  if (destroyed_ || !object_->ActiveInHierarchy() || object_->IsDestroyed()) return;
+  GetWorld().Sequences().Hold(this, seconds);
+}
+
 void Component::StopSequence(SequenceId id) {
   GetWorld().Sequences().Stop(id);
 }

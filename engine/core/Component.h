@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -23,7 +25,6 @@ class World;
 class Component {
  public:
   virtual ~Component();
-  Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
 
   GameObject& Object() const { return *object_; }
@@ -42,10 +43,17 @@ class Component {
   void StopSequence(std::string_view name);
   void StopAllSequences();
   bool IsSequenceRunning(SequenceId id) const;
+  // The clock's wake-up of a sequence that would only wait `seconds`, without the sequence
+  // (SequenceScheduler::Hold); like StartSequence, nothing on an inactive or destroyed object.
+  void StartWait(double seconds);
 
   // Reads the component's settings from a prefab or scene file. Unknown keys are ignored; a bad
   // value should be logged and the default kept.
   virtual void Configure(const nlohmann::json& settings);
+  // A new, unattached component with this one's settings, for a component whose Configure only
+  // reads its settings into members: a prefab placed again copies its first instance's settings
+  // instead of reading them again. Null (the default): Configure runs for every instance.
+  virtual std::unique_ptr<Component> CopySettings() const { return nullptr; }
 
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -59,6 +67,9 @@ class Component {
 
  protected:
   Component() = default;
+  // For CopySettings: a copy starts as a new component, unattached; only the members of the
+  // derived class are copied.
+  Component(const Component&) : Component() {}
 
  private:
   friend class World;
@@ -85,13 +96,25 @@ Ref<T>::Ref(T* component) : handle_(component ? component->Handle() : ComponentH
 
 // `dynamic_cast<T*>(component)`, with the answer per dynamic type remembered: a cast that fails
 // compares type names, and the lookups by type (GetComponent, FindComponent) mostly fail.
+// The last type asked about is kept apart: a loop asks about one type many times over.
 template <class T>
 T* ComponentCast(Component* component) {
   thread_local std::unordered_map<const std::type_info*, bool> isA;
+  thread_local const std::type_info* lastType = nullptr;
+  thread_local bool lastIsA = false;
   const std::type_info* type = &typeid(*component);
-  auto [it, fresh] = isA.try_emplace(type, false);
-  if (fresh) it->second = dynamic_cast<T*>(component) != nullptr;
-  return it->second ? dynamic_cast<T*>(component) : nullptr;
+  if (type != lastType) {
+    auto [it, fresh] = isA.try_emplace(type, false);
+    if (fresh) it->second = dynamic_cast<T*>(component) != nullptr;
+    lastType = type;
+    lastIsA = it->second;
+  }
+  if (!lastIsA) return nullptr;
+  // Known to be a T: a downcast needs no run-time check (an interface beside Component does).
+  if constexpr (std::is_base_of_v<Component, T>)
+    return static_cast<T*>(component);
+  else
+    return dynamic_cast<T*>(component);
 }
 
 }  // namespace engine

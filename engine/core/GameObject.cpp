@@ -21,6 +21,7 @@ Vec3 RotateZ(Vec3 v, float degrees) {
 GameObject::~GameObject() = default;
 
 void GameObject::SetName(std::string name) {
+  if (name == name_) return;
   world_->CountName(name_, -1);
   name_ = std::move(name);
   world_->CountName(name_, 1);

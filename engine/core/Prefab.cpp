@@ -2,6 +2,7 @@
 
 #include <set>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -135,8 +136,14 @@ void LogSpecError(std::string_view source, const SpecError& e) {
   Log::Error(std::string(source) + ": at " + (e.where.empty() ? "/" : e.where) + ": " + e.what());
 }
 
-std::map<std::string, std::optional<Prefab>, std::less<>>& Cache() {
-  static std::map<std::string, std::optional<Prefab>, std::less<>> cache;
+// Looked up for every piece and effect the board makes: hashed, since the paths share long
+// beginnings ("Prefabs/Cookies/...") that an ordered map compares again at every step.
+struct PathHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+std::unordered_map<std::string, std::optional<Prefab>, PathHash, std::equal_to<>>& Cache() {
+  static std::unordered_map<std::string, std::optional<Prefab>, PathHash, std::equal_to<>> cache;
   return cache;
 }
 
@@ -172,9 +179,18 @@ const Prefab* Prefab::Get(std::string_view resourcePath) {
   return it->second ? &*it->second : nullptr;
 }
 
+namespace {
+uint64_t g_cacheGeneration = 0;
+}  // namespace
+
 void Prefab::ClearCache() {
   Cache().clear();
   NestedCache().clear();
+  ++g_cacheGeneration;
+}
+
+uint64_t Prefab::CacheGeneration() {
+  return g_cacheGeneration;
 }
 
 GameObject* Prefab::Instantiate(World& world, GameObject* parent) const {
@@ -224,8 +240,14 @@ GameObject* Build(World& world, const ObjectSpec& desc, GameObject* parent) {
   o->SetLocalRotation(desc.rotation);
   o->SetLocalScale(desc.scale);
   for (const auto& c : desc.components) {
+    if (c.configured) {
+      o->AddComponent(c.configured->CopySettings());
+      continue;
+    }
     Component* comp = o->AddComponent(c.factory ? (*c.factory)() : ComponentRegistry::Create(c.type));
     comp->Configure(c.settings);
+    // Taken before Awake, so the copy holds what the settings made and nothing else.
+    c.configured = comp->CopySettings();
   }
   for (const auto& child : desc.children) Build(world, child, o);
   return o;

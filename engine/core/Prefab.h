@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,6 +34,10 @@ struct ObjectSpec {
     std::string type;
     nlohmann::json settings;
     const std::function<std::unique_ptr<Component>()>* factory = nullptr;  // resolved when read
+    // The first instance's component as its settings configured it, copied into later instances
+    // instead of reading the settings again (the board places thousands of pieces a game); only
+    // for components that offer CopySettings.
+    mutable std::shared_ptr<const Component> configured;
   };
   std::vector<ComponentSpec> components;
   std::vector<ObjectSpec> children;
@@ -48,6 +53,9 @@ class Prefab {
   // A prefab read once and kept for the life of the program; null (logged once) when broken.
   static const Prefab* Get(std::string_view resourcePath);
   static void ClearCache();
+  // Counts the clearings of the cache: a pointer from Get kept by the caller is good while this
+  // stays the same.
+  static uint64_t CacheGeneration();
 
   const ObjectSpec& Root() const { return root_; }
   GameObject* Instantiate(World& world, GameObject* parent = nullptr) const;

@@ -40,6 +40,16 @@ SequenceId SequenceScheduler::Start(Component* owner, Sequence sequence, std::st
   return id;
 }
 
+void SequenceScheduler::Hold(const Component* owner, double seconds) {
+  holds_.push_back({time_.time + (seconds < 0 ? 0 : seconds), time_.frameCount, owner});
+  if (owner) ++owned_[owner];
+}
+
+void SequenceScheduler::Release(const Component* owner) {
+  if (!owner) return;
+  if (auto o = owned_.find(owner); o != owned_.end() && --o->second == 0) owned_.erase(o);
+}
+
 void SequenceScheduler::Resume(SequenceTask& task) {
   if (task.cancelled) return;
   task.wait = WaitKind::None;
@@ -49,7 +59,8 @@ void SequenceScheduler::Resume(SequenceTask& task) {
   task.running = true;
   task.current.resume();
   task.running = false;
-  mayWaitFixedStep_ = true;
+  // The wait a task is left in is set by the awaiter it suspended at, inside this resume.
+  if (task.wait == WaitKind::FixedStep) mayWaitFixedStep_ = true;
   g_running = outer;
   if (task.root.done() || task.failed) {
     task.cancelled = true;
@@ -75,6 +86,11 @@ void SequenceScheduler::StopNamed(const Component* owner, std::string_view name)
 
 void SequenceScheduler::StopOwnedBy(const Component* owner) {
   if (!owned_.count(owner)) return;
+  std::erase_if(holds_, [this, owner](const HeldWait& h) {
+    if (h.owner != owner) return false;
+    Release(owner);
+    return true;
+  });
   for (auto& t : tasks_)
     if (t->owner == owner && !t->cancelled) {
       t->cancelled = true;
@@ -89,8 +105,8 @@ bool SequenceScheduler::IsRunning(SequenceId id) const {
 }
 
 std::size_t SequenceScheduler::Count() const {
-  return static_cast<std::size_t>(
-      std::count_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return !t->cancelled; }));
+  return holds_.size() + static_cast<std::size_t>(std::count_if(tasks_.begin(), tasks_.end(),
+                                                                [](const auto& t) { return !t->cancelled; }));
 }
 
 bool SequenceScheduler::Due(const SequenceTask& t) const {
@@ -111,22 +127,26 @@ bool SequenceScheduler::Due(const SequenceTask& t) const {
 void SequenceScheduler::ResumeFixedStep() {
   // Most frames have no sequence on the fixed step; a headless jump runs many fixed steps.
   if (!mayWaitFixedStep_) return;
-  if (std::none_of(tasks_.begin(), tasks_.end(),
-                   [](const auto& t) { return t->wait == WaitKind::FixedStep && !t->cancelled; })) {
-    mayWaitFixedStep_ = false;
-    return;
-  }
   // Only tasks that exist now: a sequence started by a resumed one waits for its own turn.
+  bool waiting = false;
   const std::size_t n = tasks_.size();
   for (std::size_t i = 0; i < n; ++i) {
     SequenceTask& t = *tasks_[i];
-    if (!t.cancelled && !t.running && t.wait == WaitKind::FixedStep &&
-        time_.fixedStepCount > t.suspendFixedStep)
-      Resume(t);
+    if (t.cancelled || t.wait != WaitKind::FixedStep) continue;
+    waiting = true;
+    if (!t.running && time_.fixedStepCount > t.suspendFixedStep) Resume(t);
   }
+  if (!waiting) mayWaitFixedStep_ = false;
 }
 
 void SequenceScheduler::ResumeFrame() {
+  // A hold ends in the frame its sequence would have been resumed in.
+  if (!holds_.empty())
+    std::erase_if(holds_, [this](const HeldWait& h) {
+      if (time_.frameCount <= h.suspendFrame || time_.time + kTimeEpsilon < h.wakeTime) return false;
+      Release(h.owner);
+      return true;
+    });
   const std::size_t n = tasks_.size();
   for (std::size_t i = 0; i < n; ++i) {
     SequenceTask& t = *tasks_[i];
@@ -160,15 +180,14 @@ void SequenceScheduler::Collect() {
                                   [](const auto& t) { return !t->cancelled || t->running; });
   for (auto d = it; d != tasks_.end(); ++d) dead.push_back(std::move(*d));
   tasks_.erase(it, tasks_.end());
-  for (const auto& t : dead)
-    if (t->owner)
-      if (auto o = owned_.find(t->owner); o != owned_.end() && --o->second == 0) owned_.erase(o);
+  for (const auto& t : dead) Release(t->owner);
   for (auto& t : dead)
     if (t->root) t->root.destroy();
 }
 
 double SequenceScheduler::NextWakeTime() const {
   double next = std::numeric_limits<double>::infinity();
+  for (const HeldWait& h : holds_) next = std::min(next, h.wakeTime);
   for (const auto& t : tasks_) {
     if (t->cancelled) continue;
     switch (t->wait) {

@@ -41,6 +41,9 @@ class SequenceScheduler {
   ~SequenceScheduler();
 
   SequenceId Start(Component* owner, Sequence sequence, std::string name);
+  // What a sequence that only waits `seconds` and ends would leave: a wake-up of the clock, owned
+  // and stopped like a sequence, counted by Count, without a coroutine frame to make and resume.
+  void Hold(const Component* owner, double seconds);
   void Stop(SequenceId id);
   void StopNamed(const Component* owner, std::string_view name);
   void StopOwnedBy(const Component* owner);
@@ -62,13 +65,21 @@ class SequenceScheduler {
 
  private:
   void Resume(SequenceTask& task);
+  // One task or hold of `owner` fewer.
+  void Release(const Component* owner);
   bool Due(const SequenceTask& task) const;
 
   const Time& time_;
   std::vector<std::unique_ptr<SequenceTask>> tasks_;
-  // Tasks held per owner: most destroyed objects own none, and a board in a long cascade holds
+  // Tasks and holds per owner: most destroyed objects own none, and a board in a long cascade holds
   // thousands of tasks, so a stop for an owner without any must not walk them all.
   std::unordered_map<const Component*, std::size_t> owned_;
+  struct HeldWait {
+    double wakeTime;
+    uint64_t suspendFrame;
+    const Component* owner;
+  };
+  std::vector<HeldWait> holds_;
   SequenceId nextId_ = 1;
   bool dirty_ = false;
   // False once a scan found no task waiting for a fixed step; only a resumed task can start such

@@ -57,6 +57,7 @@ const std::vector<Component*>& World::ComponentsOfType(std::size_t slot, bool (*
   TypeList& list = typeLists_[slot];
   if (!list.isA) {
     list.isA = isA;
+    listsOfType_.clear();  // a new list: every type's membership is asked again
     for (const Registered& r : components_)
       if (!Freed(r) && isA(r.component)) list.components.push_back(r.component);
   }
@@ -139,10 +140,15 @@ void World::RegisterComponent(Component* c) {
   c->handle_ = ComponentHandle{index, componentSlots_[index].generation};
   components_.push_back({c, index, c->handle_.generation});
   if (c->object_->pendingDestroy_) componentSlots_[index].generation = 0;
-  for (TypeList& list : typeLists_)
-    if (list.isA && list.isA(c)) list.components.push_back(c);
+  // Which lists a component joins depends on its type alone: asked once per type.
+  auto [lists, fresh] = listsOfType_.try_emplace(&typeid(*c));
+  if (fresh)
+    for (std::size_t k = 0; k < typeLists_.size(); ++k)
+      if (typeLists_[k].isA && typeLists_[k].isA(c)) lists->second.push_back(k);
+  for (std::size_t k : lists->second) typeLists_[k].components.push_back(c);
   c->serial_ = nextSerial_++;
   unstarted_.push_back({c, false});
+  ++undecided_;
   if (batchDepth_ > 0)
     pendingAwake_.push_back(c);
   else if (c->object_->ActiveInHierarchy())
@@ -339,9 +345,11 @@ void World::RunFixedSteps(float dt) {
 void World::RunUpdates() {
   // Components added during the traversal are not visited: they start next frame. Start runs for
   // every component in creation order; Update only for those that use it.
-  if (!unstarted_.empty()) {
+  // A pass over nothing but trusted dormant components would only put them back.
+  if (!unstarted_.empty() && !(dormantTrusted_ && undecided_ == 0)) {
     std::vector<Unstarted> pending;
     pending.swap(unstarted_);
+    undecided_ = 0;
     const uint64_t wakesBefore = wakes_;
     for (const Unstarted& entry : pending) {
       if (entry.dormant && dormantTrusted_) {
@@ -490,7 +498,11 @@ void World::PruneComponents() {
   auto freed = [this](const Component* c) { return componentSlots_[c->handle_.index].component != c; };
   for (TypeList& typed : typeLists_) std::erase_if(typed.components, freed);
   for (auto* list : {&fixedUsers_, &updateUsers_, &pendingAwake_}) std::erase_if(*list, freed);
-  std::erase_if(unstarted_, [&freed](const Unstarted& u) { return freed(u.component); });
+  std::erase_if(unstarted_, [this, &freed](const Unstarted& u) {
+    if (!freed(u.component)) return false;
+    if (!u.dormant) --undecided_;
+    return true;
+  });
 }
 
 double World::NextActivityTime() const {

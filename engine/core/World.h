@@ -107,6 +107,10 @@ class World {
   // tween means the next frame). Lets a headless clock jump over idle frames.
   double NextActivityTime() const;
   bool HasPendingSceneChange() const { return scenes_.HasPending(); }
+  // A world nobody looks at (the simulator's runs): what only shows what happened, an effect's
+  // burst, need not be made. Rules never depend on it.
+  bool Unseen() const { return unseen_; }
+  void SetUnseen(bool unseen) { unseen_ = unseen; }
   // Called during a frame by code that needs the very next frame (an animation driven by Update).
   void KeepAwake() { keepAwakeFrame_ = time_.frameCount; }
   // Between frames: ends what is pending destruction, then sets game time and the frame count back
@@ -178,6 +182,7 @@ class World {
   };
   std::vector<Unstarted> unstarted_;
   bool dormantTrusted_ = false;
+  std::size_t undecided_ = 0;  // entries of unstarted_ not marked dormant
   uint64_t wakes_ = 0;
   std::vector<Component*> fixedUsers_;
   std::vector<GameObject*> roots_;
@@ -192,6 +197,8 @@ class World {
     std::vector<Component*> components;
   };
   mutable std::vector<TypeList> typeLists_;
+  // For each dynamic type registered, the type lists its components join.
+  mutable std::unordered_map<const std::type_info*, std::vector<std::size_t>> listsOfType_;
   // How many objects of the world bear each name, destroyed ones included until they are freed:
   // the game looks for popups and panels by name every frame, mostly for ones that are not there,
   // and a name no object bears needs no walk over the whole scene.
@@ -218,6 +225,7 @@ class World {
   static void MakeCurrent(World* world);
   World* previous_ = nullptr;
   uint64_t keepAwakeFrame_ = 0;
+  bool unseen_ = false;
 };
 
 }  // namespace engine

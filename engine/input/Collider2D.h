@@ -23,6 +23,7 @@ class BoxCollider2D : public Collider2D {
  public:
   Vec2 size{1, 1};
   void Configure(const nlohmann::json& settings) override;
+  std::unique_ptr<Component> CopySettings() const override { return std::make_unique<BoxCollider2D>(*this); }
 
  protected:
   bool ContainsLocal(Vec2 local) const override;
@@ -32,6 +33,9 @@ class CircleCollider2D : public Collider2D {
  public:
   float radius = 0.5f;
   void Configure(const nlohmann::json& settings) override;
+  std::unique_ptr<Component> CopySettings() const override {
+    return std::make_unique<CircleCollider2D>(*this);
+  }
 
  protected:
   bool ContainsLocal(Vec2 local) const override;

@@ -17,6 +17,7 @@ struct State {
   std::mutex mutex;
   std::filesystem::path override;
   std::filesystem::path lastHandedOut;  // created (or tried) already
+  std::string lastChosen;               // what lastHandedOut was made from, when that was absolute
 };
 
 // Where one kind of folder is looked for: its own variable, the XDG variable, the place under
@@ -79,9 +80,15 @@ void SetOverrideOf(State& s, std::filesystem::path folder) {
 
 std::filesystem::path PathOf(const Places& places, State& s) {
   std::lock_guard lock(s.mutex);
+  // Asked for often (the reminders look every second of play): the folder is normalised again only
+  // when what it is chosen from has changed.
+  const std::filesystem::path chosen = Choose(places, s.override);
+  if (chosen.is_absolute() && !s.lastHandedOut.empty() && chosen.native() == s.lastChosen)
+    return s.lastHandedOut;
+  s.lastChosen = chosen.is_absolute() ? chosen.native() : std::string{};
   std::error_code ec;
-  std::filesystem::path folder = std::filesystem::absolute(Choose(places, s.override), ec).lexically_normal();
-  if (ec) folder = Choose(places, s.override);
+  std::filesystem::path folder = std::filesystem::absolute(chosen, ec).lexically_normal();
+  if (ec) folder = chosen;
   if (folder.filename().empty() && folder.has_relative_path())
     folder = folder.parent_path();  // "a/b/" -> "a/b"
   if (folder != s.lastHandedOut) {

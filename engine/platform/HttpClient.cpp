@@ -195,7 +195,8 @@ struct HttpClient::Impl {
   }
 
   void Poll() {
-    if (cancelled) return;
+    // Every frame polls; nearly all of them have nothing under way, and curl's perform is not free.
+    if (cancelled || (active.empty() && waiting.empty() && ended.empty())) return;
     int running = 0;
     curl_multi_perform(multi, &running);
     std::vector<std::unique_ptr<Transfer>> finished;

@@ -57,6 +57,7 @@ class ParticleEffect : public Component {
   float Time() const { return time_; }
 
   void Configure(const nlohmann::json& settings) override;
+  std::unique_ptr<Component> CopySettings() const override { return std::make_unique<ParticleEffect>(*this); }
   void Start() override;
   void Update() override;
 

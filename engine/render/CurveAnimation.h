@@ -42,6 +42,7 @@ class CurveAnimation : public Component {
   bool Finished() const { return Progress() >= 1; }
 
   void Configure(const nlohmann::json& settings) override;
+  std::unique_ptr<Component> CopySettings() const override { return std::make_unique<CurveAnimation>(*this); }
   void Awake() override;
   void Start() override;
   void Update() override;

@@ -25,6 +25,7 @@ class SpriteRenderer : public Component {
   int SortingLayerIndex() const;
 
   void Configure(const nlohmann::json& settings) override;
+  std::unique_ptr<Component> CopySettings() const override { return std::make_unique<SpriteRenderer>(*this); }
 };
 
 // Limits the sprites that interact with masks to the mask's shape. Only sprites whose sorting

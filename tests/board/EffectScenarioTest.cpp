@@ -67,7 +67,7 @@ class CombinationEffects : public ::testing::TestWithParam<EffectCase> {};
 TEST_P(CombinationEffects, MoveFadeAndLeaveNothingBehind) {
   const EffectCase& c = GetParam();
   testsupport::TempDir dir;
-  LiveSession live(LevelFile(dir, 7, 7, c.marks));
+  LiveSession live(LevelFile(dir, 7, 7, c.marks), kNoMoveCheck, 3, /*effects=*/true);
   ASSERT_TRUE(live.Started());
   Board& board = live.GetBoard();
   engine::World& world = live.Runtime().GetWorld();
@@ -195,7 +195,9 @@ INSTANTIATE_TEST_SUITE_P(
 // and comes to rest at its own size.
 TEST(BreakerMade, TheNewBreakerBouncesInsideARingThatFades) {
   testsupport::TempDir dir;
-  LiveSession live(LevelFile(dir, 7, 7, {{3, 0, 'B'}, {3, 1, 'B'}, {2, 2, 'B'}, {3, 3, 'B'}}));
+  LiveSession live(LevelFile(dir, 7, 7, {{3, 0, 'B'}, {3, 1, 'B'}, {2, 2, 'B'}, {3, 3, 'B'}}), kNoMoveCheck,
+                   3,
+                   /*effects=*/true);
   ASSERT_TRUE(live.Started());
   Board& board = live.GetBoard();
   engine::World& world = live.Runtime().GetWorld();
@@ -231,6 +233,37 @@ TEST(BreakerMade, TheNewBreakerBouncesInsideARingThatFades) {
   EXPECT_LT(ringLast - ringFirst, 0.7) << "the ring outlives its moment";
   EXPECT_GT(largest, 1.05f) << "the breaker does not bounce";
   EXPECT_FLOAT_EQ(breaker->Object().LocalScale().x, 1) << "the breaker is not back at its own size";
+}
+
+// The simulator's runs make no effect at all; the wake-ups the effects' ends would give the
+// headless clock stay, so the same swaps play frame for frame the same with effects or without.
+TEST(UnseenRuns, MakeNoEffectAndPlayTheSameFrames) {
+  testsupport::TempDir dir;
+  // A bomb and an X breaker that set off their blasts, then a rainbow that takes a colour.
+  const std::string level = LevelFile(dir, 7, 7, {{3, 2, 'b'}, {3, 3, 'x'}, {5, 2, '*'}, {5, 3, 'B'}});
+  const char* actions = R"([{"swap": [3, 2, "RIGHT"]}, {"wait": 3}, {"swap": [5, 2, "RIGHT"]}, {"wait": 3}])";
+  ScenarioOptions o;
+  o.level = level;
+  o.seed = 5;
+  o.maxGameSeconds = 60;
+  o.effects = true;
+  const Trace seen = scenario::Run(o, actions);
+  o.effects = false;
+  const Trace unseen = scenario::Run(o, actions);
+  EXPECT_EQ(seen.result.frames, unseen.result.frames);
+  EXPECT_EQ(seen.result.gameSeconds, unseen.result.gameSeconds);
+  EXPECT_EQ(seen.text, unseen.text);
+  EXPECT_GT(seen.events.size(), 20u);
+
+  LiveSession live(level, kNoMoveCheck, 5);
+  ASSERT_TRUE(live.Started());
+  ASSERT_TRUE(live.Session().Apply(Swap(3, 2, SWAP_DIRECTION::RIGHT)));
+  engine::World& world = live.Runtime().GetWorld();
+  for (int frame = 0; frame < 2 * 60; ++frame) {
+    world.Step(1.0f / 60.0f);
+    for (engine::GameObject* o : live.GetBoard().Object().Children())
+      ASSERT_FALSE(!o->IsDestroyed() && IsPlayedEffect(*o)) << o->Name() << " made in an unseen run";
+  }
 }
 
 }  // namespace

@@ -177,12 +177,13 @@ inline constexpr const char* kNoMoveCheck = R"({"showHint": false})";
 // is read back with Events().
 class LiveSession {
  public:
-  explicit LiveSession(const std::string& level, const std::string& config = kNoMoveCheck,
-                       uint64_t seed = 3) {
+  explicit LiveSession(const std::string& level, const std::string& config = kNoMoveCheck, uint64_t seed = 3,
+                       bool effects = false) {
     ScenarioOptions o;
     o.level = level;
     o.seed = seed;
     o.configJson = config;
+    o.effects = effects;
     std::string error;
     started_ = session_.Start(o, &out_, error);
     EXPECT_TRUE(started_) << error;

@@ -110,6 +110,38 @@ INSTANTIATE_TEST_SUITE_P(
                       // A zero wait still waits for the next frame.
                       SecondsCase{1 / 60.0f, 0.0, {1, 2, 3}}));
 
+// A hold leaves on the clock what a sequence waiting as long would: the same next wake-up, the
+// same count, gone on the frame the sequence would have ended, and stopped with its owner.
+TEST(Sequences, AHoldWakesTheClockAsASequenceWaitingAsLongWould) {
+  for (const double wait : {0.0, 0.25, 0.5}) {
+    SCOPED_TRACE(wait);
+    World held, waited;
+    auto* a = held.CreateObject("a")->AddComponent<Waiter>();
+    auto* b = waited.CreateObject("b")->AddComponent<Waiter>();
+    a->StartWait(wait);
+    b->StartSequence(b->WaitSeconds(wait, 1));
+    for (int frame = 0; frame < 40; ++frame) {
+      ASSERT_EQ(held.Sequences().Count(), waited.Sequences().Count()) << "frame " << frame;
+      ASSERT_EQ(held.NextActivityTime(), waited.NextActivityTime()) << "frame " << frame;
+      held.Step(1 / 60.0f);
+      waited.Step(1 / 60.0f);
+    }
+    EXPECT_EQ(held.Sequences().Count(), 0u);
+  }
+  World w;
+  auto* owner = w.CreateObject("owner")->AddComponent<Waiter>();
+  auto* other = w.CreateObject("other")->AddComponent<Waiter>();
+  owner->StartWait(5);
+  other->StartWait(9);
+  owner->StopAllSequences();
+  EXPECT_EQ(w.Sequences().Count(), 1u);
+  EXPECT_NEAR(w.Sequences().NextWakeTime(), 9, 1e-9);
+  other->Object().SetActive(false);  // deactivating stops what the object's components hold
+  EXPECT_EQ(w.Sequences().Count(), 0u);
+  other->StartWait(1);  // and an inactive object holds nothing
+  EXPECT_EQ(w.Sequences().Count(), 0u);
+}
+
 TEST(Sequences, NextFrameAndSecondsZeroResumeOnTheNextFrameWhereverTheyStart) {
   World w;
   auto* waiter = w.CreateObject("w")->AddComponent<Waiter>();
