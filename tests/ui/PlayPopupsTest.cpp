@@ -4,6 +4,7 @@
 
 #include "board/LevelLoader.h"
 #include "config/ConfigGameManager.h"
+#include "economy/EconomyServices.h"
 #include "engine/backend/headless/HeadlessRuntime.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Prefab.h"
@@ -39,7 +40,8 @@ struct PlayPopups : ::testing::Test {
   void SetUp() override {
     RegisterEngineComponents();
     RegisterUiComponents();
-    RegisterFlowComponents();  // the popups' ways to other scenes
+    RegisterFlowComponents();     // the popups' ways to other scenes
+    RegisterEconomyComponents();  // the win popup's rate button
     Prefab::ClearCache();
     config = w.CreateObject("config")->AddComponent<ConfigGameManager>();
     loader = w.CreateObject("LevelLoader")->AddComponent<LevelLoader>();
