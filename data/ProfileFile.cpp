@@ -113,9 +113,12 @@ void SetAsideIfNotAFile(const std::filesystem::path& backup) {
 
 // A good file's backup is looked at too: a damaged one would be no help the day the file is lost.
 // It is said once (while it stays the same), and the next save replaces it.
+// A backup this process made from a good file and that still looks as it did is not read again.
 void CheckBackup(const std::filesystem::path& backup, bool encrypted) {
   std::error_code ec;
-  if (!std::filesystem::exists(std::filesystem::symlink_status(backup, ec)) || IsReportedBad(backup)) return;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(backup, ec)) || IsReportedBad(backup) ||
+      IsKnownGood(backup))
+    return;
   if (!NotAFile(backup).empty()) return SetAsideIfNotAFile(backup);
   std::string why;
   const auto bytes = engine::ReadFile(backup);
@@ -147,7 +150,9 @@ bool ReplaceKeepingBackup(const std::filesystem::path& file, std::string_view by
     if (IsKnownGood(file) || XMLParser::ParseFile(file, true, &why)) {
       // The version replaced stays as the backup: a hard link, so keeping it costs no copy.
       std::string linkError;
-      if (!engine::AtomicLinkFile(file, BackupPathOf(file), &linkError))
+      if (engine::AtomicLinkFile(file, backup, &linkError))
+        MarkGood(backup);  // the same file as the good one, under its second name
+      else
         engine::Log::Warning("profile: cannot keep a backup of " + file.filename().string() + " (" +
                              linkError + "); saving without one");
     } else if (auto aside = engine::SetAsideDamagedFile(file)) {

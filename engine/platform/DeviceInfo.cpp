@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -35,6 +36,12 @@ struct State {
   std::string packageIdentifier = "com.tellimoor.game";
   std::atomic<bool> offline{false};
   std::atomic<bool> assumeNetwork{false};
+  // The last look at the interfaces and when it was taken: a burst of checks (a list of pictures
+  // to fetch, every popup asking whether to show a banner) costs one netlink round trip.
+  std::mutex reachabilityMutex;
+  std::chrono::steady_clock::time_point reachabilitySeen{};
+  bool reachabilityKnown = false;
+  bool reachable = false;
   // Used only while no world exists.
   int screenWidth = 720, screenHeight = 1280;
   SafeArea safeArea{0, 0, 720, 1280};
@@ -160,13 +167,16 @@ void DeviceInfo::SetPackageIdentifier(std::string identifier) {
   s.packageIdentifier = std::move(identifier);
 }
 
-NetworkReachability DeviceInfo::Reachability() {
-  if (OfflineMode()) return NetworkReachability::NotReachable;
-  if (GetState().assumeNetwork) return NetworkReachability::ReachableViaLocalAreaNetwork;
+namespace {
+
+// How long one look at the interfaces stands: a cable pulled or a network joined shows within it.
+constexpr std::chrono::milliseconds kReachabilityFresh{1000};
+
+bool InterfaceUp() {
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) {
     Log::Warning(std::string("device: cannot list network interfaces: ") + std::strerror(errno));
-    return NetworkReachability::NotReachable;
+    return false;
   }
   bool found = false;
   for (const ifaddrs* a = list; a && !found; a = a->ifa_next) {
@@ -175,7 +185,23 @@ NetworkReachability DeviceInfo::Reachability() {
       found = true;
   }
   freeifaddrs(list);
-  return found ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+  return found;
+}
+
+}  // namespace
+
+NetworkReachability DeviceInfo::Reachability() {
+  if (OfflineMode()) return NetworkReachability::NotReachable;
+  if (GetState().assumeNetwork) return NetworkReachability::ReachableViaLocalAreaNetwork;
+  State& s = GetState();
+  std::lock_guard lock(s.reachabilityMutex);
+  const auto now = std::chrono::steady_clock::now();
+  if (!s.reachabilityKnown || now - s.reachabilitySeen >= kReachabilityFresh) {
+    s.reachable = InterfaceUp();
+    s.reachabilitySeen = now;
+    s.reachabilityKnown = true;
+  }
+  return s.reachable ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
 }
 
 void DeviceInfo::SetOfflineMode(bool offline) {
