@@ -1,8 +1,12 @@
 #include "data/ProfileFile.h"
 
 #include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 
+#include "data/DataEncryptor.h"
 #include "data/XMLParser.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -131,6 +135,38 @@ void CheckBackup(const std::filesystem::path& backup, bool encrypted) {
   ReportBad(backup);
 }
 
+// The document of each profile file as this process last read it good, with the bytes it came
+// from: the same bytes read again under the same key decipher and parse to the same document.
+struct ParsedFile {
+  std::string bytes;
+  bool encrypted = false;
+  std::string key;
+  std::shared_ptr<const pugi::xml_document> document;
+};
+
+std::map<std::string, ParsedFile>& Parsed() {
+  static std::map<std::string, ParsedFile> files;
+  return files;
+}
+
+std::shared_ptr<const pugi::xml_document> ParsedBefore(const std::filesystem::path& file,
+                                                       std::string_view bytes, bool encrypted) {
+  KnownGood& k = Known();
+  std::lock_guard lock(k.mutex);
+  auto it = Parsed().find(file.string());
+  if (it == Parsed().end() || it->second.encrypted != encrypted || it->second.bytes != bytes ||
+      it->second.key != DataEncryptor::KeyNumber())
+    return nullptr;
+  return it->second.document;
+}
+
+void KeepParsed(const std::filesystem::path& file, std::string bytes, bool encrypted,
+                std::shared_ptr<const pugi::xml_document> document) {
+  KnownGood& k = Known();
+  std::lock_guard lock(k.mutex);
+  Parsed()[file.string()] = {std::move(bytes), encrypted, DataEncryptor::KeyNumber(), std::move(document)};
+}
+
 }  // namespace
 
 std::filesystem::path BackupPathOf(const std::filesystem::path& file) {
@@ -178,11 +214,19 @@ ProfileReadResult ReadProfileFile(const std::filesystem::path& file, bool encryp
   bool aside = false;
   if (std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
     std::string why = NotAFile(file);
+    std::optional<std::string> bytes;
     if (!why.empty()) {
       // Set aside like any damaged file below.
-    } else if (auto doc = XMLParser::ParseFile(file, encrypted, &why)) {
+    } else if (bytes = engine::ReadFile(file); !bytes) {
+      why = "cannot be read";
+    } else if (const auto parsed = ParsedBefore(file, *bytes, encrypted); parsed && reader(*parsed).empty()) {
+      MarkGood(file);
+      CheckBackup(backup, encrypted);
+      return {ProfileReadOutcome::Read, {}};
+    } else if (std::shared_ptr<const pugi::xml_document> doc = XMLParser::ParseContent(*bytes, encrypted, &why)) {
       why = reader(*doc);
       if (why.empty()) {
+        KeepParsed(file, std::move(*bytes), encrypted, std::move(doc));
         MarkGood(file);
         CheckBackup(backup, encrypted);
         return {ProfileReadOutcome::Read, {}};
