@@ -223,7 +223,8 @@ ProfileReadResult ReadProfileFile(const std::filesystem::path& file, bool encryp
       MarkGood(file);
       CheckBackup(backup, encrypted);
       return {ProfileReadOutcome::Read, {}};
-    } else if (std::shared_ptr<const pugi::xml_document> doc = XMLParser::ParseContent(*bytes, encrypted, &why)) {
+    } else if (std::shared_ptr<const pugi::xml_document> doc =
+                   XMLParser::ParseContent(*bytes, encrypted, &why)) {
       why = reader(*doc);
       if (why.empty()) {
         KeepParsed(file, std::move(*bytes), encrypted, std::move(doc));

@@ -116,7 +116,8 @@ TEST(DataEncryptorTest, Base64ReadingRules) {
   EXPECT_EQ(DataEncryptor::DecodeBase64("Zm8="), "fo");
   EXPECT_EQ(DataEncryptor::DecodeBase64(" Zm9v\r\nYmFy\n"), "foobar");
   EXPECT_EQ(DataEncryptor::DecodeBase64("+/8="), std::string("\xfb\xff", 2));
-  for (std::string_view bad : {"Zg=", "Z===", "Zg==Zg==", "Zm9", "Zm9v!", "=Zm9", "Zm9vYmFyZg==Zm9v", "Zm9vYmF!Zm9v"})
+  for (std::string_view bad :
+       {"Zg=", "Z===", "Zg==Zg==", "Zm9", "Zm9v!", "=Zm9", "Zm9vYmFyZg==Zm9v", "Zm9vYmF!Zm9v"})
     EXPECT_FALSE(DataEncryptor::DecodeBase64(bad)) << bad;
 }
 
