@@ -91,6 +91,8 @@ void Board::GenerateTileLayer() {
 }
 
 void Board::GenerateTileBorder() {
+  // Borders are pictures and nothing else: a run nobody watches has no use for them.
+  if (GetWorld().Unseen()) return;
   for (Node* n : nodes)
     if (Tile* t = n->GetTile()) t->SetBorder();
 }
@@ -123,6 +125,8 @@ void Board::GenerateItemLayer() {
   for (Node* n : nodes) {
     if (!n->CanStoreItem()) continue;
     n->GenerateItem(LayerValue(data, n->OrderOnBoard()));
+    // The mask only clips what is drawn (pieces sliding in from above the board).
+    if (GetWorld().Unseen()) continue;
     if (GameObject* mask = CreateFromResource(ConfigGameManager::Mask(), &n->Object(), "Mask")) {
       mask->SetLocalPosition(NodeLocalPosition(n->i, n->j));
       n->objMask = mask->Handle();

@@ -109,8 +109,26 @@ std::optional<std::string> DataEncryptor::DecodeBase64(std::string_view text) {
   std::uint32_t group = 0;
   int inGroup = 0;
   std::size_t padding = 0;
-  for (const char c : text) {
-    const std::int8_t v = Base64Values()[static_cast<unsigned char>(c)];
+  const auto& values = Base64Values();
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* const end = p + text.size();
+  while (p != end) {
+    // Whole groups of four alphabet characters, the bulk of a file, in one step each; blanks, "="
+    // and anything else go through the character-by-character rules below.
+    if (inGroup == 0 && end - p >= 4) {
+      const std::int8_t a = values[p[0]], b = values[p[1]], c = values[p[2]], d = values[p[3]];
+      if ((a | b | c | d) >= 0) {
+        if (padding > 0) return std::nullopt;
+        const auto whole = static_cast<std::uint32_t>(a) << 18 | static_cast<std::uint32_t>(b) << 12 |
+                           static_cast<std::uint32_t>(c) << 6 | static_cast<std::uint32_t>(d);
+        *o++ = static_cast<char>(whole >> 16);
+        *o++ = static_cast<char>(whole >> 8);
+        *o++ = static_cast<char>(whole);
+        p += 4;
+        continue;
+      }
+    }
+    const std::int8_t v = values[*p++];
     if (v == kBlank) continue;
     if (v == kPad) {
       if (inGroup < 2 || ++padding + static_cast<std::size_t>(inGroup) > 4) return std::nullopt;

@@ -1,8 +1,12 @@
 #include "data/ProfileFile.h"
 
 #include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 
+#include "data/DataEncryptor.h"
 #include "data/XMLParser.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -113,9 +117,12 @@ void SetAsideIfNotAFile(const std::filesystem::path& backup) {
 
 // A good file's backup is looked at too: a damaged one would be no help the day the file is lost.
 // It is said once (while it stays the same), and the next save replaces it.
+// A backup this process made from a good file and that still looks as it did is not read again.
 void CheckBackup(const std::filesystem::path& backup, bool encrypted) {
   std::error_code ec;
-  if (!std::filesystem::exists(std::filesystem::symlink_status(backup, ec)) || IsReportedBad(backup)) return;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(backup, ec)) || IsReportedBad(backup) ||
+      IsKnownGood(backup))
+    return;
   if (!NotAFile(backup).empty()) return SetAsideIfNotAFile(backup);
   std::string why;
   const auto bytes = engine::ReadFile(backup);
@@ -126,6 +133,38 @@ void CheckBackup(const std::filesystem::path& backup, bool encrypted) {
   engine::Log::Warning("profile: " + backup.filename().string() + " is damaged (" + why +
                        "); the next save replaces it");
   ReportBad(backup);
+}
+
+// The document of each profile file as this process last read it good, with the bytes it came
+// from: the same bytes read again under the same key decipher and parse to the same document.
+struct ParsedFile {
+  std::string bytes;
+  bool encrypted = false;
+  std::string key;
+  std::shared_ptr<const pugi::xml_document> document;
+};
+
+std::map<std::string, ParsedFile>& Parsed() {
+  static std::map<std::string, ParsedFile> files;
+  return files;
+}
+
+std::shared_ptr<const pugi::xml_document> ParsedBefore(const std::filesystem::path& file,
+                                                       std::string_view bytes, bool encrypted) {
+  KnownGood& k = Known();
+  std::lock_guard lock(k.mutex);
+  auto it = Parsed().find(file.string());
+  if (it == Parsed().end() || it->second.encrypted != encrypted || it->second.bytes != bytes ||
+      it->second.key != DataEncryptor::KeyNumber())
+    return nullptr;
+  return it->second.document;
+}
+
+void KeepParsed(const std::filesystem::path& file, std::string bytes, bool encrypted,
+                std::shared_ptr<const pugi::xml_document> document) {
+  KnownGood& k = Known();
+  std::lock_guard lock(k.mutex);
+  Parsed()[file.string()] = {std::move(bytes), encrypted, DataEncryptor::KeyNumber(), std::move(document)};
 }
 
 }  // namespace
@@ -147,7 +186,9 @@ bool ReplaceKeepingBackup(const std::filesystem::path& file, std::string_view by
     if (IsKnownGood(file) || XMLParser::ParseFile(file, true, &why)) {
       // The version replaced stays as the backup: a hard link, so keeping it costs no copy.
       std::string linkError;
-      if (!engine::AtomicLinkFile(file, BackupPathOf(file), &linkError))
+      if (engine::AtomicLinkFile(file, backup, &linkError))
+        MarkGood(backup);  // the same file as the good one, under its second name
+      else
         engine::Log::Warning("profile: cannot keep a backup of " + file.filename().string() + " (" +
                              linkError + "); saving without one");
     } else if (auto aside = engine::SetAsideDamagedFile(file)) {
@@ -173,11 +214,20 @@ ProfileReadResult ReadProfileFile(const std::filesystem::path& file, bool encryp
   bool aside = false;
   if (std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
     std::string why = NotAFile(file);
+    std::optional<std::string> bytes;
     if (!why.empty()) {
       // Set aside like any damaged file below.
-    } else if (auto doc = XMLParser::ParseFile(file, encrypted, &why)) {
+    } else if (bytes = engine::ReadFile(file); !bytes) {
+      why = "cannot be read";
+    } else if (const auto parsed = ParsedBefore(file, *bytes, encrypted); parsed && reader(*parsed).empty()) {
+      MarkGood(file);
+      CheckBackup(backup, encrypted);
+      return {ProfileReadOutcome::Read, {}};
+    } else if (std::shared_ptr<const pugi::xml_document> doc =
+                   XMLParser::ParseContent(*bytes, encrypted, &why)) {
       why = reader(*doc);
       if (why.empty()) {
+        KeepParsed(file, std::move(*bytes), encrypted, std::move(doc));
         MarkGood(file);
         CheckBackup(backup, encrypted);
         return {ProfileReadOutcome::Read, {}};

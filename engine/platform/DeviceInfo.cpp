@@ -1,9 +1,13 @@
 #include "engine/platform/DeviceInfo.h"
 
 #include <ifaddrs.h>
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <sys/random.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -35,6 +39,15 @@ struct State {
   std::string packageIdentifier = "com.tellimoor.game";
   std::atomic<bool> offline{false};
   std::atomic<bool> assumeNetwork{false};
+  // The last look at the interfaces, and a route socket that hears of every change to them since:
+  // while it has heard nothing, the answer stands, and a burst of checks (a list of pictures to
+  // fetch, every popup asking whether to show a banner) costs no netlink dump each.
+  std::mutex reachabilityMutex;
+  int watch = -1;
+  pid_t watchProcess = 0;
+  ino_t watchNamespace = 0;
+  dev_t watchNamespaceDevice = 0;
+  bool reachable = false;
   // Used only while no world exists.
   int screenWidth = 720, screenHeight = 1280;
   SafeArea safeArea{0, 0, 720, 1280};
@@ -160,13 +173,13 @@ void DeviceInfo::SetPackageIdentifier(std::string identifier) {
   s.packageIdentifier = std::move(identifier);
 }
 
-NetworkReachability DeviceInfo::Reachability() {
-  if (OfflineMode()) return NetworkReachability::NotReachable;
-  if (GetState().assumeNetwork) return NetworkReachability::ReachableViaLocalAreaNetwork;
+namespace {
+
+bool InterfaceUp() {
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) {
     Log::Warning(std::string("device: cannot list network interfaces: ") + std::strerror(errno));
-    return NetworkReachability::NotReachable;
+    return false;
   }
   bool found = false;
   for (const ifaddrs* a = list; a && !found; a = a->ifa_next) {
@@ -175,7 +188,55 @@ NetworkReachability DeviceInfo::Reachability() {
       found = true;
   }
   freeifaddrs(list);
-  return found ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+  return found;
+}
+
+// Whether the interfaces may have changed since the last look. A process of its own (after a
+// fork) or another network namespace gets a socket of its own, opened before the look it asks
+// for, so that no change after that look goes unheard. Without a socket every call looks.
+bool InterfacesMayHaveChanged(State& s) {
+  struct stat ns {};
+  if (stat("/proc/self/ns/net", &ns) != 0) return true;
+  if (s.watch < 0 || s.watchProcess != getpid() || s.watchNamespace != ns.st_ino ||
+      s.watchNamespaceDevice != ns.st_dev) {
+    if (s.watch >= 0) close(s.watch);
+    s.watch = socket(AF_NETLINK, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, NETLINK_ROUTE);
+    sockaddr_nl address{};
+    address.nl_family = AF_NETLINK;
+    address.nl_groups = RTMGRP_LINK | RTMGRP_IPV4_IFADDR | RTMGRP_IPV6_IFADDR;
+    if (s.watch >= 0 && bind(s.watch, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+      close(s.watch);
+      s.watch = -1;
+    }
+    s.watchProcess = getpid();
+    s.watchNamespace = ns.st_ino;
+    s.watchNamespaceDevice = ns.st_dev;
+    return true;
+  }
+  bool changed = false;
+  char buffer[8192];
+  while (true) {
+    const ssize_t n = recv(s.watch, buffer, sizeof buffer, 0);
+    if (n > 0) {
+      changed = true;
+    } else if (n < 0 && (errno == EINTR || errno == ENOBUFS)) {
+      changed = changed || errno == ENOBUFS;  // ENOBUFS: news were lost, so anything may have changed
+    } else {
+      break;
+    }
+  }
+  return changed;
+}
+
+}  // namespace
+
+NetworkReachability DeviceInfo::Reachability() {
+  if (OfflineMode()) return NetworkReachability::NotReachable;
+  if (GetState().assumeNetwork) return NetworkReachability::ReachableViaLocalAreaNetwork;
+  State& s = GetState();
+  std::lock_guard lock(s.reachabilityMutex);
+  if (InterfacesMayHaveChanged(s) || s.watch < 0) s.reachable = InterfaceUp();
+  return s.reachable ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
 }
 
 void DeviceInfo::SetOfflineMode(bool offline) {

@@ -27,7 +27,8 @@ class DeviceInfo {
   // running with an IPv4 or a routable IPv6 address (a link-local IPv6 address alone does not
   // count: every interface gets one). Says nothing about whether a server answers. Offline mode
   // (SetOfflineMode, the program's --offline switch, or TELLIMOOR_OFFLINE=1) always reports
-  // NotReachable, so the game behaves as on a phone in flight mode.
+  // NotReachable, so the game behaves as on a phone in flight mode. The interfaces are listed again
+  // only after the kernel has said that something about them changed.
   static NetworkReachability Reachability();
   static bool HasNetwork() { return Reachability() != NetworkReachability::NotReachable; }
   static void SetOfflineMode(bool offline);

@@ -116,8 +116,26 @@ TEST(DataEncryptorTest, Base64ReadingRules) {
   EXPECT_EQ(DataEncryptor::DecodeBase64("Zm8="), "fo");
   EXPECT_EQ(DataEncryptor::DecodeBase64(" Zm9v\r\nYmFy\n"), "foobar");
   EXPECT_EQ(DataEncryptor::DecodeBase64("+/8="), std::string("\xfb\xff", 2));
-  for (std::string_view bad : {"Zg=", "Z===", "Zg==Zg==", "Zm9", "Zm9v!", "=Zm9"})
+  for (std::string_view bad :
+       {"Zg=", "Z===", "Zg==Zg==", "Zm9", "Zm9v!", "=Zm9", "Zm9vYmFyZg==Zm9v", "Zm9vYmF!Zm9v"})
     EXPECT_FALSE(DataEncryptor::DecodeBase64(bad)) << bad;
+}
+
+// Line breaks at any place within the groups, on texts long enough to hold many whole groups.
+TEST(DataEncryptorTest, Base64DecodesWhatItEncodedWhereverLinesBreak) {
+  std::string bytes;
+  for (int n = 0; n < 100; ++n) {
+    const std::string encoded = DataEncryptor::EncodeBase64(bytes);
+    for (std::size_t every : {1, 3, 4, 5, 9}) {
+      std::string broken;
+      for (std::size_t k = 0; k < encoded.size(); ++k) {
+        if (k % every == every - 1) broken += "\r\n";
+        broken += encoded[k];
+      }
+      EXPECT_EQ(DataEncryptor::DecodeBase64(broken), bytes) << broken;
+    }
+    bytes += static_cast<char>(n * 37 + 11);
+  }
 }
 
 // The files must stay readable by the standard tool, with the key given in hex, both ways.

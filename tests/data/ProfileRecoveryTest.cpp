@@ -295,6 +295,27 @@ TEST_F(ProfileRecoveryTest, ADamagedBackupIsReportedOnceAndReplacedByTheNextSave
   }
 }
 
+// A file read before and changed since by someone else, even to the same size at once, is read
+// as it is now, not as it was.
+TEST_F(ProfileRecoveryTest, AFileChangedSinceTheLastReadIsReadAgain) {
+  SaveTwoStates();
+  PlayerUserInfor first;
+  ASSERT_TRUE(first.readUserDataAndLevel());
+  ASSERT_EQ(first.iCoin, 200);
+  std::string xml = *DataEncryptor::Decrypt(ReadAll(UserDataFile()));
+  xml.replace(xml.find("<Coin value=\"200\" />"), 20, "<Coin value=\"300\" />");
+  const std::string changed = DataEncryptor::Encrypt(xml);
+  ASSERT_EQ(changed.size(), ReadAll(UserDataFile()).size());
+  Overwrite(UserDataFile(), changed);
+  PlayerUserInfor second;
+  ASSERT_TRUE(second.readUserDataAndLevel());
+  EXPECT_EQ(second.iCoin, 300);
+  Overwrite(UserDataFile(), "garbage");
+  PlayerUserInfor third;
+  ASSERT_TRUE(third.readUserDataAndLevel());
+  EXPECT_EQ(third.iCoin, 100) << "damaged now: the backup's state";
+}
+
 // A profile entry that is a folder (or any other non-file) is set aside like a damaged file and the
 // backup takes its place; a backup that is not a file is set aside at the next save.
 TEST_F(ProfileRecoveryTest, AnEntryThatIsNotAFileIsSetAside) {
