@@ -7,6 +7,7 @@
 #include "online/ScreenBindings.h"
 #include "online/ServerGameController.h"
 #include "social/PlayerRows.h"
+#include "ui/AnimatedButton.h"
 
 void FriendsListController::Configure(const nlohmann::json& settings) {
   paths_.Keep(settings);
@@ -21,10 +22,10 @@ void FriendsListController::Awake() {
   tabs.ListenToTabs(*this, [self](int t) {
     if (FriendsListController* s = self.Get()) s->OnClickBtn_Tab(t);
   });
-  Listen(paths_.Find(Object(), "sendButton"), [self] {
+  ListenToButton(paths_.Find(Object(), "sendButton"), [self] {
     if (FriendsListController* s = self.Get()) s->SendRequestAndReload();
   });
-  Listen(paths_.Find(Object(), "closeButton"), [self] {
+  ListenToButton(paths_.Find(Object(), "closeButton"), [self] {
     if (FriendsListController* s = self.Get()) s->OnClickBtn_Close_FriendsList();
   });
   // The server's answers to an accept and to a sending of requests change the lists under the

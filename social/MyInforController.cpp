@@ -15,6 +15,7 @@
 #include "social/QRController.h"
 #include "social/QrCode.h"
 #include "social/TabbedLists.h"
+#include "ui/AnimatedButton.h"
 #include "ui/PopupOpener.h"
 
 namespace {
@@ -75,24 +76,24 @@ void MyInforController::Awake() {
       if (MyInforController* s = self.Get()) action(*s);
     };
   };
-  Listen(paths_.Find(Object(), "inputFName"), on([](MyInforController& s) { s.Edit(Field::Name); }));
-  Listen(paths_.Find(Object(), "inputFID"), on([](MyInforController& s) { s.Edit(Field::Id); }));
-  Listen(paths_.Find(Object(), "btnAddFriend"),
-         on([](MyInforController& s) { s.OnClickBtn_AddFriendByID(); }));
-  Listen(paths_.Find(Object(), "btnScanQRCode"), on([](MyInforController& s) { s.ScanQRCode(); }));
-  Listen(paths_.Find(Object(), "closeButton"), on([](MyInforController& s) { s.Close(); }));
+  ListenToButton(paths_.Find(Object(), "inputFName"), on([](MyInforController& s) { s.Edit(Field::Name); }));
+  ListenToButton(paths_.Find(Object(), "inputFID"), on([](MyInforController& s) { s.Edit(Field::Id); }));
+  ListenToButton(paths_.Find(Object(), "btnAddFriend"),
+                 on([](MyInforController& s) { s.OnClickBtn_AddFriendByID(); }));
+  ListenToButton(paths_.Find(Object(), "btnScanQRCode"), on([](MyInforController& s) { s.ScanQRCode(); }));
+  ListenToButton(paths_.Find(Object(), "closeButton"), on([](MyInforController& s) { s.Close(); }));
   if (engine::GameObject* keys = keyboard_.Get())
     for (engine::GameObject* key : keys->Children()) {
       const std::string& n = key->Name();
       if (n == "KeyDel") {
-        Listen(key->Handle(), on([](MyInforController& s) { s.Delete(); }));
+        ListenToButton(key->Handle(), on([](MyInforController& s) { s.Delete(); }));
       } else if (n == "KeyOk") {
-        Listen(key->Handle(), on([](MyInforController& s) { s.Confirm(); }));
+        ListenToButton(key->Handle(), on([](MyInforController& s) { s.Confirm(); }));
       } else if (n == "KeySpace") {
-        Listen(key->Handle(), on([](MyInforController& s) { s.Type(' '); }));
+        ListenToButton(key->Handle(), on([](MyInforController& s) { s.Type(' '); }));
       } else if (n.size() == 4 && n.compare(0, 3, "Key") == 0) {
         const char c = n[3];
-        Listen(key->Handle(), on([c](MyInforController& s) { s.Type(c); }));
+        ListenToButton(key->Handle(), on([c](MyInforController& s) { s.Type(c); }));
       }
     }
   if (ServerGameController* server = engine::Find<ServerGameController>())

@@ -10,6 +10,7 @@
 #include "online/ServerGameController.h"
 #include "social/FriendsListController.h"
 #include "social/TabbedLists.h"
+#include "ui/AnimatedButton.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ void UnitFriendsList::SetInfor(const PlayerBasicInfor& p, int rank) {
 void UnitRecommendList::Awake() {
   PlayerRow::Awake();
   const engine::Ref<UnitRecommendList> self(this);
-  Listen(paths_.Find(Object(), "btnAdd"), [self] {
+  ListenToButton(paths_.Find(Object(), "btnAdd"), [self] {
     if (UnitRecommendList* r = self.Get()) r->OnClickBtn_Add();
   });
 }
@@ -117,7 +118,7 @@ void UnitRecommendList::OnClickBtn_Add() {
 void UnitAcceptList::Awake() {
   PlayerRow::Awake();
   const engine::Ref<UnitAcceptList> self(this);
-  Listen(paths_.Find(Object(), "btnOk"), [self] {
+  ListenToButton(paths_.Find(Object(), "btnOk"), [self] {
     if (UnitAcceptList* r = self.Get()) r->OnClickBtn_Ok();
   });
 }

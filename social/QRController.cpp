@@ -15,6 +15,7 @@
 #include "social/MyInforController.h"
 #include "social/QrCode.h"
 #include "social/TabbedLists.h"
+#include "ui/AnimatedButton.h"
 
 void QRController::Configure(const nlohmann::json& settings) {
   paths_.Keep(settings);
@@ -29,7 +30,7 @@ void QRController::Awake() {
   paths_.Bind(Object(), "txStatus", txStatus);
   paths_.Bind(Object(), "pictureList", list_);
   const engine::Ref<QRController> self(this);
-  Listen(paths_.Find(Object(), "closeButton"), [self] {
+  ListenToButton(paths_.Find(Object(), "closeButton"), [self] {
     if (QRController* s = self.Get()) s->Close();
   });
   if (ServerGameController* server = engine::Find<ServerGameController>())
@@ -168,7 +169,7 @@ void QRController::ListPictures() {
     if (auto* rect = row->GetComponent<engine::RectTransform>()) rect->SetAnchoredPosition({0, -y});
     if (engine::GameObject* name = row->FindChild("Name"))
       screen::SetText(name->Handle(), file.filename().string());
-    Listen(row->Handle(), [self, file] {
+    ListenToButton(row->Handle(), [self, file] {
       if (QRController* s = self.Get()) s->ScanPicture(file);
     });
     y += rowHeight_;

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "online/ScreenBindings.h"
 #include "social/PlayerRows.h"
+#include "ui/AnimatedButton.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ void RankListController::Awake() {
   tabs.ListenToTabs(*this, [self](int t) {
     if (RankListController* s = self.Get()) s->OnClickBtn_Tab(t);
   });
-  Listen(paths_.Find(Object(), "closeButton"), [self] {
+  ListenToButton(paths_.Find(Object(), "closeButton"), [self] {
     if (RankListController* s = self.Get()) s->OnClickBtn_Close_FriendsList();
   });
 }

@@ -65,7 +65,7 @@ void TabbedLists::ListenToTabs(engine::Component& owner, std::function<void(int)
       if (self.Get() && selected >= 0) Cull(selected);
     });
   for (int t = 0; t < 3; ++t)
-    Listen(arrObjListTab[t], [self, onTab, t] {
+    ListenToButton(arrObjListTab[t], [self, onTab, t] {
       if (self.Get()) onTab(t);
     });
 }
@@ -146,20 +146,6 @@ void TabbedLists::SetLabel(int t, const std::string& label) {
   if (engine::GameObject* tab = arrObjListTab[t].Get())
     if (engine::GameObject* l = tab->Child(0))
       if (auto* text = l->GetComponent<engine::Text>()) text->text = label;
-}
-
-bool Listen(engine::ObjectHandle handle, std::function<void()> action) {
-  engine::GameObject* o = handle.Get();
-  if (!o) return false;
-  if (auto* animated = o->GetComponent<AnimatedButton>()) {
-    animated->AddListener(std::move(action));
-    return true;
-  }
-  if (auto* button = o->GetComponent<engine::Button>()) {
-    button->AddListener(std::move(action));
-    return true;
-  }
-  return false;
 }
 
 void CloseScreen(engine::GameObject& screen) {

@@ -47,9 +47,5 @@ class TabbedLists {
   nlohmann::json settings_ = nlohmann::json::object();
 };
 
-// Runs `action` when the object's button is pressed: an animated button, or a plain one (rows on
-// a scroll content, where a swipe must scroll rather than press). False without a button.
-bool Listen(engine::ObjectHandle button, std::function<void()> action);
-
 // The screens' close button closes them as popups close; a screen that is not a popup is removed.
 void CloseScreen(engine::GameObject& screen);
