@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <fstream>
@@ -13,23 +10,12 @@
 #include "server/storage/GameStore.h"
 #include "social/QrCode.h"
 #include "tests/e2e/GameSession.h"
+#include "tests/engine/platform/LoopbackHttpServer.h"
 
 // The social screens in the real window, with several players on the real server: the rankings,
 // the friends screen with a recommendation and a request, the profile card whose code is read back
 // from the screen, and the scanner adding a friend from a picture the player picks.
 namespace {
-
-int FreePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof a;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size);
-  ::close(fd);
-  return ntohs(a.sin_port);
-}
 
 std::string Letters(const std::string& s) {
   std::string out;
@@ -67,7 +53,7 @@ TEST(SocialWindow, RankingsFriendsProfileCardAndScannerWithPlayersOnTheServer) {
   if (auto why = game.Unavailable(); !why.empty()) GTEST_SKIP() << why;
   testsupport::TempDir dir;
   server::ServerSettings settings;
-  const int port = FreePort();
+  const int port = testsupport::UnusedPort();
   settings.listen = "127.0.0.1:" + std::to_string(port);
   settings.publicUrl = "http://127.0.0.1:" + std::to_string(port);
   settings.dataDir = (dir / "server").string();
