@@ -71,7 +71,8 @@ run_wrk() {  # url, script, duration, then script arguments
   echo "  requests/s $rps $(grep -E '^(acknowledged|bad)' "$WORK/wrk.out") ${errors:+errors: $errors}"
 }
 
-acked() { grep -oE 'acknowledged [0-9]+' "$1" | awk '{s += $2} END {print s + 0}'; }
+# The distinct (player, level) pairs acknowledged: what the rows must at least hold (push.lua).
+acked() { grep -oE 'distinct [0-9]+' "$1" | awk '{s += $2} END {print s + 0}'; }
 
 rows_sqlite() { sqlite3 "$1/tellimoor.sqlite" "SELECT COUNT(*) FROM level_results"; }
 rows_pg() { as_pg "$PG_BIN/psql" -qtA -h "$WORK/pg" -U tellimoor -d "$1" -c "SELECT COUNT(*) FROM level_results"; }
@@ -86,9 +87,9 @@ watch_wal() {  # data dir, server pid
     done ) &
 }
 
-check_rows() {  # rows, acknowledged
-  if [ "$1" -ge "$2" ]; then echo "  rows $1 >= acknowledged $2: no write lost"
-  else echo "  rows $1 < acknowledged $2: $(($2 - $1)) WRITES LOST"; fi
+check_rows() {  # rows, distinct pairs acknowledged
+  if [ "$1" -ge "$2" ]; then echo "  rows $1 >= distinct pairs acknowledged $2: no write lost"
+  else echo "  rows $1 < distinct pairs acknowledged $2: $(($2 - $1)) WRITES LOST"; fi
 }
 
 bench_pair() {  # label, port, then server options

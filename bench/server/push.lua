@@ -1,5 +1,8 @@
 -- wrk script: level pushes of 1000 players, every request a (player, level) pair no other request
--- uses, so the rows counted after the run must be at least the acknowledged pushes.
+-- uses until a thread has been through all of its pairs (1000 players times its share of the 3000
+-- levels) and starts them again. The rows counted after the run must be at least the distinct pairs
+-- acknowledged, which "distinct" gives: a lower bound, as the requests a thread sent but saw no reply
+-- to may be the first of their pairs.
 -- Arguments: key code, first thread slot (for a second wrk beside the first), slots in all.
 local keycode, slot0, slots = "", 0, 1
 local threads = {}
@@ -15,6 +18,7 @@ function init(args)
   keycode = args[1]
   slot = slot + tonumber(args[2] or "0")
   slots = tonumber(args[3] or "1")
+  thread_slots = slots  -- a global, for done() to read from each thread
   n = 0
   acked = 0
   refused = 0
@@ -37,11 +41,14 @@ function response(status, headers, body)
 end
 
 function done(summary, latency, requests)
-  local a, r = 0, 0
+  local a, d, r = 0, 0, 0
   for _, t in ipairs(threads) do
-    a = a + t:get("acked")
+    local acked, sent = t:get("acked"), t:get("n")
+    local pairs = 1000 * math.floor(3000 / t:get("thread_slots"))
+    a = a + acked
+    d = d + (sent > pairs and math.max(0, acked - (sent - pairs)) or acked)
     r = r + t:get("refused")
   end
-  io.write(string.format("acknowledged %d refused %d p50_ms %.3f p99_ms %.3f\n", a, r,
+  io.write(string.format("acknowledged %d distinct %d refused %d p50_ms %.3f p99_ms %.3f\n", a, d, r,
     latency:percentile(50) / 1000, latency:percentile(99) / 1000))
 end

@@ -29,7 +29,17 @@ void SqliteCheckpointer::Serve(SqliteConnection& connection) {
 }
 
 void SqliteCheckpointer::BetweenWrites(SqliteConnection& writer) {
-  if (!restartDue_.load(std::memory_order_acquire)) return;
+  if (!restartDue_.load(std::memory_order_acquire)) {
+    if (walPages_.load(std::memory_order_relaxed) < 2 * restartAtPages_) return;
+    // The rounds have not caught up: on a busy disk one can take seconds, while the writer appends
+    // hundreds of megabytes. The writer stops appending, lets the round in progress end, and copies the
+    // rest itself: a long pause, but the WAL keeps its bound.
+    std::unique_lock lock(mutex_);
+    roundDone_.wait(lock, [this] { return !running_; });
+    // Keeps this thread from starting another round until the writer is done.
+    restartDue_.store(true, std::memory_order_release);
+    copied_ = 0;
+  }
   writer.CheckpointToRestart();
   // Should readers have kept the WAL from restarting, the writer's next commits wake this thread again.
   restartDue_.store(false, std::memory_order_release);
@@ -50,6 +60,11 @@ void SqliteCheckpointer::Wake() {
   wake_.notify_one();
 }
 
+void SqliteCheckpointer::EndRound() {
+  running_ = false;
+  roundDone_.notify_all();
+}
+
 void SqliteCheckpointer::Run() {
   std::unique_lock lock(mutex_);
   for (;;) {
@@ -57,9 +72,11 @@ void SqliteCheckpointer::Run() {
     if (stop_) return;
     pending_ = false;
     if (restartDue_.load(std::memory_order_acquire)) continue;
+    running_ = true;
     lock.unlock();
     auto frames = own_->Checkpoint();
     lock.lock();
+    EndRound();
     ++done_;
     if (frames.log < restartAtPages_ || frames.copied < 0) continue;
     bool progressed = frames.copied > copied_;
@@ -74,9 +91,11 @@ void SqliteCheckpointer::Run() {
     }
     // The restart flushes the WAL to disk before its copy; flushed here, off the writer's time, what it
     // still has to flush is the frames of a batch or two.
+    running_ = true;
     lock.unlock();
     own_->SyncWal();
     lock.lock();
+    EndRound();
     restartDue_.store(true, std::memory_order_release);
     copied_ = 0;
   }

@@ -31,7 +31,8 @@ class SqliteCheckpointer {
   static constexpr int kPauseForPages = 500;
 
   // The WAL restarts once past `restartAtPages`, and at twice that whatever is left to copy, should the
-  // rounds not catch up (a disk busy with other work): the bound of the WAL.
+  // rounds not catch up (a disk busy with other work): the writer then stops until it has restarted the
+  // WAL itself, so the WAL holds at most twice `restartAtPages` and one transaction.
   SqliteCheckpointer(const std::string& path, const std::string& synchronous, int restartAtPages);
   ~SqliteCheckpointer();
   SqliteCheckpointer(const SqliteCheckpointer&) = delete;
@@ -41,7 +42,7 @@ class SqliteCheckpointer {
   // the checkpointer.
   void Serve(SqliteConnection& connection);
   // Called by the one writer between its transactions, on its own connection: restarts the WAL when
-  // that is due.
+  // that is due, or when the WAL has reached its bound (after waiting for a round in progress).
   void BetweenWrites(SqliteConnection& writer);
   // Checkpoints run so far (each one possibly partial).
   long Checkpoints() const;
@@ -49,6 +50,8 @@ class SqliteCheckpointer {
  private:
   void Wake();
   void Run();
+  // With mutex_ held.
+  void EndRound();
 
   const int restartAtPages_;
   std::unique_ptr<SqliteConnection> own_;
@@ -60,7 +63,10 @@ class SqliteCheckpointer {
   std::atomic<bool> restartDue_{false};
   mutable std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable roundDone_;
   bool pending_ = false;
+  // A checkpoint or a flush of this thread's is under way (the lock is not held meanwhile).
+  bool running_ = false;
   bool stop_ = false;
   long done_ = 0;
   std::thread thread_;

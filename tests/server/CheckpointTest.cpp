@@ -2,6 +2,7 @@
 // checkpointer thread, not by the writer's commits, and starts afresh under writes that never pause, with
 // nothing acknowledged missing afterwards. PostgreSQL: the server vacuums the players table itself.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -75,11 +76,115 @@ TEST_P(Checkpoint, TheWalRestartsUnderWritesThatNeverPause) {
     if (i % 100 == 0) longest = std::max(longest, std::filesystem::file_size(wal));
   }
   EXPECT_EQ(app->game().Count("events"), events + writes);
-  // Never restarted, the WAL would hold every write's page; the file keeps the longest it has been.
-  EXPECT_LT(longest, static_cast<std::uintmax_t>(writes) * 4096 / 2);
+  // Never restarted, the WAL would hold every write's page; the file keeps the longest it has been. The
+  // writer stops at twice the restart size whatever the disk's speed, so past that there is at most one
+  // transaction of a batch of writes (a page each and the index pages they touch).
+  EXPECT_LE(longest, (2 * kRestartAt + 2 * server::Database::kMaxBatch) * std::uintmax_t{4096 + 24});
+}
+
+// A disk busy with other work: every write to a database file (not to its WAL) takes a while, so the
+// checkpointer's rounds, which copy the WAL into the database file, fall far behind the writer. Installed
+// as SQLite's default file system for the life of the fixture, around the server's own.
+class SlowDatabaseFile {
+ public:
+  static constexpr auto kWriteTakes = std::chrono::microseconds(400);
+
+  SlowDatabaseFile() {
+    real_ = sqlite3_vfs_find(nullptr);
+    vfs_ = *real_;
+    vfs_.zName = "slow-database-file";
+    vfs_.szOsFile = static_cast<int>(sizeof(File)) + real_->szOsFile;
+    vfs_.pAppData = this;
+    vfs_.xOpen = &Open;
+    sqlite3_vfs_register(&vfs_, 1);
+  }
+  ~SlowDatabaseFile() {
+    sqlite3_vfs_unregister(&vfs_);
+    sqlite3_vfs_register(real_, 1);
+  }
+  SlowDatabaseFile(const SlowDatabaseFile&) = delete;
+  SlowDatabaseFile& operator=(const SlowDatabaseFile&) = delete;
+
+ private:
+  // Our header, then the real file system's own file in the same allocation.
+  struct File {
+    sqlite3_file base;
+    sqlite3_file* real;
+    bool slow;
+  };
+  static sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+
+  static int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+    auto* self = static_cast<SlowDatabaseFile*>(vfs->pAppData);
+    auto* file = reinterpret_cast<File*>(f);
+    file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+    file->slow = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+    int rc = self->real_->xOpen(self->real_, name, file->real, flags, outFlags);
+    file->base.pMethods = file->real->pMethods ? &kMethods : nullptr;
+    return rc;
+  }
+  static int Write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
+    if (reinterpret_cast<File*>(f)->slow) std::this_thread::sleep_for(kWriteTakes);
+    return Real(f)->pMethods->xWrite(Real(f), data, amount, offset);
+  }
+
+  // Everything else goes straight to the real file.
+  static constexpr sqlite3_io_methods kMethods{
+      3,
+      [](sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); },
+      [](sqlite3_file* f, void* p, int n, sqlite3_int64 o) {
+        return Real(f)->pMethods->xRead(Real(f), p, n, o);
+      },
+      &Write,
+      [](sqlite3_file* f, sqlite3_int64 size) { return Real(f)->pMethods->xTruncate(Real(f), size); },
+      [](sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); },
+      [](sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); },
+      [](sqlite3_file* f, int lock) { return Real(f)->pMethods->xLock(Real(f), lock); },
+      [](sqlite3_file* f, int lock) { return Real(f)->pMethods->xUnlock(Real(f), lock); },
+      [](sqlite3_file* f, int* out) { return Real(f)->pMethods->xCheckReservedLock(Real(f), out); },
+      [](sqlite3_file* f, int op, void* arg) { return Real(f)->pMethods->xFileControl(Real(f), op, arg); },
+      [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); },
+      [](sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); },
+      [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+        return Real(f)->pMethods->xShmMap(Real(f), page, size, extend, out);
+      },
+      [](sqlite3_file* f, int offset, int n, int flags) {
+        return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
+      },
+      [](sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); },
+      [](sqlite3_file* f, int remove) { return Real(f)->pMethods->xShmUnmap(Real(f), remove); },
+      [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) {
+        return Real(f)->pMethods->xFetch(Real(f), o, n, p);
+      },
+      [](sqlite3_file* f, sqlite3_int64 o, void* p) { return Real(f)->pMethods->xUnfetch(Real(f), o, p); },
+  };
+
+  sqlite3_vfs* real_;
+  sqlite3_vfs vfs_{};
+};
+
+class CheckpointOnASlowDisk : public Checkpoint {
+  SlowDatabaseFile slow_;  // before the server the fixture starts, after it stops
+};
+
+// The rounds copy a few thousand pages a second here, the writer appends many more: the WAL keeps its bound
+// because the writer itself stops at it.
+TEST_P(CheckpointOnASlowDisk, TheWalKeepsItsBoundWhenTheRoundsFallBehind) {
+  auto wal = dir.Path() / "tellimoor.sqlite-wal";
+  const int writes = 8 * kRestartAt;
+  std::int64_t events = app->game().Count("events");
+  auto committed = WriteEvents(writes);
+  std::uintmax_t longest = 0;
+  for (int i = 0; i < writes; ++i) {
+    ASSERT_EQ(committed[static_cast<std::size_t>(i)].get(), nullptr);
+    if (i % 50 == 0) longest = std::max(longest, std::filesystem::file_size(wal));
+  }
+  EXPECT_EQ(app->game().Count("events"), events + writes);
+  EXPECT_LE(longest, (2 * kRestartAt + 2 * server::Database::kMaxBatch) * std::uintmax_t{4096 + 24});
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, Checkpoint, testing::Values(Backend::Sqlite), BackendName);
+INSTANTIATE_TEST_SUITE_P(Db, CheckpointOnASlowDisk, testing::Values(Backend::Sqlite), BackendName);
 
 class Vacuum : public ServerTest {};
 
