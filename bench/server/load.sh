@@ -92,13 +92,22 @@ check_rows() {  # rows, distinct pairs acknowledged
   else echo "  rows $1 < distinct pairs acknowledged $2: $(($2 - $1)) WRITES LOST"; fi
 }
 
+# A server gone during a run: says so with its last words, rather than leaving the figures to explain it.
+check_alive() {  # pid
+  kill -0 "$1" 2>/dev/null && return
+  echo "  THE SERVER DIED during the run; its log ends:"; tail -20 "$WORK/server.log" | sed 's/^/    /'
+  exit 1
+}
+
 bench_pair() {  # label, port, then server options
   local label=$1 port=$2; shift 2
   echo "== $label: /PushLevelComplete.php, ${DURATION}s"
   run_wrk "http://127.0.0.1:$port" push.lua "${DURATION}s" 0 "$WRK_THREADS"
   cp "$WORK/wrk.out" "$WORK/push-$label.out"
+  check_alive "$SERVER_PID"
   echo "== $label: /GetUserInforFromServer.php, ${DURATION}s"
   run_wrk "http://127.0.0.1:$port" profile.lua "${DURATION}s"
+  check_alive "$SERVER_PID"
 }
 
 echo "machine: $(nproc) cores; wrk $WRK_THREADS threads, $CONNECTIONS connections; server $SERVER_THREADS threads"

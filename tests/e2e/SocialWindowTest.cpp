@@ -11,6 +11,7 @@
 #include "social/QrCode.h"
 #include "tests/e2e/GameSession.h"
 #include "tests/engine/platform/LoopbackHttpServer.h"
+#include "tests/server/LoopbackSettings.h"
 
 // The social screens in the real window, with several players on the real server: the rankings,
 // the friends screen with a recommendation and a request, the profile card whose code is read back
@@ -52,15 +53,8 @@ TEST(SocialWindow, RankingsFriendsProfileCardAndScannerWithPlayersOnTheServer) {
   e2e::GameSession game;
   if (auto why = game.Unavailable(); !why.empty()) GTEST_SKIP() << why;
   testsupport::TempDir dir;
-  server::ServerSettings settings;
-  const int port = testsupport::UnusedPort();
-  settings.listen = "127.0.0.1:" + std::to_string(port);
-  settings.publicUrl = "http://127.0.0.1:" + std::to_string(port);
-  settings.dataDir = (dir / "server").string();
-  settings.requestLog = "off";
-  settings.rateLimit = 0;
-  settings.threads = 2;
-  settings.scoreSecret = "test-secret";
+  const server::ServerSettings settings =
+      testsupport::LoopbackServerSettings(dir / "server", testsupport::UnusedPort());
   server::TellimoorServer app(settings);
   app.Start();
   server::GameStore& store = app.game();

@@ -17,6 +17,7 @@
 #include "sim/BoardActions.h"
 #include "sim/LegalSwaps.h"
 #include "tests/economy/EconomyFixture.h"
+#include "tests/server/LoopbackSettings.h"
 #include "ui/HelpButton.h"
 
 namespace {
@@ -212,12 +213,7 @@ struct Collector : ::testing::Test {
   std::unique_ptr<server::TellimoorServer> app;
   engine::HttpClient client;
   void SetUp() override {
-    settings.listen = "127.0.0.1:0";
-    settings.dataDir = (dir / "server").string();
-    settings.requestLog = "off";
-    settings.rateLimit = 0;
-    settings.threads = 2;
-    settings.scoreSecret = "test-secret";
+    settings = testsupport::LoopbackServerSettings(dir / "server");
     settings.publicUrl = "http://127.0.0.1:1";
     app = std::make_unique<server::TellimoorServer>(settings);
     app->Start();

@@ -11,6 +11,7 @@
 #include "engine/platform/Preferences.h"
 #include "setup/PlaySetup.h"
 #include "tests/engine/platform/LoopbackHttpServer.h"
+#include "tests/server/LoopbackSettings.h"
 
 void OnlineTest::SetUp() {
   engine::Log::Clear();
@@ -34,13 +35,7 @@ void OnlineTest::StartServer(const std::function<void(server::ServerSettings&)>&
   // A restarted server keeps its address, as the links it handed out name it.
   if (!port_) port_ = testsupport::UnusedPort();
   const int port = port_;
-  settings.listen = "127.0.0.1:" + std::to_string(port);
-  settings.publicUrl = "http://127.0.0.1:" + std::to_string(port);
-  settings.dataDir = (dir / "server").string();
-  settings.requestLog = "off";
-  settings.rateLimit = 0;
-  settings.threads = 2;
-  settings.scoreSecret = "test-secret";
+  settings = testsupport::LoopbackServerSettings(dir / "server", port);
   if (adjust) adjust(settings);
   app = std::make_unique<server::TellimoorServer>(settings);
   app->Start();

@@ -46,6 +46,24 @@ class Checkpoint : public ServerTest {
     return committed;
   }
 
+  // Queues `writes` events at once and waits for them all, checking that each is committed and counted.
+  // `longest`: the longest the WAL has been meanwhile (its file keeps that length).
+  void WriteWithoutPause(int writes, std::uintmax_t& longest) {
+    auto wal = dir.Path() / "tellimoor.sqlite-wal";
+    std::int64_t events = app->game().Count("events");
+    auto committed = WriteEvents(writes);
+    for (int i = 0; i < writes; ++i) {
+      ASSERT_EQ(committed[static_cast<std::size_t>(i)].get(), nullptr);
+      if (i % 50 == 0) longest = std::max(longest, std::filesystem::file_size(wal));
+    }
+    EXPECT_EQ(app->game().Count("events"), events + writes);
+  }
+
+  // The writer stops at twice the restart size whatever the disk's speed, so past that the WAL holds at
+  // most one transaction of a batch of writes (a page each and the index pages they touch).
+  static constexpr std::uintmax_t kWalBound =
+      (2 * kRestartAt + 2 * server::Database::kMaxBatch) * (4096 + 24);
+
   const std::string text = std::string(3000, 'w');
 };
 
@@ -64,22 +82,11 @@ TEST_P(Checkpoint, TheWalIsCopiedIntoTheDatabaseFileWhileWritesGoOn) {
   EXPECT_TRUE(grown()) << std::filesystem::file_size(file) << " bytes";
 }
 
+// Never restarted, the WAL would hold every write's page.
 TEST_P(Checkpoint, TheWalRestartsUnderWritesThatNeverPause) {
-  auto wal = dir.Path() / "tellimoor.sqlite-wal";
-  // Sixteen times the WAL pages at which it restarts.
-  const int writes = 16 * kRestartAt;
-  std::int64_t events = app->game().Count("events");
-  auto committed = WriteEvents(writes);
   std::uintmax_t longest = 0;
-  for (int i = 0; i < writes; ++i) {
-    ASSERT_EQ(committed[static_cast<std::size_t>(i)].get(), nullptr);
-    if (i % 100 == 0) longest = std::max(longest, std::filesystem::file_size(wal));
-  }
-  EXPECT_EQ(app->game().Count("events"), events + writes);
-  // Never restarted, the WAL would hold every write's page; the file keeps the longest it has been. The
-  // writer stops at twice the restart size whatever the disk's speed, so past that there is at most one
-  // transaction of a batch of writes (a page each and the index pages they touch).
-  EXPECT_LE(longest, (2 * kRestartAt + 2 * server::Database::kMaxBatch) * std::uintmax_t{4096 + 24});
+  WriteWithoutPause(16 * kRestartAt, longest);
+  EXPECT_LE(longest, kWalBound);
 }
 
 // A disk busy with other work: every write to a database file (not to its WAL) takes a while, so the
@@ -170,17 +177,9 @@ class CheckpointOnASlowDisk : public Checkpoint {
 // The rounds copy a few thousand pages a second here, the writer appends many more: the WAL keeps its bound
 // because the writer itself stops at it.
 TEST_P(CheckpointOnASlowDisk, TheWalKeepsItsBoundWhenTheRoundsFallBehind) {
-  auto wal = dir.Path() / "tellimoor.sqlite-wal";
-  const int writes = 8 * kRestartAt;
-  std::int64_t events = app->game().Count("events");
-  auto committed = WriteEvents(writes);
   std::uintmax_t longest = 0;
-  for (int i = 0; i < writes; ++i) {
-    ASSERT_EQ(committed[static_cast<std::size_t>(i)].get(), nullptr);
-    if (i % 50 == 0) longest = std::max(longest, std::filesystem::file_size(wal));
-  }
-  EXPECT_EQ(app->game().Count("events"), events + writes);
-  EXPECT_LE(longest, (2 * kRestartAt + 2 * server::Database::kMaxBatch) * std::uintmax_t{4096 + 24});
+  WriteWithoutPause(8 * kRestartAt, longest);
+  EXPECT_LE(longest, kWalBound);
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, Checkpoint, testing::Values(Backend::Sqlite), BackendName);

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/server/LoopbackSettings.h"
 #include "tests/server/PostgresCluster.h"
 
 std::string BackendName(const testing::TestParamInfo<Backend>& info) {
@@ -9,12 +10,7 @@ std::string BackendName(const testing::TestParamInfo<Backend>& info) {
 }
 
 void ServerTest::SetUp() {
-  settings.listen = "127.0.0.1:0";
-  settings.dataDir = dir.Path().string();
-  settings.requestLog = "off";
-  settings.rateLimit = 0;
-  settings.threads = 4;
-  settings.scoreSecret = "test-secret";
+  settings = testsupport::LoopbackServerSettings(dir.Path(), 0, 4);
   settings.publicUrl = "http://127.0.0.1:1";
   if (GetParam() == Backend::Postgres) {
     std::string whyNot;

@@ -81,6 +81,10 @@ Vec2 TextRenderer::Measure(std::string_view utf8, int pixelHeight) {
 
 namespace {
 
+Uint8 Channel(float v) {
+  return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f));
+}
+
 // Length of the UTF-8 sequence starting with `lead`.
 std::size_t CharLength(unsigned char lead) {
   if (lead >= 0xF0) return 4;
@@ -162,57 +166,63 @@ TextBlock TextRenderer::Layout(std::string_view utf8, const TextLayoutRequest& r
   return b;
 }
 
-Vec2 TextRenderer::Draw(std::string_view utf8, Vec2 topLeft, int pixelHeight, Color color) {
-  if (utf8.empty()) return {};
-  const auto channel = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); };
-  std::string key = std::to_string(pixelHeight) + '\n' + std::string(utf8);
+template <class Render>
+TextRenderer::Line* TextRenderer::CachedLine(std::string key, Render&& render) {
   auto it = lines_.find(key);
   if (it == lines_.end()) {
-    TTF_Font* f = Font(pixelHeight);
-    if (!f) return {};
-    // Rendered white and tinted at draw time, so a colour change needs no new texture.
-    SDL_Surface* s =
-        TTF_RenderUTF8_Blended(f, key.c_str() + key.find('\n') + 1, SDL_Color{255, 255, 255, 255});
-    if (!s) return {};
+    SDL_Surface* s = render();
+    if (!s) return nullptr;
     Line line{SDL_CreateTextureFromSurface(renderer_, s), s->w, s->h, frame_};
     SDL_FreeSurface(s);
-    if (!line.texture) return {};
+    if (!line.texture) return nullptr;
     SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
     bytes_ += LineBytes(line);
     ++renders_;
     it = lines_.emplace(std::move(key), line).first;
+    // Keeps what was drawn this frame, so the new line too.
     Trim();
   }
-  Line& line = it->second;
-  line.lastFrame = frame_;
-  SDL_SetTextureColorMod(line.texture, channel(color.r), channel(color.g), channel(color.b));
-  SDL_SetTextureAlphaMod(line.texture, channel(color.a));
-  const SDL_FRect dst{topLeft.x, topLeft.y, static_cast<float>(line.width), static_cast<float>(line.height)};
+  it->second.lastFrame = frame_;
+  return &it->second;
+}
+
+void TextRenderer::Copy(Line& line, Vec2 at, Color tint) {
+  SDL_SetTextureColorMod(line.texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
+  SDL_SetTextureAlphaMod(line.texture, Channel(tint.a));
+  const SDL_FRect dst{at.x, at.y, static_cast<float>(line.width), static_cast<float>(line.height)};
   SDL_RenderCopyF(renderer_, line.texture, nullptr, &dst);
-  return {static_cast<float>(line.width), static_cast<float>(line.height)};
+}
+
+Vec2 TextRenderer::Draw(std::string_view utf8, Vec2 topLeft, int pixelHeight, Color color) {
+  if (utf8.empty()) return {};
+  Line* line = CachedLine(std::to_string(pixelHeight) + '\n' + std::string(utf8), [&]() -> SDL_Surface* {
+    TTF_Font* f = Font(pixelHeight);
+    // Rendered white and tinted at draw time, so a colour change needs no new texture.
+    return f ? TTF_RenderUTF8_Blended(f, std::string(utf8).c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
+  });
+  if (!line) return {};
+  Copy(*line, topLeft, color);
+  return {static_cast<float>(line->width), static_cast<float>(line->height)};
 }
 
 Vec2 TextRenderer::DrawOutlined(std::string_view utf8, Vec2 topLeft, int pixelHeight, Color color,
                                 Color outline, int offset) {
   if (utf8.empty()) return {};
-  const auto channel = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); };
-  const SDL_Color fill{channel(color.r), channel(color.g), channel(color.b), 255};
-  const SDL_Color edge{channel(outline.r), channel(outline.g), channel(outline.b), channel(outline.a)};
+  const SDL_Color fill{Channel(color.r), Channel(color.g), Channel(color.b), 255};
+  const SDL_Color edge{Channel(outline.r), Channel(outline.g), Channel(outline.b), Channel(outline.a)};
   char tag[64];
   std::snprintf(tag, sizeof tag, "%d o%d %02x%02x%02x %02x%02x%02x%02x\n", pixelHeight, offset, fill.r,
                 fill.g, fill.b, edge.r, edge.g, edge.b, edge.a);
-  std::string key = tag + std::string(utf8);
-  auto it = lines_.find(key);
-  if (it == lines_.end()) {
+  Line* line = CachedLine(tag + std::string(utf8), [&]() -> SDL_Surface* {
     TTF_Font* f = Font(pixelHeight);
-    if (!f) return {};
+    if (!f) return nullptr;
     SDL_Surface* glyphs = TTF_RenderUTF8_Blended(f, std::string(utf8).c_str(), SDL_Color{255, 255, 255, 255});
-    if (!glyphs) return {};
+    if (!glyphs) return nullptr;
     SDL_Surface* label = SDL_CreateRGBSurfaceWithFormat(0, glyphs->w + 2 * offset, glyphs->h + 2 * offset, 32,
                                                         SDL_PIXELFORMAT_ARGB8888);
     if (!label) {
       SDL_FreeSurface(glyphs);
-      return {};
+      return nullptr;
     }
     SDL_FillRect(label, nullptr, SDL_MapRGBA(label->format, edge.r, edge.g, edge.b, 0));
     SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
@@ -229,23 +239,12 @@ Vec2 TextRenderer::DrawOutlined(std::string_view utf8, Vec2 topLeft, int pixelHe
     SDL_Rect centre{offset, offset, glyphs->w, glyphs->h};
     SDL_BlitSurface(glyphs, nullptr, label, &centre);
     SDL_FreeSurface(glyphs);
-    Line line{SDL_CreateTextureFromSurface(renderer_, label), label->w, label->h, frame_};
-    SDL_FreeSurface(label);
-    if (!line.texture) return {};
-    SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
-    bytes_ += LineBytes(line);
-    ++renders_;
-    it = lines_.emplace(std::move(key), line).first;
-    Trim();
-  }
-  Line& line = it->second;
-  line.lastFrame = frame_;
-  SDL_SetTextureColorMod(line.texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(line.texture, channel(color.a));
-  const SDL_FRect dst{topLeft.x - static_cast<float>(offset), topLeft.y - static_cast<float>(offset),
-                      static_cast<float>(line.width), static_cast<float>(line.height)};
-  SDL_RenderCopyF(renderer_, line.texture, nullptr, &dst);
-  return {static_cast<float>(line.width - 2 * offset), static_cast<float>(line.height - 2 * offset)};
+    return label;
+  });
+  if (!line) return {};
+  const float o = static_cast<float>(offset);
+  Copy(*line, {topLeft.x - o, topLeft.y - o}, {1, 1, 1, color.a});
+  return {static_cast<float>(line->width - 2 * offset), static_cast<float>(line->height - 2 * offset)};
 }
 
 void TextRenderer::Trim() {

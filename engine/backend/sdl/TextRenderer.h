@@ -86,6 +86,12 @@ class TextRenderer {
   }
   TTF_Font* Font(int pixelHeight);
   void Trim();
+  // The line cached under `key`, made from `render()`'s surface (which it frees) the first time; null
+  // where that fails. Marked as drawn this frame.
+  template <class Render>
+  Line* CachedLine(std::string key, Render&& render);
+  // Draws a cached line with its top left at `at`, tinted.
+  void Copy(Line& line, Vec2 at, Color tint);
   TextBlock LayoutAt(std::string_view utf8, int pixelHeight, const TextLayoutRequest& request);
 
   SDL_Renderer* renderer_;
