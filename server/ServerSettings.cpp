@@ -67,7 +67,7 @@ const Option kOptions[] = {
     {"db-connections", &ServerSettings::dbConnections, "database connections (0: one per thread)"},
     {"sqlite-synchronous", &ServerSettings::sqliteSynchronous, "SQLite synchronous mode: NORMAL or FULL"},
     {"sqlite-wal-pages", &ServerSettings::sqliteWalPages,
-     "SQLite WAL pages past which the WAL starts afresh (the writer pauses for it)"},
+     "SQLite WAL pages past which the WAL starts afresh; at twice this the writer waits for it"},
     {"max-body", &ServerSettings::maxBodyBytes, "largest request body in bytes"},
     {"rate-limit", &ServerSettings::rateLimit,
      "requests per second allowed per client address (0: no limit)"},
