@@ -148,6 +148,19 @@ void MapScene::Start() {
   InstanceListFriendsOnMap();
 }
 
+namespace {
+
+// Puts `picture` (built-in, downloaded or the social one) on an avatar's face; the template's stays
+// without one.
+void ShowAvatarPicture(engine::GameObject* avatar, const std::string& picture) {
+  if (!avatar || picture.empty()) return;
+  if (engine::GameObject* face = avatar->FindChild("Body/Picture"))
+    if (auto* image = face->GetComponent<engine::Image>(); image && image->sprite != picture)
+      image->sprite = picture;
+}
+
+}  // namespace
+
 engine::GameObject* MapScene::CreateAvatar(int level, const std::string& picture) {
   (void)level;
   const engine::Prefab* prefab =
@@ -155,10 +168,18 @@ engine::GameObject* MapScene::CreateAvatar(int level, const std::string& picture
   engine::GameObject* parent = pObjAvataParrent.Get();
   if (!prefab || !parent) return nullptr;
   engine::GameObject* avatar = prefab->Instantiate(GetWorld(), parent);
-  // The player's own picture (built-in, downloaded or the social one); the template's without one.
-  if (engine::GameObject* face = avatar->FindChild("Body/Picture"); face && !picture.empty())
-    if (auto* image = face->GetComponent<engine::Image>()) image->sprite = picture;
+  ShowAvatarPicture(avatar, picture);
   return avatar;
+}
+
+void MapScene::RefreshAvatarPictures() {
+  const ClientGameController* client = engine::Find<ClientGameController>();
+  if (!client) return;
+  if (client->pMe) ShowAvatarPicture(objMeAvatarCharacter.Get(), client->pMe->spriteAvata);
+  for (std::size_t i = 0; i < arrObjFriendsAvatarCharacter.size() && i < friendAvatarIds.size(); ++i)
+    for (const PlayerBasicInfor& friendInfo : client->pList_UserFriends)
+      if (friendInfo.iIndex_Id == friendAvatarIds[i])
+        ShowAvatarPicture(arrObjFriendsAvatarCharacter[i].Get(), friendInfo.spriteAvata);
 }
 
 engine::Sequence MapScene::Bob(engine::ObjectHandle body) {
@@ -198,6 +219,7 @@ void MapScene::InstanceListFriendsOnMap() {
   for (engine::ObjectHandle h : arrObjFriendsAvatarCharacter)
     if (engine::GameObject* o = h.Get()) GetWorld().Destroy(o);
   arrObjFriendsAvatarCharacter.clear();
+  friendAvatarIds.clear();
   if (const ClientGameController* client = engine::Find<ClientGameController>())
     for (const PlayerBasicInfor& friendInfo : client->pList_UserFriends) {
       if (friendInfo.iLevelActive < iMinLevelOfWorld || friendInfo.iLevelActive > iMaxLevelOfWorld) continue;
@@ -208,6 +230,7 @@ void MapScene::InstanceListFriendsOnMap() {
       avatar->SetName("Friend " + std::to_string(friendInfo.iIndex_Id));
       avatar->SetPosition(button->Position() + engine::Vec3{0, kAvatarLift, 0});
       arrObjFriendsAvatarCharacter.push_back(avatar->Handle());
+      friendAvatarIds.push_back(friendInfo.iIndex_Id);
     }
   if (engine::GameObject* me = objMeAvatarCharacter.Get()) me->SetAsLastSibling();
 }
@@ -247,6 +270,10 @@ int MapScene::TargetLevel() const {
 
 void MapScene::Update() {
   if (!IsInstance()) return;
+  if (++framesSinceAvatarCheck_ >= 20) {
+    framesSinceAvatarCheck_ = 0;
+    RefreshAvatarPictures();
+  }
   // The current-level button shows only while the current level is off screen.
   if (engine::GameObject* found = foundTarget.Get())
     if (const engine::GameObject* target = LevelButton(TargetLevel())) {

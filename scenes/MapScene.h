@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ class MapScene : public engine::Singleton<MapScene> {
   std::string prefAvataCharacter;  // avatar template
   engine::ObjectHandle objMeAvatarCharacter;
   std::vector<engine::ObjectHandle> arrObjFriendsAvatarCharacter;
+  // The player id of each of those, in the same order.
+  std::vector<std::int32_t> friendAvatarIds;
   float canvasHeight = 1280;  // the canvas height in units of a 720-wide canvas
   int iMinLevelOfWorld = 1, iMaxLevelOfWorld = 500;
   // [0] opened, [1] current, [2] locked; [0] earned star, [1] empty star.
@@ -71,6 +74,10 @@ class MapScene : public engine::Singleton<MapScene> {
   engine::Sequence ScrollToCurrentLevel(float targetY);
   engine::Sequence Bob(engine::ObjectHandle body);
   engine::GameObject* CreateAvatar(int level, const std::string& picture);
+  // Pictures land from the network after the map has opened (the player's social picture, the
+  // friends'): the avatars on the map take them up, checked every few frames.
+  void RefreshAvatarPictures();
+  int framesSinceAvatarCheck_ = 0;
   void BindButtons();
   // Opens a popup through an opener unless an open copy of it (by object name) exists.
   void OpenOnce(engine::ObjectHandle opener, const char* cloneName);

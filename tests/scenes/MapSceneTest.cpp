@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/Board.h"
+#include "data/ClientGameController.h"
 #include "engine/backend/headless/HeadlessRuntime.h"
 #include "engine/core/GameEvents.h"
 #include "engine/input/Camera.h"
@@ -176,6 +177,38 @@ TEST_F(MapScreen, ArrivalCentresTheLastChosenLevelWithTheCameraAndAvatarOnIt) {
   rt.RunFor(1.1);
   EXPECT_NEAR(ScreenOf(Map()->LevelButton(40)).y, 640, 1.0f);
   EXPECT_FALSE(found->ActiveSelf());
+}
+
+// The social picture and the friends' pictures come over the network, often after the map is open.
+TEST_F(MapScreen, AvatarsTakeUpPicturesThatLandAfterTheMapOpened) {
+  Start({.active = 40});
+  ClientGameController* client = engine::Find<ClientGameController>();
+  ASSERT_TRUE(client && client->pMe);
+  ASSERT_GE(client->arrSpriteAvatarOffline.size(), 3u);
+  PlayerBasicInfor friendInfo;
+  friendInfo.iIndex_Id = 77;
+  friendInfo.iLevelActive = 12;
+  client->pList_UserFriends = {friendInfo};
+  Open(1);
+  auto face = [](GameObject* avatar) {
+    GameObject* f = avatar ? avatar->FindChild("Body/Picture") : nullptr;
+    return f ? f->GetComponent<engine::Image>()->sprite : "<missing>";
+  };
+  ASSERT_EQ(Map()->arrObjFriendsAvatarCharacter.size(), 1u);
+  GameObject* me = Map()->objMeAvatarCharacter.Get();
+  GameObject* other = Map()->arrObjFriendsAvatarCharacter[0].Get();
+  const std::string before = face(other);
+
+  client->pMe->spriteAvata = client->arrSpriteAvatarOffline[1];
+  client->pList_UserFriends[0].spriteAvata = client->arrSpriteAvatarOffline[2];
+  rt.RunFor(0.5);
+  EXPECT_EQ(face(me), client->arrSpriteAvatarOffline[1]);
+  EXPECT_EQ(face(other), client->arrSpriteAvatarOffline[2]);
+  EXPECT_NE(before, face(other));
+  // No picture yet (a download that failed) leaves the one shown.
+  client->pMe->spriteAvata.clear();
+  rt.RunFor(0.5);
+  EXPECT_EQ(face(me), client->arrSpriteAvatarOffline[1]);
 }
 
 TEST_F(MapScreen, TheFirstLevelsSitLowWithoutShowingPastTheMapsEdge) {
