@@ -1,0 +1,333 @@
+#include "engine/backend/sdl/SoftwareBlend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace engine::sdl {
+
+CpuPicture::CpuPicture(const void* pixels, int pitchBytes, int w, int h)
+    : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {
+  for (int y = 0; y < h; ++y) {
+    const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) +
+                                                       static_cast<std::ptrdiff_t>(y) * pitchBytes);
+    std::copy(in, in + w, this->pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w));
+  }
+  FindRuns();
+}
+
+void CpuPicture::FindRuns() {
+  rowBegin.assign(static_cast<std::size_t>(height), 0);
+  rowEnd.assign(static_cast<std::size_t>(height), 0);
+  for (int y = 0; y < height; ++y) {
+    const uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    int begin = 0, end = width;
+    while (begin < end && (row[begin] >> 24) == 0) ++begin;
+    while (end > begin && (row[end - 1] >> 24) == 0) --end;
+    rowBegin[static_cast<std::size_t>(y)] = static_cast<uint16_t>(begin);
+    rowEnd[static_cast<std::size_t>(y)] = static_cast<uint16_t>(end);
+  }
+}
+
+namespace {
+
+// The columns x of [0, n) where lo <= start + x * step < hi might hold, a column wider on each side
+// than exact arithmetic gives (the caller tests each column exactly).
+void Columns(double start, double step, double lo, double hi, int n, int& first, int& last) {
+  if (step == 0) {
+    if (!(start >= lo && start < hi)) last = -1;
+    return;
+  }
+  double a = (lo - start) / step, b = (hi - start) / step;
+  if (a > b) std::swap(a, b);
+  first = std::max(first, static_cast<int>(std::max(-1.0, std::floor(a) - 1)));
+  last = std::min(last, static_cast<int>(std::min(static_cast<double>(n), std::ceil(b) + 1)));
+}
+
+}  // namespace
+
+std::optional<TurnedPicture> TurnPicture(const CpuPicture& src, double angle, float centreX, float centreY,
+                                         bool flipX, bool flipY) {
+  const int w = src.width, h = src.height;
+  if (w < 2 || h < 2) return std::nullopt;
+  const int quarter = static_cast<int>(angle / 90);
+  if (quarter == angle / 90) return std::nullopt;
+  // The bounding box of the turned pixel centres of the corners, in whole pixels.
+  const double rad = angle * (M_PI / 180.0), sine = std::sin(rad), cosine = std::cos(rad);
+  double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+  for (const auto& [px, py] : {std::pair{0.5, 0.5}, {w - 0.5, 0.5}, {0.5, h - 0.5}, {w - 0.5, h - 0.5}}) {
+    const double sx = px - centreX, sy = py - centreY;
+    const double tx = cosine * sx - sine * sy + centreX, ty = sine * sx + cosine * sy + centreY;
+    minX = std::min(minX, tx);
+    maxX = std::max(maxX, tx);
+    minY = std::min(minY, ty);
+    maxY = std::max(maxY, ty);
+  }
+  TurnedPicture out;
+  out.x = static_cast<int>(std::floor(minX));
+  out.y = static_cast<int>(std::floor(minY));
+  CpuPicture& dst = out.pixels;
+  dst.width = static_cast<int>(std::ceil(maxX)) - out.x;
+  dst.height = static_cast<int>(std::ceil(maxY)) - out.y;
+  dst.pixels.assign(static_cast<std::size_t>(dst.width) * static_cast<std::size_t>(dst.height), 0);
+
+  // Walking the turned box's pixels back into the source, 16.16 fixed point, turned the other way.
+  const int isin = static_cast<int>(-sine * 65536.0), icos = static_cast<int>(cosine * 65536.0);
+  const int cx = static_cast<int>(centreX * 65536.0), cy = static_cast<int>(centreY * 65536.0);
+  constexpr int kHalf = 1 << 15;
+  const auto* in = reinterpret_cast<const uint8_t*>(src.pixels.data());
+  const std::size_t pitch = static_cast<std::size_t>(w) * 4;
+  for (int y = 0; y < dst.height; ++y) {
+    const double fromX = out.x + 0.5 - centreX, fromY = out.y + y + 0.5 - centreY;
+    const int sdx0 = static_cast<int>((icos * fromX - isin * fromY) + cx - kHalf);
+    const int sdy0 = static_cast<int>((isin * fromX + icos * fromY) + cy - kHalf);
+    // Sampled where both source coordinates fall in [0, side - 2], after the flips (which map
+    // that range onto [1, side - 1]).
+    int first = 0, last = dst.width - 1;
+    const double loX = flipX ? 65536.0 : 0.0, loY = flipY ? 65536.0 : 0.0;
+    Columns(sdx0, icos, loX, loX + (w - 1) * 65536.0, dst.width, first, last);
+    Columns(sdy0, isin, loY, loY + (h - 1) * 65536.0, dst.width, first, last);
+    first = std::max(first, 0);
+    last = std::min(last, dst.width - 1);
+    auto* row = reinterpret_cast<uint8_t*>(dst.pixels.data() +
+                                           static_cast<std::size_t>(y) * static_cast<std::size_t>(dst.width));
+    for (int x = first; x <= last; ++x) {
+      const int sdx = sdx0 + x * icos, sdy = sdy0 + x * isin;
+      int dx = sdx >> 16, dy = sdy >> 16;
+      if (flipX) dx = (w - 1) - dx;
+      if (flipY) dy = (h - 1) - dy;
+      if (dx <= -1 || dy <= -1 || dx >= w - 1 || dy >= h - 1) continue;
+      const uint8_t* p00 = in + static_cast<std::size_t>(dy) * pitch + static_cast<std::size_t>(dx) * 4;
+      const uint8_t *p01 = p00 + 4, *p10 = p00 + pitch, *p11 = p10 + 4;
+      if (flipX) {
+        std::swap(p00, p01);
+        std::swap(p10, p11);
+      }
+      if (flipY) {
+        std::swap(p00, p10);
+        std::swap(p01, p11);
+      }
+      const int ex = sdx & 0xFFFF, ey = sdy & 0xFFFF;
+      uint8_t* o = row + static_cast<std::size_t>(x) * 4;
+      for (int c = 0; c < 4; ++c) {
+        const int t1 = ((((p01[c] - p00[c]) * ex) >> 16) + p00[c]) & 0xFF;
+        const int t2 = ((((p11[c] - p10[c]) * ex) >> 16) + p10[c]) & 0xFF;
+        o[c] = static_cast<uint8_t>((((t2 - t1) * ey) >> 16) + t1);
+      }
+    }
+  }
+  dst.FindRuns();
+  return out;
+}
+
+namespace blend {
+namespace {
+
+inline uint32_t Div255(uint32_t x) {
+  return x / 255;
+}
+
+inline uint32_t BlendPixel(uint32_t d, uint32_t s, Modulation m) {
+  const uint32_t a = Div255((s >> 24) * m.a);
+  if (a == 0) return d;
+  const uint32_t r = Div255(Div255(((s >> 16) & 0xFF) * m.r) * a);
+  const uint32_t g = Div255(Div255(((s >> 8) & 0xFF) * m.g) * a);
+  const uint32_t b = Div255(Div255((s & 0xFF) * m.b) * a);
+  const uint32_t k = 255 - a;
+  return (a + Div255((d >> 24) * k)) << 24 | (r + Div255(((d >> 16) & 0xFF) * k)) << 16 |
+         (g + Div255(((d >> 8) & 0xFF) * k)) << 8 | (b + Div255((d & 0xFF) * k));
+}
+
+}  // namespace
+
+void RowScalar(uint32_t* dst, const uint32_t* src, int n, Modulation m) {
+  for (int i = 0; i < n; ++i) dst[i] = BlendPixel(dst[i], src[i], m);
+}
+
+#if defined(__x86_64__)
+namespace {
+
+// x / 255, truncated, for x < 65536: (x * 0x8081) >> 23.
+inline __m128i Div255(__m128i x) {
+  return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
+}
+
+// Two pixels as 16-bit lanes (b, g, r, a, b, g, r, a).
+template <bool Modulated>
+inline __m128i BlendTwo(__m128i s, __m128i d, __m128i mod) {
+  if constexpr (Modulated) s = Div255(_mm_mullo_epi16(s, mod));
+  const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+  // The colour times alpha; the alpha lane times 255, which keeps it.
+  const __m128i p = Div255(_mm_mullo_epi16(s, _mm_max_epi16(a, _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0))));
+  const __m128i k = _mm_sub_epi16(_mm_set1_epi16(255), a);
+  return _mm_add_epi16(p, Div255(_mm_mullo_epi16(d, k)));
+}
+
+template <bool Modulated>
+void RowSse2Of(uint32_t* dst, const uint32_t* src, int n, Modulation m) {
+  const __m128i mod = _mm_set_epi16(m.a, m.r, m.g, m.b, m.a, m.r, m.g, m.b);
+  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u)), zero = _mm_setzero_si128();
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const __m128i alpha = _mm_and_si128(s, alphaMask);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;  // all clear
+    if (!Modulated && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);  // all opaque
+      continue;
+    }
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    const __m128i lo = BlendTwo<Modulated>(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), mod);
+    const __m128i hi = BlendTwo<Modulated>(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), mod);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
+  }
+  RowScalar(dst + i, src + i, n - i, m);
+}
+
+__attribute__((target("avx2"))) inline __m256i Div255x(__m256i x) {
+  return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(static_cast<short>(0x8081))), 7);
+}
+
+template <bool Modulated>
+__attribute__((target("avx2"))) inline __m256i BlendFour(__m256i s, __m256i d, __m256i mod) {
+  if constexpr (Modulated) s = Div255x(_mm256_mullo_epi16(s, mod));
+  const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+  const __m256i alphaOne = _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
+  const __m256i p = Div255x(_mm256_mullo_epi16(s, _mm256_max_epi16(a, alphaOne)));
+  const __m256i k = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+  return _mm256_add_epi16(p, Div255x(_mm256_mullo_epi16(d, k)));
+}
+
+template <bool Modulated>
+__attribute__((target("avx2"))) void RowAvx2Of(uint32_t* dst, const uint32_t* src, int n, Modulation m) {
+  const __m256i mod =
+      _mm256_set_epi16(m.a, m.r, m.g, m.b, m.a, m.r, m.g, m.b, m.a, m.r, m.g, m.b, m.a, m.r, m.g, m.b);
+  const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u)), zero = _mm256_setzero_si256();
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+    if (_mm256_testz_si256(s, alphaMask)) continue;  // all clear
+    if (!Modulated &&
+        _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, alphaMask), alphaMask)) == -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);  // all opaque
+      continue;
+    }
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+    const __m256i lo =
+        BlendFour<Modulated>(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), mod);
+    const __m256i hi =
+        BlendFour<Modulated>(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), mod);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_packus_epi16(lo, hi));
+  }
+  RowSse2Of<Modulated>(dst + i, src + i, n - i, m);
+}
+
+}  // namespace
+
+void RowSse2(uint32_t* dst, const uint32_t* src, int n, Modulation m) {
+  if (m.Identity())
+    RowSse2Of<false>(dst, src, n, m);
+  else
+    RowSse2Of<true>(dst, src, n, m);
+}
+
+void RowAvx2(uint32_t* dst, const uint32_t* src, int n, Modulation m) {
+  if (m.Identity())
+    RowAvx2Of<false>(dst, src, n, m);
+  else
+    RowAvx2Of<true>(dst, src, n, m);
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
+RowFunction Row() {
+#if defined(__x86_64__)
+  return HasAvx2() ? RowAvx2 : RowSse2;
+#else
+  return RowScalar;
+#endif
+}
+
+}  // namespace blend
+
+namespace {
+
+// The surface the renderer draws into now, when BlendIntoTarget can write it.
+SDL_Surface* Target(SDL_Renderer* renderer) {
+  if (SDL_GetRenderTarget(renderer) != nullptr) return nullptr;
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return nullptr;
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer, &sx, &sy);
+  if (sx != 1 || sy != 1) return nullptr;
+  SDL_Window* window = SDL_RenderGetWindow(renderer);
+  SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+  if (!surface || !surface->format || surface->format->BytesPerPixel != 4 ||
+      surface->format->Rmask != 0x00FF0000u || surface->format->Gmask != 0x0000FF00u ||
+      surface->format->Bmask != 0x000000FFu)
+    return nullptr;
+  SDL_Rect viewport{};
+  SDL_RenderGetViewport(renderer, &viewport);
+  if (viewport.x != 0 || viewport.y != 0 || viewport.w != surface->w || viewport.h != surface->h)
+    return nullptr;
+  return surface;
+}
+
+}  // namespace
+
+bool CanBlendIntoTarget(SDL_Renderer* renderer) {
+  return Target(renderer) != nullptr;
+}
+
+bool BlendIntoTarget(SDL_Renderer* renderer, const CpuPicture& picture, const SDL_Rect& part, int x, int y,
+                     Modulation m) {
+  SDL_Surface* surface = Target(renderer);
+  if (!surface) return false;
+  if (part.x < 0 || part.y < 0 || part.x + part.w > picture.width || part.y + part.h > picture.height)
+    return false;
+  if (m.a == 0 || part.w <= 0 || part.h <= 0) return true;
+
+  SDL_Rect area{0, 0, surface->w, surface->h};
+  if (SDL_RenderIsClipEnabled(renderer)) {
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer, &clip);
+    if (!SDL_IntersectRect(&area, &clip, &area)) return true;
+  }
+  const int x0 = std::max(x, area.x), y0 = std::max(y, area.y);
+  const int x1 = std::min(x + part.w, area.x + area.w), y1 = std::min(y + part.h, area.y + area.h);
+  if (x0 >= x1 || y0 >= y1) return true;
+
+  // Whatever SDL has queued lands first, so the pixels are blended over what it drew before.
+  SDL_RenderFlush(renderer);
+  const bool lock = SDL_MUSTLOCK(surface);
+  if (lock && SDL_LockSurface(surface) != 0) return false;
+  const blend::RowFunction row = blend::Row();
+  for (int ty = y0; ty < y1; ++ty) {
+    const int py = part.y + (ty - y);
+    // The row's covered run, in target columns, inside the part and the clip.
+    const int begin = std::max(x0, x + picture.rowBegin[static_cast<std::size_t>(py)] - part.x);
+    const int end = std::min(x1, x + picture.rowEnd[static_cast<std::size_t>(py)] - part.x);
+    if (begin >= end) continue;
+    auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                            static_cast<std::ptrdiff_t>(ty) * surface->pitch) +
+                begin;
+    const uint32_t* in = picture.pixels.data() +
+                         static_cast<std::size_t>(py) * static_cast<std::size_t>(picture.width) +
+                         static_cast<std::size_t>(part.x + (begin - x));
+    row(out, in, end - begin, m);
+  }
+  if (lock) SDL_UnlockSurface(surface);
+  return true;
+}
+
+}  // namespace engine::sdl
