@@ -35,6 +35,26 @@ void CpuPicture::FindRuns() {
   }
 }
 
+std::optional<CpuPicture> ScalePicture(const CpuPicture& picture, int width, int height) {
+  if (width <= 0 || height <= 0 || picture.width <= 0 || picture.height <= 0) return std::nullopt;
+  CpuPicture out;
+  out.width = width;
+  out.height = height;
+  out.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  // SDL only reads the source, whatever its surface says.
+  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(picture.pixels.data()),
+                                                         picture.width, picture.height, 32, picture.width * 4,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(out.pixels.data(), width, height, 32, width * 4,
+                                                       SDL_PIXELFORMAT_ARGB8888);
+  const bool done = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
+  SDL_FreeSurface(from);
+  SDL_FreeSurface(to);
+  if (!done) return std::nullopt;
+  out.FindRuns();
+  return out;
+}
+
 namespace {
 
 // The columns x of [0, n) where lo <= start + x * step < hi might hold, a column wider on each side

@@ -25,6 +25,10 @@ struct CpuPicture {
   void FindRuns();  // rowBegin and rowEnd from the pixels
 };
 
+// `picture` scaled to `width` x `height` as the software renderer scales a picture before turning
+// it (SDL's own linear stretch); nullopt when SDL cannot.
+std::optional<CpuPicture> ScalePicture(const CpuPicture& picture, int width, int height);
+
 // A picture turned as the software renderer turns one for SDL_RenderCopyEx: `x`, `y` place the
 // turned pixels' corner against the corner of the whole-pixel box the picture was drawn in.
 struct TurnedPicture {

@@ -304,13 +304,7 @@ void SpriteLayer::DrawSprite(FrameContext& frame, const Placed& s) {
       SDL_RenderCopy(frame.renderer, texture, nullptr, &dst);
     }
   } else {
-    // The software renderer turns a picture in the whole pixels of its box (the size truncated),
-    // after scaling it to them when its raster is another size: the raster of those pixels it is,
-    // turned without that scaling's blur.
-    const bool whole = frame.software && s.size.x >= 1 && s.size.y >= 1;
-    const TextureCache::Entry* e =
-        frame.textures->Get(std::string(s.sprite), whole ? std::floor(s.size.x) : s.size.x,
-                            whole ? std::floor(s.size.y) : s.size.y);
+    const TextureCache::Entry* e = frame.textures->Get(std::string(s.sprite), s.size.x, s.size.y);
     if (!e) return;
     prepare(e);
     const SDL_FRect dst{s.centre.x - s.size.x * 0.5f, s.centre.y - s.size.y * 0.5f, s.size.x, s.size.y};
@@ -447,24 +441,31 @@ bool SpriteLayer::DrawTurnedOnCpu(FrameContext& frame, const TextureCache::Entry
   // The whole-pixel box the renderer itself takes from the float one.
   const SDL_Rect box{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
                      static_cast<int>(dst.h)};
-  if (!e.cpu || box.w != e.width || box.h != e.height || !CanBlendIntoTarget(frame.renderer)) return false;
+  if (!e.cpu || box.w <= 0 || box.h <= 0 || !CanBlendIntoTarget(frame.renderer)) return false;
   const double turn = static_cast<double>(angle);
   const float cx = dst.w * 0.5f, cy = dst.h * 0.5f;
   const CpuTurn* use = nullptr;
   for (auto& t : cpuTurns_)
-    if (t.source == e.cpu && t.angle == turn && t.centreX == cx && t.centreY == cy && t.flip == flip) {
+    if (t.source == e.cpu && t.width == box.w && t.height == box.h && t.angle == turn && t.centreX == cx &&
+        t.centreY == cy && t.flip == flip) {
       t.lastUse = frames_;
       use = &t;
       break;
     }
   std::optional<TurnedPicture> once;
   if (!use) {
-    once =
-        TurnPicture(*e.cpu, turn, cx, cy, (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0);
+    // A raster of another size than the box is scaled to it first, as the renderer does.
+    std::optional<CpuPicture> scaled;
+    if (box.w != e.width || box.h != e.height) {
+      scaled = ScalePicture(*e.cpu, box.w, box.h);
+      if (!scaled) return false;
+    }
+    once = TurnPicture(scaled ? *scaled : *e.cpu, turn, cx, cy, (flip & SDL_FLIP_HORIZONTAL) != 0,
+                       (flip & SDL_FLIP_VERTICAL) != 0);
     if (!once) return false;
     std::erase_if(cpuTurns_, [&](const CpuTurn& t) { return t.lastUse + 1 < frames_; });
     if (cpuTurns_.size() < kCpuTurnsKept) {
-      cpuTurns_.push_back({e.cpu, turn, cx, cy, flip, std::move(*once), frames_});
+      cpuTurns_.push_back({e.cpu, box.w, box.h, turn, cx, cy, flip, std::move(*once), frames_});
       use = &cpuTurns_.back();
     }
   }

@@ -117,6 +117,7 @@ class SpriteLayer : public RenderLayer {
   // Turns made by our own blending, kept while drawn again (from one frame to the next).
   struct CpuTurn {
     std::shared_ptr<const CpuPicture> source;  // held, so no other picture can come at its address
+    int width = 0, height = 0;                 // the box
     double angle = 0;
     float centreX = 0, centreY = 0;
     int flip = 0;
