@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #if defined(__x86_64__)
@@ -42,9 +43,9 @@ std::optional<CpuPicture> ScalePicture(const CpuPicture& picture, int width, int
   out.height = height;
   out.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
   // SDL only reads the source, whatever its surface says.
-  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(picture.pixels.data()),
-                                                         picture.width, picture.height, 32, picture.width * 4,
-                                                         SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* from =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(picture.pixels.data()), picture.width,
+                                         picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_ARGB8888);
   SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(out.pixels.data(), width, height, 32, width * 4,
                                                        SDL_PIXELFORMAT_ARGB8888);
   const bool done = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
@@ -56,6 +57,131 @@ std::optional<CpuPicture> ScalePicture(const CpuPicture& picture, int width, int
 }
 
 namespace {
+
+inline uint32_t Load(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+// One turned pixel from its four source pixels and the 16-bit fractions of its place between
+// them, in the renderer's integer steps: across both rows, then down.
+inline void SampleScalar(uint8_t* out, const uint8_t* p00, const uint8_t* p01, const uint8_t* p10,
+                         const uint8_t* p11, int ex, int ey) {
+  for (int c = 0; c < 4; ++c) {
+    const int t1 = ((((p01[c] - p00[c]) * ex) >> 16) + p00[c]) & 0xFF;
+    const int t2 = ((((p11[c] - p10[c]) * ex) >> 16) + p10[c]) & 0xFF;
+    out[c] = static_cast<uint8_t>((((t2 - t1) * ey) >> 16) + t1);
+  }
+}
+
+struct TurnSource {
+  const uint8_t* pixels;
+  std::size_t pitch;
+  int w, h;
+  bool flipX, flipY;
+};
+
+// Where the turned pixel of source position (sdx, sdy) samples: the source's 2 x 2 block at
+// (dx, dy) after the flips, false where the renderer leaves the pixel clear (its outermost source
+// row and column are never sampled).
+inline bool Block(const TurnSource& src, int sdx, int sdy, const uint8_t*& block) {
+  int dx = sdx >> 16, dy = sdy >> 16;
+  if (src.flipX) dx = (src.w - 1) - dx;
+  if (src.flipY) dy = (src.h - 1) - dy;
+  if (dx <= -1 || dy <= -1 || dx >= src.w - 1 || dy >= src.h - 1) return false;
+  block = src.pixels + static_cast<std::size_t>(dy) * src.pitch + static_cast<std::size_t>(dx) * 4;
+  return true;
+}
+
+inline const uint8_t* BlockAt(const TurnSource& src, int sdx, int sdy) {
+  int dx = sdx >> 16, dy = sdy >> 16;
+  if (src.flipX) dx = (src.w - 1) - dx;
+  if (src.flipY) dy = (src.h - 1) - dy;
+  return src.pixels + static_cast<std::size_t>(dy) * src.pitch + static_cast<std::size_t>(dx) * 4;
+}
+
+// One turned pixel from its block: flipped, a block's pixels trade places.
+inline void TurnPixel(const TurnSource& src, uint8_t* out, const uint8_t* block, int sdx, int sdy) {
+  const uint8_t *p00 = block, *p01 = block + 4, *p10 = block + src.pitch, *p11 = p10 + 4;
+  // Four clear samples make a clear pixel, which the turned picture already holds.
+  if ((Load(p00) | Load(p01) | Load(p10) | Load(p11)) == 0) return;
+  if (src.flipX) {
+    std::swap(p00, p01);
+    std::swap(p10, p11);
+  }
+  if (src.flipY) {
+    std::swap(p00, p10);
+    std::swap(p01, p11);
+  }
+  SampleScalar(out, p00, p01, p10, p11, sdx & 0xFFFF, sdy & 0xFFFF);
+}
+
+using TurnRowFunction = void (*)(const TurnSource&, uint8_t*, int, int, int, int, int, int);
+
+// The columns [first, last] of one turned row, all of them sampled, walking the source from
+// (sdx0, sdy0) by (icos, isin).
+void TurnRowScalar(const TurnSource& src, uint8_t* row, int first, int last, int sdx0, int sdy0, int icos,
+                   int isin) {
+  for (int x = first; x <= last; ++x) {
+    const int sdx = sdx0 + x * icos, sdy = sdy0 + x * isin;
+    TurnPixel(src, row + static_cast<std::size_t>(x) * 4, BlockAt(src, sdx, sdy), sdx, sdy);
+  }
+}
+
+#if defined(__x86_64__)
+// a * f >> 16 for 16-bit lanes of a (signed, 9 bits) and f (unsigned fractions): the signed high
+// product takes f of 32768 and more as f - 65536, which `a` added back makes up for.
+__attribute__((target("avx2"))) inline __m128i MulFraction(__m128i a, __m128i f) {
+  return _mm_add_epi16(_mm_mulhi_epi16(a, f), _mm_and_si128(a, _mm_srai_epi16(f, 15)));
+}
+
+// Two neighbouring turned pixels at once, each channel a 16-bit lane, in the same integer steps.
+__attribute__((target("avx2"))) void TurnRowAvx2(const TurnSource& src, uint8_t* row, int first, int last,
+                                                 int sdx0, int sdy0, int icos, int isin) {
+  const __m128i low = _mm_set1_epi16(0xFF);
+  int x = first;
+  for (; x < last; x += 2) {
+    const int sdxA = sdx0 + x * icos, sdyA = sdy0 + x * isin, sdxB = sdxA + icos, sdyB = sdyA + isin;
+    const uint8_t *a = BlockAt(src, sdxA, sdyA), *b = BlockAt(src, sdxB, sdyB);
+    {
+      // Each block's top and bottom pairs of pixels, A's beside B's: left pixels, then right ones.
+      const __m128i top = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
+                                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
+      const __m128i bottom =
+          _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + src.pitch)),
+                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + src.pitch)));
+      __m128i c00 = _mm_cvtepu8_epi16(top), c01 = _mm_cvtepu8_epi16(_mm_srli_si128(top, 8));
+      __m128i c10 = _mm_cvtepu8_epi16(bottom), c11 = _mm_cvtepu8_epi16(_mm_srli_si128(bottom, 8));
+      if (src.flipX) {
+        std::swap(c00, c01);
+        std::swap(c10, c11);
+      }
+      if (src.flipY) {
+        std::swap(c00, c10);
+        std::swap(c01, c11);
+      }
+      const __m128i fx = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(sdxA & 0xFFFF)),
+                                            _mm_set1_epi16(static_cast<short>(sdxB & 0xFFFF)));
+      const __m128i fy = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(sdyA & 0xFFFF)),
+                                            _mm_set1_epi16(static_cast<short>(sdyB & 0xFFFF)));
+      const __m128i t1 = _mm_and_si128(_mm_add_epi16(MulFraction(_mm_sub_epi16(c01, c00), fx), c00), low);
+      const __m128i t2 = _mm_and_si128(_mm_add_epi16(MulFraction(_mm_sub_epi16(c11, c10), fx), c10), low);
+      const __m128i v = _mm_add_epi16(MulFraction(_mm_sub_epi16(t2, t1), fy), t1);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(row + static_cast<std::size_t>(x) * 4),
+                       _mm_packus_epi16(v, v));
+    }
+  }
+  if (x == last) TurnRowScalar(src, row, x, x, sdx0, sdy0, icos, isin);
+}
+#endif
+
+TurnRowFunction TurnRowFor() {
+#if defined(__x86_64__)
+  if (blend::HasAvx2()) return TurnRowAvx2;
+#endif
+  return TurnRowScalar;
+}
 
 // The columns x of [0, n) where lo <= start + x * step < hi might hold, a column wider on each side
 // than exact arithmetic gives (the caller tests each column exactly).
@@ -103,6 +229,10 @@ std::optional<TurnedPicture> TurnPicture(const CpuPicture& src, double angle, fl
   constexpr int kHalf = 1 << 15;
   const auto* in = reinterpret_cast<const uint8_t*>(src.pixels.data());
   const std::size_t pitch = static_cast<std::size_t>(w) * 4;
+  const TurnRowFunction turnRow = TurnRowFor();
+  const TurnSource source{in, pitch, w, h, flipX, flipY};
+  dst.rowBegin.assign(static_cast<std::size_t>(dst.height), 0);
+  dst.rowEnd.assign(static_cast<std::size_t>(dst.height), 0);
   for (int y = 0; y < dst.height; ++y) {
     const double fromX = out.x + 0.5 - centreX, fromY = out.y + y + 0.5 - centreY;
     const int sdx0 = static_cast<int>((icos * fromX - isin * fromY) + cx - kHalf);
@@ -115,34 +245,17 @@ std::optional<TurnedPicture> TurnPicture(const CpuPicture& src, double angle, fl
     Columns(sdy0, isin, loY, loY + (h - 1) * 65536.0, dst.width, first, last);
     first = std::max(first, 0);
     last = std::min(last, dst.width - 1);
+    // The columns sampled make one run (where two runs of columns overlap): its exact ends.
+    const uint8_t* block = nullptr;
+    while (first <= last && !Block(source, sdx0 + first * icos, sdy0 + first * isin, block)) ++first;
+    while (last >= first && !Block(source, sdx0 + last * icos, sdy0 + last * isin, block)) --last;
+    if (first > last) continue;
+    dst.rowBegin[static_cast<std::size_t>(y)] = static_cast<uint16_t>(first);
+    dst.rowEnd[static_cast<std::size_t>(y)] = static_cast<uint16_t>(last + 1);
     auto* row = reinterpret_cast<uint8_t*>(dst.pixels.data() +
                                            static_cast<std::size_t>(y) * static_cast<std::size_t>(dst.width));
-    for (int x = first; x <= last; ++x) {
-      const int sdx = sdx0 + x * icos, sdy = sdy0 + x * isin;
-      int dx = sdx >> 16, dy = sdy >> 16;
-      if (flipX) dx = (w - 1) - dx;
-      if (flipY) dy = (h - 1) - dy;
-      if (dx <= -1 || dy <= -1 || dx >= w - 1 || dy >= h - 1) continue;
-      const uint8_t* p00 = in + static_cast<std::size_t>(dy) * pitch + static_cast<std::size_t>(dx) * 4;
-      const uint8_t *p01 = p00 + 4, *p10 = p00 + pitch, *p11 = p10 + 4;
-      if (flipX) {
-        std::swap(p00, p01);
-        std::swap(p10, p11);
-      }
-      if (flipY) {
-        std::swap(p00, p10);
-        std::swap(p01, p11);
-      }
-      const int ex = sdx & 0xFFFF, ey = sdy & 0xFFFF;
-      uint8_t* o = row + static_cast<std::size_t>(x) * 4;
-      for (int c = 0; c < 4; ++c) {
-        const int t1 = ((((p01[c] - p00[c]) * ex) >> 16) + p00[c]) & 0xFF;
-        const int t2 = ((((p11[c] - p10[c]) * ex) >> 16) + p10[c]) & 0xFF;
-        o[c] = static_cast<uint8_t>((((t2 - t1) * ey) >> 16) + t1);
-      }
-    }
+    turnRow(source, row, first, last, sdx0, sdy0, icos, isin);
   }
-  dst.FindRuns();
   return out;
 }
 
