@@ -101,19 +101,25 @@ inline const uint8_t* BlockAt(const TurnSource& src, int sdx, int sdy) {
   return src.pixels + static_cast<std::size_t>(dy) * src.pitch + static_cast<std::size_t>(dx) * 4;
 }
 
-// One turned pixel from its block: flipped, a block's pixels trade places.
+// A block's corners (pixels, or channels of pixels) as a flipped source has them.
+template <class T>
+inline void Flip(const TurnSource& src, T& c00, T& c01, T& c10, T& c11) {
+  if (src.flipX) {
+    std::swap(c00, c01);
+    std::swap(c10, c11);
+  }
+  if (src.flipY) {
+    std::swap(c00, c10);
+    std::swap(c01, c11);
+  }
+}
+
+// One turned pixel from its block.
 inline void TurnPixel(const TurnSource& src, uint8_t* out, const uint8_t* block, int sdx, int sdy) {
   const uint8_t *p00 = block, *p01 = block + 4, *p10 = block + src.pitch, *p11 = p10 + 4;
   // Four clear samples make a clear pixel, which the turned picture already holds.
   if ((Load(p00) | Load(p01) | Load(p10) | Load(p11)) == 0) return;
-  if (src.flipX) {
-    std::swap(p00, p01);
-    std::swap(p10, p11);
-  }
-  if (src.flipY) {
-    std::swap(p00, p10);
-    std::swap(p01, p11);
-  }
+  Flip(src, p00, p01, p10, p11);
   SampleScalar(out, p00, p01, p10, p11, sdx & 0xFFFF, sdy & 0xFFFF);
 }
 
@@ -153,14 +159,7 @@ __attribute__((target("avx2"))) void TurnRowAvx2(const TurnSource& src, uint8_t*
                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + src.pitch)));
       __m128i c00 = _mm_cvtepu8_epi16(top), c01 = _mm_cvtepu8_epi16(_mm_srli_si128(top, 8));
       __m128i c10 = _mm_cvtepu8_epi16(bottom), c11 = _mm_cvtepu8_epi16(_mm_srli_si128(bottom, 8));
-      if (src.flipX) {
-        std::swap(c00, c01);
-        std::swap(c10, c11);
-      }
-      if (src.flipY) {
-        std::swap(c00, c10);
-        std::swap(c01, c11);
-      }
+      Flip(src, c00, c01, c10, c11);
       const __m128i fx = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(sdxA & 0xFFFF)),
                                             _mm_set1_epi16(static_cast<short>(sdxB & 0xFFFF)));
       const __m128i fy = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(sdyA & 0xFFFF)),

@@ -11,9 +11,9 @@ struct SDL_Renderer;
 namespace engine::sdl {
 
 // A picture's pixels kept on the processor as the software renderer's textures hold them: ARGB8888
-// with straight (not premultiplied) alpha, rows of `width` pixels. Each row's run of pixels that
-// are not fully transparent is kept with it, so a draw passes over the clear corners of a round or
-// turned picture without reading them.
+// with straight (not premultiplied) alpha, rows of `width` pixels. Each row's run outside which
+// every pixel is fully transparent is kept with it, so a draw passes over the clear corners of a
+// round or turned picture without reading them.
 struct CpuPicture {
   int width = 0, height = 0;
   std::vector<uint32_t> pixels;
@@ -22,7 +22,7 @@ struct CpuPicture {
   CpuPicture() = default;
   CpuPicture(const void* pixels, int pitchBytes, int width, int height);
   std::size_t Bytes() const { return pixels.size() * 4 + rowBegin.size() * 4; }
-  void FindRuns();  // rowBegin and rowEnd from the pixels
+  void FindRuns();  // rowBegin and rowEnd from the pixels, as tight as they go
 };
 
 // `picture` scaled to `width` x `height` as the software renderer scales a picture before turning
