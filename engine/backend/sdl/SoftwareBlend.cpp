@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <utility>
 
 #if defined(__x86_64__)
@@ -204,7 +205,7 @@ std::optional<TurnedPicture> TurnPicture(const CpuPicture& src, double angle, fl
   const int quarter = static_cast<int>(angle / 90);
   if (quarter == angle / 90) return std::nullopt;
   // The bounding box of the turned pixel centres of the corners, in whole pixels.
-  const double rad = angle * (M_PI / 180.0), sine = std::sin(rad), cosine = std::cos(rad);
+  const double rad = angle * (std::numbers::pi / 180.0), sine = std::sin(rad), cosine = std::cos(rad);
   double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
   for (const auto& [px, py] : {std::pair{0.5, 0.5}, {w - 0.5, 0.5}, {0.5, h - 0.5}, {w - 0.5, h - 0.5}}) {
     const double sx = px - centreX, sy = py - centreY;
@@ -265,7 +266,24 @@ inline uint32_t Div255(uint32_t x) {
   return x / 255;
 }
 
+// SDL blends an unmodulated picture by its own shortcut: a clear pixel leaves the target, an
+// opaque one replaces it, and the rest take each product divided by 256 in place of 255 (the
+// alpha channel's own times 255).
+inline uint32_t BlendPixelUnmodulated(uint32_t d, uint32_t s) {
+  const uint32_t a = s >> 24;
+  if (a == 0) return d;
+  if (a == 255) return s;
+  const uint32_t k = 255 - a;
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const uint32_t sc = shift == 24 ? 255 : (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
+    out |= ((sc * a >> 8) + (dc * k >> 8)) << shift;
+  }
+  return out;
+}
+
 inline uint32_t BlendPixel(uint32_t d, uint32_t s, Modulation m) {
+  if (m.Identity()) return BlendPixelUnmodulated(d, s);
   const uint32_t a = Div255((s >> 24) * m.a);
   if (a == 0) return d;
   const uint32_t r = Div255(Div255(((s >> 16) & 0xFF) * m.r) * a);
@@ -290,15 +308,32 @@ inline __m128i Div255(__m128i x) {
   return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
 }
 
+// A product's share: divided by 255 as the modulating blitter does, by 256 as the plain one does.
+template <bool Modulated>
+inline __m128i Share(__m128i x) {
+  if constexpr (Modulated)
+    return Div255(x);
+  else
+    return _mm_srli_epi16(x, 8);
+}
+
 // Two pixels as 16-bit lanes (b, g, r, a, b, g, r, a).
 template <bool Modulated>
 inline __m128i BlendTwo(__m128i s, __m128i d, __m128i mod) {
   if constexpr (Modulated) s = Div255(_mm_mullo_epi16(s, mod));
   const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
-  // The colour times alpha; the alpha lane times 255, which keeps it.
-  const __m128i p = Div255(_mm_mullo_epi16(s, _mm_max_epi16(a, _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0))));
+  // The colour times alpha; the alpha lane times 255.
+  const __m128i p =
+      Share<Modulated>(_mm_mullo_epi16(s, _mm_max_epi16(a, _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0))));
   const __m128i k = _mm_sub_epi16(_mm_set1_epi16(255), a);
-  return _mm_add_epi16(p, Div255(_mm_mullo_epi16(d, k)));
+  return _mm_add_epi16(p, Share<Modulated>(_mm_mullo_epi16(d, k)));
+}
+
+// The plain blitter's clear and opaque pixels, which it leaves and copies.
+inline __m128i KeepEnds(__m128i blended, __m128i s, __m128i d, __m128i alpha, __m128i alphaMask) {
+  const __m128i clear = _mm_cmpeq_epi32(alpha, _mm_setzero_si128()), full = _mm_cmpeq_epi32(alpha, alphaMask);
+  return _mm_or_si128(_mm_andnot_si128(_mm_or_si128(clear, full), blended),
+                      _mm_or_si128(_mm_and_si128(full, s), _mm_and_si128(clear, d)));
 }
 
 template <bool Modulated>
@@ -317,7 +352,9 @@ void RowSse2Of(uint32_t* dst, const uint32_t* src, int n, Modulation m) {
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
     const __m128i lo = BlendTwo<Modulated>(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), mod);
     const __m128i hi = BlendTwo<Modulated>(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), mod);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
+    __m128i out = _mm_packus_epi16(lo, hi);
+    if constexpr (!Modulated) out = KeepEnds(out, s, d, alpha, alphaMask);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
   }
   RowScalar(dst + i, src + i, n - i, m);
 }
@@ -327,13 +364,21 @@ __attribute__((target("avx2"))) inline __m256i Div255x(__m256i x) {
 }
 
 template <bool Modulated>
+__attribute__((target("avx2"))) inline __m256i ShareX(__m256i x) {
+  if constexpr (Modulated)
+    return Div255x(x);
+  else
+    return _mm256_srli_epi16(x, 8);
+}
+
+template <bool Modulated>
 __attribute__((target("avx2"))) inline __m256i BlendFour(__m256i s, __m256i d, __m256i mod) {
   if constexpr (Modulated) s = Div255x(_mm256_mullo_epi16(s, mod));
   const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
   const __m256i alphaOne = _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
-  const __m256i p = Div255x(_mm256_mullo_epi16(s, _mm256_max_epi16(a, alphaOne)));
+  const __m256i p = ShareX<Modulated>(_mm256_mullo_epi16(s, _mm256_max_epi16(a, alphaOne)));
   const __m256i k = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
-  return _mm256_add_epi16(p, Div255x(_mm256_mullo_epi16(d, k)));
+  return _mm256_add_epi16(p, ShareX<Modulated>(_mm256_mullo_epi16(d, k)));
 }
 
 template <bool Modulated>
@@ -355,7 +400,14 @@ __attribute__((target("avx2"))) void RowAvx2Of(uint32_t* dst, const uint32_t* sr
         BlendFour<Modulated>(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), mod);
     const __m256i hi =
         BlendFour<Modulated>(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), mod);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_packus_epi16(lo, hi));
+    __m256i out = _mm256_packus_epi16(lo, hi);
+    if constexpr (!Modulated) {
+      const __m256i alpha = _mm256_and_si256(s, alphaMask);
+      const __m256i clear = _mm256_cmpeq_epi32(alpha, zero), full = _mm256_cmpeq_epi32(alpha, alphaMask);
+      out = _mm256_or_si256(_mm256_andnot_si256(_mm256_or_si256(clear, full), out),
+                            _mm256_or_si256(_mm256_and_si256(full, s), _mm256_and_si256(clear, d)));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), out);
   }
   RowSse2Of<Modulated>(dst + i, src + i, n - i, m);
 }

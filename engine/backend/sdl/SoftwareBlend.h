@@ -53,9 +53,11 @@ struct Modulation {
 
 namespace blend {
 // `n` pixels of `src` blended over `dst` with SDL_BLENDMODE_BLEND and the modulation, in the
-// integer steps of SDL's own modulating blitter (each product divided by 255 and truncated): the
-// colour modulated, then multiplied by the modulated alpha, then the rest of the destination added.
-// Every variant gives the same bytes; the fastest the processor runs is Row().
+// integer steps of the software renderer's own blitters. Modulated, those of its modulating one:
+// the colour modulated, then multiplied by the modulated alpha, then the rest of the destination
+// added, each product divided by 255 and truncated. Untinted, those of its plain one on x86-64:
+// clear pixels leave the destination, opaque ones replace it, and the rest divide each product by
+// 256. Every variant gives the same bytes; the fastest the processor runs is Row().
 using RowFunction = void (*)(uint32_t* dst, const uint32_t* src, int n, Modulation m);
 void RowScalar(uint32_t* dst, const uint32_t* src, int n, Modulation m);
 #if defined(__x86_64__)

@@ -192,6 +192,8 @@ void SpriteLayer::Collect(FrameContext& frame) {
 void SpriteLayer::Draw(FrameContext& frame) {
   stats_ = {};
   ++frames_;
+  // Turns not drawn last frame are done with (a burst over leaves its last turns behind otherwise).
+  std::erase_if(cpuTurns_, [&](const CpuTurn& t) { return t.lastUse + 1 < frames_; });
   sprites_.clear();
   masks_.clear();
   if (!frame.camera || !frame.world) return;
@@ -463,7 +465,6 @@ bool SpriteLayer::DrawTurnedOnCpu(FrameContext& frame, const TextureCache::Entry
     once = TurnPicture(scaled ? *scaled : *e.cpu, turn, cx, cy, (flip & SDL_FLIP_HORIZONTAL) != 0,
                        (flip & SDL_FLIP_VERTICAL) != 0);
     if (!once) return false;
-    std::erase_if(cpuTurns_, [&](const CpuTurn& t) { return t.lastUse + 1 < frames_; });
     if (cpuTurns_.size() < kCpuTurnsKept) {
       cpuTurns_.push_back({e.cpu, box.w, box.h, turn, cx, cy, flip, std::move(*once), frames_});
       use = &cpuTurns_.back();

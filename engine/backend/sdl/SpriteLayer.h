@@ -124,6 +124,8 @@ class SpriteLayer : public RenderLayer {
     TurnedPicture turned;
     uint64_t lastUse = 0;
   };
+  // At most this many kept (a few hundred kilobytes each at the most): past them a turn is made
+  // for its draw and dropped.
   static constexpr std::size_t kCpuTurnsKept = 64;
   std::vector<CpuTurn> cpuTurns_;
   std::vector<Rect> pieces_, fragments_, scratchRects_;

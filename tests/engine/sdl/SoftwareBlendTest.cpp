@@ -55,13 +55,20 @@ TEST(SoftwareBlendRows, EveryVariantGivesTheSameBytes) {
     }
 }
 
-TEST(SoftwareBlendRows, ClearPixelsLeaveTheTargetAndOpaqueOnesReplaceIt) {
-  const uint32_t src[] = {0x00FFFFFFu, 0xFF123456u, 0x80FF0000u};
-  uint32_t dst[] = {0xFF0A0B0Cu, 0xFF0A0B0Cu, 0xFF000000u};
-  engine::sdl::blend::Row()(dst, src, 3, {});
-  EXPECT_EQ(dst[0], 0xFF0A0B0Cu);
-  EXPECT_EQ(dst[1], 0xFF123456u);
-  EXPECT_EQ(dst[2], 0xFF800000u) << "half of full red over black";
+TEST(SoftwareBlendRows, BlendAsSdlsBlittersDo) {
+  // Untinted, as SDL's plain blitter: clear pixels leave the target, opaque ones replace it, and
+  // the rest divide by 256; tinted, as its modulating one: each product divided by 255.
+  const uint32_t src[] = {0x00FFFFFFu, 0xFF123456u, 0x80FF0000u, 0x80FF0000u};
+  uint32_t plain[] = {0xFF0A0B0Cu, 0xFF0A0B0Cu, 0xFF000000u, 0xFF0000FFu};
+  engine::sdl::blend::Row()(plain, src, 4, {});
+  EXPECT_EQ(plain[0], 0xFF0A0B0Cu);
+  EXPECT_EQ(plain[1], 0xFF123456u);
+  EXPECT_EQ(plain[2] & 0xFFFFFF, 0x7F0000u) << "half of full red over black: 255 * 128 / 256";
+  EXPECT_EQ(plain[3] & 0xFFFFFF, 0x7F007Eu) << "and over blue: 255 * 127 / 256 of it left";
+  uint32_t tinted[] = {0xFF000000u, 0xFF0000FFu};
+  engine::sdl::blend::Row()(tinted, src + 2, 2, {255, 255, 255, 254});
+  EXPECT_EQ(tinted[0] & 0xFFFFFF, 0x7F0000u) << "alpha 128 * 254 / 255 = 127, 255 * 127 / 255";
+  EXPECT_EQ(tinted[1] & 0xFFFFFF, 0x7F0080u) << "blue 255 * 128 / 255 left";
 }
 
 // The same scene drawn by SDL's own blitter and by our blending, in two windows of the software
@@ -138,11 +145,23 @@ class SoftwareBlendScene : public sdltest::SdlScene {
       r->Object().SetLocalRotation(-61);
     }
     // A mask of no rectangle's shape composes in a texture of its own, which our blending does
-    // not reach: SDL draws that run.
-    Mask({-3, -0.5f, 0}, {1.2f, 1.2f}, "disc");
+    // not reach: SDL draws that run. An upright rectangle masks through the clip rectangle, which
+    // ours keeps to.
+    const auto only = [](engine::SpriteMask* m, int from, int to) {
+      m->isCustomRange = true;
+      m->backSortingLayerName = m->frontSortingLayerName = "Front";
+      m->backSortingOrder = from - 1;
+      m->frontSortingOrder = to;
+    };
+    only(Mask({-3, -0.5f, 0}, {1.2f, 1.2f}, "disc"), 20, 20);
     Sprite("flag", {-3, -0.5f, 0}, {2, 1.2f}, "Front", 20, MaskInteraction::VisibleInsideMask)
         ->Object()
         .SetLocalRotation(30);
+    only(Mask({2.6f, -6.4f, 0}, {1.1f, 0.9f}), 30, 31);
+    Sprite("glow", {2.2f, -6.2f, 0}, {1.6f, 1.6f}, "Front", 30, MaskInteraction::VisibleInsideMask);
+    Sprite("flag", {3, -6.6f, 0}, {2, 1.2f}, "Front", 31, MaskInteraction::VisibleInsideMask)
+        ->Object()
+        .SetLocalRotation(-50);
     // An interface picture, blended by the canvas pass.
     engine::GameObject* canvas = World().CreateObject("Canvas");
     canvas->AddComponent<engine::Canvas>();
@@ -171,10 +190,14 @@ TEST_F(SoftwareBlendScene, DrawsWhatSdlDraws) {
   const engine::sdl::Image ours = Draw(true);
   ASSERT_EQ(sdl.width, ours.width);
   ASSERT_EQ(sdl.height, ours.height);
-  EXPECT_EQ(rt_->Sprites().LastStats().sprites, sdlSprites);
-  // SDL blends an unmodulated picture with its own shortcut (shifts by 8 bits in place of
-  // divisions by 255) and a modulated one as we do: a channel may be one apart, rarely two.
-  constexpr int kTolerance = 2;
+  const auto& stats = rt_->Sprites().LastStats();
+  EXPECT_EQ(stats.sprites, sdlSprites);
+  EXPECT_GT(stats.maskedRuns, 0) << "a run composed in a texture";
+  EXPECT_GT(stats.clippedDraws, 0) << "a run drawn through the clip rectangle";
+  // Against SDL 2.26 on x86-64 the two are the same to the bit. A channel may be one apart with
+  // SDL on another processor, whose plain (untinted) blend is its C blitter's, computed another
+  // way than the MMX one ours follows.
+  constexpr int kTolerance = 1;
   int worst = 0, differing = 0, changed = 0;
   for (int y = 0; y < sdl.height; ++y)
     for (int x = 0; x < sdl.width; ++x) {
