@@ -409,6 +409,9 @@ __attribute__((target("avx2"))) void RowAvx2Of(uint32_t* dst, const uint32_t* sr
     }
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), out);
   }
+  // The tail is SSE code without the VEX encoding: leaving the upper halves dirty would make each
+  // of its instructions wait on them.
+  _mm256_zeroupper();
   RowSse2Of<Modulated>(dst + i, src + i, n - i, m);
 }
 
