@@ -293,10 +293,11 @@ void SpriteLayer::DrawSprite(FrameContext& frame, const Placed& s) {
     FitToRaster(dst, *e);
     const bool untinted = Channel(s.color.r) == 255 && Channel(s.color.g) == 255 &&
                           Channel(s.color.b) == 255 && Channel(s.color.a) == 255;
-    if (frame.blendOnCpu && e->cpu && dst.w == e->width && dst.h == e->height &&
-        BlendIntoTarget(frame.renderer, *e->cpu, {0, 0, e->width, e->height}, dst.x, dst.y, tint)) {
-    } else if (e->opaque || !untinted ||
-               !CopyWithOpaqueCore(frame.renderer, *e, dst, frame.view == nullptr)) {
+    const bool ours =
+        frame.blendOnCpu && e->cpu && dst.w == e->width && dst.h == e->height &&
+        BlendIntoTarget(frame.renderer, *e->cpu, {0, 0, e->width, e->height}, dst.x, dst.y, tint);
+    if (!ours &&
+        (e->opaque || !untinted || !CopyWithOpaqueCore(frame.renderer, *e, dst, frame.view == nullptr))) {
       prepare(e);
       SDL_Texture* texture = e->texture;
       if (e->opaque && s.color.a >= 1) {
@@ -436,8 +437,8 @@ bool SpriteLayer::DrawTurnedFromCopy(FrameContext& frame, std::string_view sprit
 }
 
 // Our own blending turns the picture itself, with the renderer's own steps (TurnPicture), and
-// keeps the turn for further draws of it this frame: a rainbow's burst draws each of a dozen or so
-// turns nine times over.
+// keeps the turn for further draws of it this frame and the next: a rainbow's burst draws each of
+// a dozen or so turns several times over, and a picture standing turned is turned once.
 bool SpriteLayer::DrawTurnedOnCpu(FrameContext& frame, const TextureCache::Entry& e, const SDL_FRect& dst,
                                   float angle, int flip, Modulation tint) {
   // The whole-pixel box the renderer itself takes from the float one.
