@@ -11,6 +11,7 @@
 #include <typeinfo>
 #include <unordered_map>
 
+#include "engine/backend/sdl/SoftwareBlend.h"
 #include "engine/backend/sdl/TextRenderer.h"
 #include "engine/backend/sdl/TextureCache.h"
 #include "engine/core/GameObject.h"
@@ -356,6 +357,9 @@ void CanvasLayer::DrawImage(FrameContext& frame, const Affine& m, const RectTran
     }
     if (src.w <= 0 || src.h <= 0) return;
     const SDL_Color tint = ToSdl(image.color);
+    if (frame.blendOnCpu && e->cpu && src.w == dst.w && src.h == dst.h &&
+        BlendIntoTarget(frame.renderer, *e->cpu, src, dst.x, dst.y, {tint.r, tint.g, tint.b, tint.a}))
+      return;
     if (!e->opaque && src.w == e->width && src.h == e->height && tint.r == 255 && tint.g == 255 &&
         tint.b == 255 && tint.a == 255 && CopyWithOpaqueCore(frame.renderer, *e, dst, frame.view == nullptr))
       return;

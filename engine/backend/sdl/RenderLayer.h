@@ -41,8 +41,11 @@ struct FrameContext {
   float pixelsPerReference = 1;  // view pixels per reference-screen pixel (the Screen service's units)
   World* world = nullptr;
   TextureCache* textures = nullptr;
-  TextRenderer* text = nullptr;       // null when no font was found
-  bool software = false;              // the renderer draws on the processor
+  TextRenderer* text = nullptr;  // null when no font was found
+  bool software = false;         // the renderer draws on the processor
+  // Blended pictures go through our own blending (BlendIntoTarget) where it reaches the target,
+  // and through SDL's blitter elsewhere.
+  bool blendOnCpu = false;
   std::optional<Projection> camera;   // the main camera's, when the world has one
   Color background = Color::Black();  // what the view is cleared to
   // The view starts the frame holding the last one: it is cleared before the first layer draws,

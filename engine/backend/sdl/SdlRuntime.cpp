@@ -160,6 +160,7 @@ bool SdlRuntime::Open(std::string& error) {
   textures_ = options_.rasterEverything ? std::make_unique<TextureCache>(renderer_, 96u << 20, 1e9, 1e9)
                                         : std::make_unique<TextureCache>(renderer_);
   textures_->SetDiskCache(options_.rasterCache);
+  textures_->SetKeepPixels(software_ && options_.blendOnCpu);
   if (software_ && SDL_GetWindowPixelFormat(window_) != SDL_PIXELFORMAT_ARGB8888)
     textures_->SetSolidFormat(SDL_GetWindowPixelFormat(window_));
   text_ = TextRenderer::ForFamily(renderer_, "DejaVu Sans");
@@ -366,6 +367,7 @@ void SdlRuntime::Draw() {
   frame.textures = textures_.get();
   frame.text = text_.get();
   frame.software = software_;
+  frame.blendOnCpu = software_ && options_.blendOnCpu;
   if (Camera* cam = Camera::Main(world_)) {
     frame.camera = Projection::Of(*cam, fit_.width, fit_.height);
     frame.background = cam->backgroundColor;

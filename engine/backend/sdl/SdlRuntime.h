@@ -44,6 +44,9 @@ class SdlRuntime {
     bool resizable = true;
     bool hidden = false;
     bool software = false;  // the software renderer, which needs no GPU (tests, screenshots, benchmarks)
+    // With the software renderer, blend pictures with our own vector code instead of SDL's
+    // per-pixel blitter (several times faster); off only to compare the two.
+    bool blendOnCpu = true;
     bool vsync = true;
     int maxFps = 60;  // Run() never goes faster; 0 for no cap
     uint64_t seed = 1;

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "engine/backend/sdl/SoftwareBlend.h"
 #include "engine/backend/sdl/TextureCache.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -190,6 +192,8 @@ void SpriteLayer::Collect(FrameContext& frame) {
 void SpriteLayer::Draw(FrameContext& frame) {
   stats_ = {};
   ++frames_;
+  // Turns not drawn last frame are done with (a burst over leaves its last turns behind otherwise).
+  std::erase_if(cpuTurns_, [&](const CpuTurn& t) { return t.lastUse + 1 < frames_; });
   sprites_.clear();
   masks_.clear();
   if (!frame.camera || !frame.world) return;
@@ -279,6 +283,7 @@ void SpriteLayer::DrawSprite(FrameContext& frame, const Placed& s) {
                             e->opaque && s.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   };
   const int flip = (s.flipX ? SDL_FLIP_HORIZONTAL : 0) | (s.flipY ? SDL_FLIP_VERTICAL : 0);
+  const Modulation tint{Channel(s.color.r), Channel(s.color.g), Channel(s.color.b), Channel(s.color.a)};
   if (Upright(s.angle) && flip == 0) {
     // The raster of the rounded box, so the copy is a plain one (a scaled copy of a full-screen
     // picture costs several times as much without a GPU).
@@ -288,7 +293,11 @@ void SpriteLayer::DrawSprite(FrameContext& frame, const Placed& s) {
     FitToRaster(dst, *e);
     const bool untinted = Channel(s.color.r) == 255 && Channel(s.color.g) == 255 &&
                           Channel(s.color.b) == 255 && Channel(s.color.a) == 255;
-    if (e->opaque || !untinted || !CopyWithOpaqueCore(frame.renderer, *e, dst, frame.view == nullptr)) {
+    const bool ours =
+        frame.blendOnCpu && e->cpu && dst.w == e->width && dst.h == e->height &&
+        BlendIntoTarget(frame.renderer, *e->cpu, {0, 0, e->width, e->height}, dst.x, dst.y, tint);
+    if (!ours &&
+        (e->opaque || !untinted || !CopyWithOpaqueCore(frame.renderer, *e, dst, frame.view == nullptr))) {
       prepare(e);
       SDL_Texture* texture = e->texture;
       if (e->opaque && s.color.a >= 1) {
@@ -303,7 +312,9 @@ void SpriteLayer::DrawSprite(FrameContext& frame, const Placed& s) {
     prepare(e);
     const SDL_FRect dst{s.centre.x - s.size.x * 0.5f, s.centre.y - s.size.y * 0.5f, s.size.x, s.size.y};
     const bool blended = !(e->opaque && s.color.a >= 1);
-    if (!(frame.software && blended && DrawTurnedFromCopy(frame, s.sprite, e->texture, dst, s.angle, flip)))
+    if (!(frame.blendOnCpu && blended && DrawTurnedOnCpu(frame, *e, dst, s.angle, flip, tint)) &&
+        !(frame.software && blended &&
+          DrawTurnedFromCopy(frame, s.sprite, e->texture, dst, s.angle, flip, tint)))
       SDL_RenderCopyExF(frame.renderer, e->texture, nullptr, &dst, s.angle, nullptr,
                         static_cast<SDL_RendererFlip>(flip));
   }
@@ -319,7 +330,7 @@ void SpriteLayer::DrawSprite(FrameContext& frame, const Placed& s) {
 // A turned copy lands where the draw's whole-pixel box puts it, so a later draw at another box
 // position lands the same copy as far off as its box is.
 bool SpriteLayer::DrawTurnedFromCopy(FrameContext& frame, std::string_view sprite, SDL_Texture* texture,
-                                     const SDL_FRect& dst, float angle, int flip) {
+                                     const SDL_FRect& dst, float angle, int flip, Modulation tint) {
   // The whole-pixel box the renderer itself takes from the float one.
   const SDL_Rect box{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
                      static_cast<int>(dst.h)};
@@ -351,7 +362,8 @@ bool SpriteLayer::DrawTurnedFromCopy(FrameContext& frame, std::string_view sprit
         return true;
       });
       if (turned_.size() >= 16) return false;
-      turned_.push_back({std::string(sprite), texture, box.w, box.h, flip, turn, nullptr, 0, {}, frames_});
+      turned_.push_back(
+          {std::string(sprite), texture, box.w, box.h, flip, turn, nullptr, 0, {}, {}, frames_});
       return false;
     }
     const int w = box.w + 2 * margin, h = box.h + 2 * margin;
@@ -392,6 +404,10 @@ bool SpriteLayer::DrawTurnedFromCopy(FrameContext& frame, std::string_view sprit
           }
     }
     copy->inked = x1 < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    if (frame.blendOnCpu && x1 >= 0)
+      copy->pixels = CpuPicture(pixels.data() + static_cast<std::size_t>(y0) * static_cast<std::size_t>(w) +
+                                    static_cast<std::size_t>(x0),
+                                w * 4, copy->inked.w, copy->inked.h);
     SDL_SetTextureColorMod(texture, cr, cg, cb);
     SDL_SetTextureAlphaMod(texture, ca);
     SDL_SetTextureBlendMode(texture, mode);
@@ -408,16 +424,57 @@ bool SpriteLayer::DrawTurnedFromCopy(FrameContext& frame, std::string_view sprit
   }
   copy->lastUse = frames_;
   if (copy->inked.w <= 0) return true;  // nothing but transparent pixels
-  Uint8 cr = 255, cg = 255, cb = 255, ca = 255;
-  SDL_GetTextureColorMod(texture, &cr, &cg, &cb);
-  SDL_GetTextureAlphaMod(texture, &ca);
-  SDL_SetTextureColorMod(copy->copy, cr, cg, cb);
-  SDL_SetTextureAlphaMod(copy->copy, ca);
-  SDL_SetTextureBlendMode(copy->copy, SDL_BLENDMODE_BLEND);
   const SDL_Rect to{box.x - copy->margin + copy->inked.x, box.y - copy->margin + copy->inked.y, copy->inked.w,
                     copy->inked.h};
+  if (frame.blendOnCpu && copy->pixels.width == to.w &&
+      BlendIntoTarget(r, copy->pixels, {0, 0, to.w, to.h}, to.x, to.y, tint))
+    return true;
+  SDL_SetTextureColorMod(copy->copy, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(copy->copy, tint.a);
+  SDL_SetTextureBlendMode(copy->copy, SDL_BLENDMODE_BLEND);
   SDL_RenderCopy(r, copy->copy, &copy->inked, &to);
   return true;
+}
+
+// Our own blending turns the picture itself, with the renderer's own steps (TurnPicture), and
+// keeps the turn for further draws of it this frame and the next: a rainbow's burst draws each of
+// a dozen or so turns several times over, and a picture standing turned is turned once.
+bool SpriteLayer::DrawTurnedOnCpu(FrameContext& frame, const TextureCache::Entry& e, const SDL_FRect& dst,
+                                  float angle, int flip, Modulation tint) {
+  // The whole-pixel box the renderer itself takes from the float one.
+  const SDL_Rect box{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                     static_cast<int>(dst.h)};
+  if (!e.cpu || box.w <= 0 || box.h <= 0 || !CanBlendIntoTarget(frame.renderer)) return false;
+  const double turn = static_cast<double>(angle);
+  const float cx = dst.w * 0.5f, cy = dst.h * 0.5f;
+  const CpuTurn* use = nullptr;
+  for (auto& t : cpuTurns_)
+    if (t.source == e.cpu && t.width == box.w && t.height == box.h && t.angle == turn && t.centreX == cx &&
+        t.centreY == cy && t.flip == flip) {
+      t.lastUse = frames_;
+      use = &t;
+      break;
+    }
+  std::optional<TurnedPicture> once;
+  if (!use) {
+    // A raster of another size than the box is scaled to it first, as the renderer does.
+    std::optional<CpuPicture> scaled;
+    if (box.w != e.width || box.h != e.height) {
+      scaled = ScalePicture(*e.cpu, box.w, box.h);
+      if (!scaled) return false;
+    }
+    once = TurnPicture(scaled ? *scaled : *e.cpu, turn, cx, cy, (flip & SDL_FLIP_HORIZONTAL) != 0,
+                       (flip & SDL_FLIP_VERTICAL) != 0);
+    if (!once) return false;
+    if (cpuTurns_.size() < kCpuTurnsKept) {
+      cpuTurns_.push_back({e.cpu, box.w, box.h, turn, cx, cy, flip, std::move(*once), frames_});
+      use = &cpuTurns_.back();
+    }
+  }
+  const TurnedPicture& turned = use ? use->turned : *once;
+  const CpuPicture& p = turned.pixels;
+  return BlendIntoTarget(frame.renderer, p, {0, 0, p.width, p.height}, box.x + turned.x, box.y + turned.y,
+                         tint);
 }
 
 bool SpriteLayer::EnsureScratch(FrameContext& frame) {

@@ -2,10 +2,12 @@
 #include <SDL_rect.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/backend/sdl/RenderLayer.h"
+#include "engine/backend/sdl/SoftwareBlend.h"
 #include "engine/backend/sdl/TextureCache.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -83,7 +85,9 @@ class SpriteLayer : public RenderLayer {
   // The raster of an upright sprite drawn over `dst`, as CoversView and DrawSprite both take it.
   const TextureCache::Entry* UprightRaster(FrameContext& frame, const Placed& s, const SDL_Rect& dst);
   bool DrawTurnedFromCopy(FrameContext& frame, std::string_view sprite, SDL_Texture* texture,
-                          const SDL_FRect& dst, float angle, int flip);
+                          const SDL_FRect& dst, float angle, int flip, Modulation tint);
+  bool DrawTurnedOnCpu(FrameContext& frame, const TextureCache::Entry& e, const SDL_FRect& dst, float angle,
+                       int flip, Modulation tint);
   void DrawSprite(FrameContext& frame, const Placed& s);
   void DrawMaskedRun(FrameContext& frame, std::size_t begin, std::size_t end, const std::vector<int>& masks);
   void DrawClippedRun(FrameContext& frame, std::size_t begin, std::size_t end, const std::vector<int>& masks);
@@ -105,10 +109,25 @@ class SpriteLayer : public RenderLayer {
     double angle = 0;
     SDL_Texture* copy = nullptr;  // the turned pixels, with `margin` pixels round the drawn box
     int margin = 0;
-    SDL_Rect inked{};  // the part of `copy` with any pixel not fully transparent
+    SDL_Rect inked{};   // the part of `copy` with any pixel not fully transparent
+    CpuPicture pixels;  // that part on the processor, for our own blending
     uint64_t lastUse = 0;
   };
   std::vector<TurnedCopy> turned_;
+  // Turns made by our own blending, kept while drawn again (from one frame to the next).
+  struct CpuTurn {
+    std::shared_ptr<const CpuPicture> source;  // held, so no other picture can come at its address
+    int width = 0, height = 0;                 // the box
+    double angle = 0;
+    float centreX = 0, centreY = 0;
+    int flip = 0;
+    TurnedPicture turned;
+    uint64_t lastUse = 0;
+  };
+  // At most this many kept (a few hundred kilobytes each at the most): past them a turn is made
+  // for its draw and dropped.
+  static constexpr std::size_t kCpuTurnsKept = 64;
+  std::vector<CpuTurn> cpuTurns_;
   std::vector<Rect> pieces_, fragments_, scratchRects_;
   SDL_Texture* scratch_ = nullptr;
   std::vector<uint32_t> readBack_;  // the window's pixels under a masked run, when drawn into the window

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "engine/backend/sdl/RasterCache.h"
+#include "engine/backend/sdl/SoftwareBlend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -131,7 +132,8 @@ std::optional<std::pair<float, float>> SvgDeclaredSize(std::string_view svg) {
 }
 
 std::size_t TextureCache::EntryBytes(const Entry& e) {
-  return static_cast<std::size_t>(e.width) * static_cast<std::size_t>(e.height) * (e.solid ? 8 : 4);
+  return static_cast<std::size_t>(e.width) * static_cast<std::size_t>(e.height) * (e.solid ? 8 : 4) +
+         (e.cpu ? e.cpu->Bytes() : 0);
 }
 
 std::size_t TextureCache::KeyHash::operator()(const Key& k) const {
@@ -334,6 +336,9 @@ const TextureCache::Entry* TextureCache::Get(const std::string& sprite, float wi
     core = OpaqueCore(argb);
     if (core.w * core.h * 4 < argb->w * argb->h) core = {0, 0, 0, 0};
   }
+  std::shared_ptr<const CpuPicture> cpu;
+  if (keepPixels_ && !opaque && variant == Variant::Normal)
+    cpu = std::make_shared<const CpuPicture>(argb->pixels, argb->pitch, argb->w, argb->h);
   SDL_UnlockSurface(argb);
   SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, argb);
   SDL_Texture* solid = nullptr;
@@ -364,7 +369,7 @@ const TextureCache::Entry* TextureCache::Get(const std::string& sprite, float wi
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   lru_.push_front(key);
   Slot& slot = textures_[key];
-  slot.entry = {tex, tw, th, opaque, core.x, core.y, core.w, core.h, solid};
+  slot.entry = {tex, tw, th, opaque, core.x, core.y, core.w, core.h, solid, std::move(cpu)};
   slot.lastFrame = frame_;
   slot.lru = lru_.begin();
   src.sizes[static_cast<int>(variant)].emplace_back(key.width, key.height);

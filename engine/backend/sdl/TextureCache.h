@@ -18,6 +18,7 @@ struct SDL_Surface;
 namespace engine::sdl {
 
 class RasterCache;
+struct CpuPicture;
 
 // Sprite textures by resource path ("Sprites/Cookies/blue", an .svg or a .png under the resource
 // folder). SVG sprites are rasterised at the whole-pixel size they are drawn at, so they stay
@@ -49,6 +50,8 @@ class TextureCache {
     SDL_Texture* solid = nullptr;  // the raster in the window's pixel format (see SetSolidFormat)
     // The texture for a copy without blending: the solid one when drawing into the window.
     SDL_Texture* Unblended(bool intoWindow) const { return intoWindow && solid ? solid : texture; }
+    // The raster's pixels on the processor, for a raster that is not opaque, when kept (SetKeepPixels).
+    std::shared_ptr<const CpuPicture> cpu;
   };
 
   explicit TextureCache(SDL_Renderer* renderer, std::size_t budgetBytes = 96u << 20,
@@ -61,6 +64,10 @@ class TextureCache {
   // window has no alpha channel): opaque rasters get a second texture in the window's `format`
   // for those copies. SDL_PIXELFORMAT_UNKNOWN (0) for none.
   void SetSolidFormat(uint32_t format) { solidFormat_ = format; }
+  // The software renderer's pictures are blended by our own code (BlendIntoTarget), which reads
+  // them on the processor: rasters that are not opaque keep their pixels there beside the texture.
+  // Opaque ones are copied without blending, which SDL does as fast as a memory copy.
+  void SetKeepPixels(bool keep) { keepPixels_ = keep; }
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
 
@@ -124,6 +131,7 @@ class TextureCache {
 
   SDL_Renderer* renderer_;
   uint32_t solidFormat_ = 0;
+  bool keepPixels_ = false;
   std::size_t budget_;
   std::size_t bytes_ = 0;
   uint64_t frame_ = 1;

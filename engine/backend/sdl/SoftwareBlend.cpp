@@ -1,0 +1,520 @@
+#include "engine/backend/sdl/SoftwareBlend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <utility>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace engine::sdl {
+
+CpuPicture::CpuPicture(const void* pixels, int pitchBytes, int w, int h)
+    : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {
+  for (int y = 0; y < h; ++y) {
+    const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) +
+                                                       static_cast<std::ptrdiff_t>(y) * pitchBytes);
+    std::copy(in, in + w, this->pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w));
+  }
+  FindRuns();
+}
+
+void CpuPicture::FindRuns() {
+  rowBegin.assign(static_cast<std::size_t>(height), 0);
+  rowEnd.assign(static_cast<std::size_t>(height), 0);
+  for (int y = 0; y < height; ++y) {
+    const uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    int begin = 0, end = width;
+    while (begin < end && (row[begin] >> 24) == 0) ++begin;
+    while (end > begin && (row[end - 1] >> 24) == 0) --end;
+    rowBegin[static_cast<std::size_t>(y)] = static_cast<uint16_t>(begin);
+    rowEnd[static_cast<std::size_t>(y)] = static_cast<uint16_t>(end);
+  }
+}
+
+std::optional<CpuPicture> ScalePicture(const CpuPicture& picture, int width, int height) {
+  if (width <= 0 || height <= 0 || picture.width <= 0 || picture.height <= 0) return std::nullopt;
+  CpuPicture out;
+  out.width = width;
+  out.height = height;
+  out.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  // SDL only reads the source, whatever its surface says.
+  SDL_Surface* from =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(picture.pixels.data()), picture.width,
+                                         picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(out.pixels.data(), width, height, 32, width * 4,
+                                                       SDL_PIXELFORMAT_ARGB8888);
+  const bool done = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
+  SDL_FreeSurface(from);
+  SDL_FreeSurface(to);
+  if (!done) return std::nullopt;
+  out.FindRuns();
+  return out;
+}
+
+namespace {
+
+inline uint32_t Load(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+// One turned pixel from its four source pixels and the 16-bit fractions of its place between
+// them, in the renderer's integer steps: across both rows, then down.
+inline void SampleScalar(uint8_t* out, const uint8_t* p00, const uint8_t* p01, const uint8_t* p10,
+                         const uint8_t* p11, int ex, int ey) {
+  for (int c = 0; c < 4; ++c) {
+    const int t1 = ((((p01[c] - p00[c]) * ex) >> 16) + p00[c]) & 0xFF;
+    const int t2 = ((((p11[c] - p10[c]) * ex) >> 16) + p10[c]) & 0xFF;
+    out[c] = static_cast<uint8_t>((((t2 - t1) * ey) >> 16) + t1);
+  }
+}
+
+struct TurnSource {
+  const uint8_t* pixels;
+  std::size_t pitch;
+  int w, h;
+  bool flipX, flipY;
+};
+
+// Where the turned pixel of source position (sdx, sdy) samples: the source's 2 x 2 block at
+// (dx, dy) after the flips, false where the renderer leaves the pixel clear (its outermost source
+// row and column are never sampled).
+inline bool Block(const TurnSource& src, int sdx, int sdy, const uint8_t*& block) {
+  int dx = sdx >> 16, dy = sdy >> 16;
+  if (src.flipX) dx = (src.w - 1) - dx;
+  if (src.flipY) dy = (src.h - 1) - dy;
+  if (dx <= -1 || dy <= -1 || dx >= src.w - 1 || dy >= src.h - 1) return false;
+  block = src.pixels + static_cast<std::size_t>(dy) * src.pitch + static_cast<std::size_t>(dx) * 4;
+  return true;
+}
+
+inline const uint8_t* BlockAt(const TurnSource& src, int sdx, int sdy) {
+  int dx = sdx >> 16, dy = sdy >> 16;
+  if (src.flipX) dx = (src.w - 1) - dx;
+  if (src.flipY) dy = (src.h - 1) - dy;
+  return src.pixels + static_cast<std::size_t>(dy) * src.pitch + static_cast<std::size_t>(dx) * 4;
+}
+
+// A block's corners (pixels, or channels of pixels) as a flipped source has them.
+template <class T>
+inline void Flip(const TurnSource& src, T& c00, T& c01, T& c10, T& c11) {
+  if (src.flipX) {
+    std::swap(c00, c01);
+    std::swap(c10, c11);
+  }
+  if (src.flipY) {
+    std::swap(c00, c10);
+    std::swap(c01, c11);
+  }
+}
+
+// One turned pixel from its block.
+inline void TurnPixel(const TurnSource& src, uint8_t* out, const uint8_t* block, int sdx, int sdy) {
+  const uint8_t *p00 = block, *p01 = block + 4, *p10 = block + src.pitch, *p11 = p10 + 4;
+  // Four clear samples make a clear pixel, which the turned picture already holds.
+  if ((Load(p00) | Load(p01) | Load(p10) | Load(p11)) == 0) return;
+  Flip(src, p00, p01, p10, p11);
+  SampleScalar(out, p00, p01, p10, p11, sdx & 0xFFFF, sdy & 0xFFFF);
+}
+
+using TurnRowFunction = void (*)(const TurnSource&, uint8_t*, int, int, int, int, int, int);
+
+// The columns [first, last] of one turned row, all of them sampled, walking the source from
+// (sdx0, sdy0) by (icos, isin).
+void TurnRowScalar(const TurnSource& src, uint8_t* row, int first, int last, int sdx0, int sdy0, int icos,
+                   int isin) {
+  for (int x = first; x <= last; ++x) {
+    const int sdx = sdx0 + x * icos, sdy = sdy0 + x * isin;
+    TurnPixel(src, row + static_cast<std::size_t>(x) * 4, BlockAt(src, sdx, sdy), sdx, sdy);
+  }
+}
+
+#if defined(__x86_64__)
+// a * f >> 16 for 16-bit lanes of a (signed, 9 bits) and f (unsigned fractions): the signed high
+// product takes f of 32768 and more as f - 65536, which `a` added back makes up for.
+__attribute__((target("avx2"))) inline __m128i MulFraction(__m128i a, __m128i f) {
+  return _mm_add_epi16(_mm_mulhi_epi16(a, f), _mm_and_si128(a, _mm_srai_epi16(f, 15)));
+}
+
+// Two neighbouring turned pixels at once, each channel a 16-bit lane, in the same integer steps.
+__attribute__((target("avx2"))) void TurnRowAvx2(const TurnSource& src, uint8_t* row, int first, int last,
+                                                 int sdx0, int sdy0, int icos, int isin) {
+  const __m128i low = _mm_set1_epi16(0xFF);
+  int x = first;
+  for (; x < last; x += 2) {
+    const int sdxA = sdx0 + x * icos, sdyA = sdy0 + x * isin, sdxB = sdxA + icos, sdyB = sdyA + isin;
+    const uint8_t *a = BlockAt(src, sdxA, sdyA), *b = BlockAt(src, sdxB, sdyB);
+    {
+      // Each block's top and bottom pairs of pixels, A's beside B's: left pixels, then right ones.
+      const __m128i top = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
+                                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
+      const __m128i bottom =
+          _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + src.pitch)),
+                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + src.pitch)));
+      __m128i c00 = _mm_cvtepu8_epi16(top), c01 = _mm_cvtepu8_epi16(_mm_srli_si128(top, 8));
+      __m128i c10 = _mm_cvtepu8_epi16(bottom), c11 = _mm_cvtepu8_epi16(_mm_srli_si128(bottom, 8));
+      Flip(src, c00, c01, c10, c11);
+      const __m128i fx = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(sdxA & 0xFFFF)),
+                                            _mm_set1_epi16(static_cast<short>(sdxB & 0xFFFF)));
+      const __m128i fy = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(sdyA & 0xFFFF)),
+                                            _mm_set1_epi16(static_cast<short>(sdyB & 0xFFFF)));
+      const __m128i t1 = _mm_and_si128(_mm_add_epi16(MulFraction(_mm_sub_epi16(c01, c00), fx), c00), low);
+      const __m128i t2 = _mm_and_si128(_mm_add_epi16(MulFraction(_mm_sub_epi16(c11, c10), fx), c10), low);
+      const __m128i v = _mm_add_epi16(MulFraction(_mm_sub_epi16(t2, t1), fy), t1);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(row + static_cast<std::size_t>(x) * 4),
+                       _mm_packus_epi16(v, v));
+    }
+  }
+  if (x == last) TurnRowScalar(src, row, x, x, sdx0, sdy0, icos, isin);
+}
+#endif
+
+TurnRowFunction TurnRowFor() {
+#if defined(__x86_64__)
+  if (blend::HasAvx2()) return TurnRowAvx2;
+#endif
+  return TurnRowScalar;
+}
+
+// The columns x of [0, n) where lo <= start + x * step < hi might hold, a column wider on each side
+// than exact arithmetic gives (the caller tests each column exactly).
+void Columns(double start, double step, double lo, double hi, int n, int& first, int& last) {
+  if (step == 0) {
+    if (!(start >= lo && start < hi)) last = -1;
+    return;
+  }
+  double a = (lo - start) / step, b = (hi - start) / step;
+  if (a > b) std::swap(a, b);
+  first = std::max(first, static_cast<int>(std::max(-1.0, std::floor(a) - 1)));
+  last = std::min(last, static_cast<int>(std::min(static_cast<double>(n), std::ceil(b) + 1)));
+}
+
+}  // namespace
+
+std::optional<TurnedPicture> TurnPicture(const CpuPicture& src, double angle, float centreX, float centreY,
+                                         bool flipX, bool flipY) {
+  const int w = src.width, h = src.height;
+  if (w < 2 || h < 2) return std::nullopt;
+  const int quarter = static_cast<int>(angle / 90);
+  if (quarter == angle / 90) return std::nullopt;
+  // The bounding box of the turned pixel centres of the corners, in whole pixels.
+  const double rad = angle * (std::numbers::pi / 180.0), sine = std::sin(rad), cosine = std::cos(rad);
+  double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+  for (const auto& [px, py] : {std::pair{0.5, 0.5}, {w - 0.5, 0.5}, {0.5, h - 0.5}, {w - 0.5, h - 0.5}}) {
+    const double sx = px - centreX, sy = py - centreY;
+    const double tx = cosine * sx - sine * sy + centreX, ty = sine * sx + cosine * sy + centreY;
+    minX = std::min(minX, tx);
+    maxX = std::max(maxX, tx);
+    minY = std::min(minY, ty);
+    maxY = std::max(maxY, ty);
+  }
+  TurnedPicture out;
+  out.x = static_cast<int>(std::floor(minX));
+  out.y = static_cast<int>(std::floor(minY));
+  CpuPicture& dst = out.pixels;
+  dst.width = static_cast<int>(std::ceil(maxX)) - out.x;
+  dst.height = static_cast<int>(std::ceil(maxY)) - out.y;
+  dst.pixels.assign(static_cast<std::size_t>(dst.width) * static_cast<std::size_t>(dst.height), 0);
+
+  // Walking the turned box's pixels back into the source, 16.16 fixed point, turned the other way.
+  const int isin = static_cast<int>(-sine * 65536.0), icos = static_cast<int>(cosine * 65536.0);
+  const int cx = static_cast<int>(centreX * 65536.0), cy = static_cast<int>(centreY * 65536.0);
+  constexpr int kHalf = 1 << 15;
+  const auto* in = reinterpret_cast<const uint8_t*>(src.pixels.data());
+  const std::size_t pitch = static_cast<std::size_t>(w) * 4;
+  const TurnRowFunction turnRow = TurnRowFor();
+  const TurnSource source{in, pitch, w, h, flipX, flipY};
+  dst.rowBegin.assign(static_cast<std::size_t>(dst.height), 0);
+  dst.rowEnd.assign(static_cast<std::size_t>(dst.height), 0);
+  for (int y = 0; y < dst.height; ++y) {
+    const double fromX = out.x + 0.5 - centreX, fromY = out.y + y + 0.5 - centreY;
+    const int sdx0 = static_cast<int>((icos * fromX - isin * fromY) + cx - kHalf);
+    const int sdy0 = static_cast<int>((isin * fromX + icos * fromY) + cy - kHalf);
+    // Sampled where both source coordinates fall in [0, side - 2], after the flips (which map
+    // that range onto [1, side - 1]).
+    int first = 0, last = dst.width - 1;
+    const double loX = flipX ? 65536.0 : 0.0, loY = flipY ? 65536.0 : 0.0;
+    Columns(sdx0, icos, loX, loX + (w - 1) * 65536.0, dst.width, first, last);
+    Columns(sdy0, isin, loY, loY + (h - 1) * 65536.0, dst.width, first, last);
+    first = std::max(first, 0);
+    last = std::min(last, dst.width - 1);
+    // The columns sampled make one run (where two runs of columns overlap): its exact ends.
+    const uint8_t* block = nullptr;
+    while (first <= last && !Block(source, sdx0 + first * icos, sdy0 + first * isin, block)) ++first;
+    while (last >= first && !Block(source, sdx0 + last * icos, sdy0 + last * isin, block)) --last;
+    if (first > last) continue;
+    dst.rowBegin[static_cast<std::size_t>(y)] = static_cast<uint16_t>(first);
+    dst.rowEnd[static_cast<std::size_t>(y)] = static_cast<uint16_t>(last + 1);
+    auto* row = reinterpret_cast<uint8_t*>(dst.pixels.data() +
+                                           static_cast<std::size_t>(y) * static_cast<std::size_t>(dst.width));
+    turnRow(source, row, first, last, sdx0, sdy0, icos, isin);
+  }
+  return out;
+}
+
+namespace blend {
+namespace {
+
+inline uint32_t Div255(uint32_t x) {
+  return x / 255;
+}
+
+// SDL blends an unmodulated picture by its own shortcut: a clear pixel leaves the target, an
+// opaque one replaces it, and the rest take each product divided by 256 in place of 255 (the
+// alpha channel's own times 255).
+inline uint32_t BlendPixelUnmodulated(uint32_t d, uint32_t s) {
+  const uint32_t a = s >> 24;
+  if (a == 0) return d;
+  if (a == 255) return s;
+  const uint32_t k = 255 - a;
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const uint32_t sc = shift == 24 ? 255 : (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
+    out |= ((sc * a >> 8) + (dc * k >> 8)) << shift;
+  }
+  return out;
+}
+
+inline uint32_t BlendPixel(uint32_t d, uint32_t s, Modulation m) {
+  if (m.Identity()) return BlendPixelUnmodulated(d, s);
+  const uint32_t a = Div255((s >> 24) * m.a);
+  if (a == 0) return d;
+  const uint32_t r = Div255(Div255(((s >> 16) & 0xFF) * m.r) * a);
+  const uint32_t g = Div255(Div255(((s >> 8) & 0xFF) * m.g) * a);
+  const uint32_t b = Div255(Div255((s & 0xFF) * m.b) * a);
+  const uint32_t k = 255 - a;
+  return (a + Div255((d >> 24) * k)) << 24 | (r + Div255(((d >> 16) & 0xFF) * k)) << 16 |
+         (g + Div255(((d >> 8) & 0xFF) * k)) << 8 | (b + Div255((d & 0xFF) * k));
+}
+
+}  // namespace
+
+void RowScalar(uint32_t* dst, const uint32_t* src, int n, Modulation m) {
+  for (int i = 0; i < n; ++i) dst[i] = BlendPixel(dst[i], src[i], m);
+}
+
+#if defined(__x86_64__)
+namespace {
+
+// x / 255, truncated, for x < 65536: (x * 0x8081) >> 23.
+inline __m128i Div255(__m128i x) {
+  return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
+}
+
+// A product's share: divided by 255 as the modulating blitter does, by 256 as the plain one does.
+template <bool Modulated>
+inline __m128i Share(__m128i x) {
+  if constexpr (Modulated)
+    return Div255(x);
+  else
+    return _mm_srli_epi16(x, 8);
+}
+
+// Two pixels as 16-bit lanes (b, g, r, a, b, g, r, a).
+template <bool Modulated>
+inline __m128i BlendTwo(__m128i s, __m128i d, __m128i mod) {
+  if constexpr (Modulated) s = Div255(_mm_mullo_epi16(s, mod));
+  const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+  // The colour times alpha; the alpha lane times 255.
+  const __m128i p =
+      Share<Modulated>(_mm_mullo_epi16(s, _mm_max_epi16(a, _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0))));
+  const __m128i k = _mm_sub_epi16(_mm_set1_epi16(255), a);
+  return _mm_add_epi16(p, Share<Modulated>(_mm_mullo_epi16(d, k)));
+}
+
+// The plain blitter's clear and opaque pixels, which it leaves and copies.
+inline __m128i KeepEnds(__m128i blended, __m128i s, __m128i d, __m128i alpha, __m128i alphaMask) {
+  const __m128i clear = _mm_cmpeq_epi32(alpha, _mm_setzero_si128()), full = _mm_cmpeq_epi32(alpha, alphaMask);
+  return _mm_or_si128(_mm_andnot_si128(_mm_or_si128(clear, full), blended),
+                      _mm_or_si128(_mm_and_si128(full, s), _mm_and_si128(clear, d)));
+}
+
+template <bool Modulated>
+void RowSse2Of(uint32_t* dst, const uint32_t* src, int n, Modulation m) {
+  const __m128i mod = _mm_set_epi16(m.a, m.r, m.g, m.b, m.a, m.r, m.g, m.b);
+  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u)), zero = _mm_setzero_si128();
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const __m128i alpha = _mm_and_si128(s, alphaMask);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;  // all clear
+    if (!Modulated && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);  // all opaque
+      continue;
+    }
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    const __m128i lo = BlendTwo<Modulated>(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), mod);
+    const __m128i hi = BlendTwo<Modulated>(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), mod);
+    __m128i out = _mm_packus_epi16(lo, hi);
+    if constexpr (!Modulated) out = KeepEnds(out, s, d, alpha, alphaMask);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
+  }
+  RowScalar(dst + i, src + i, n - i, m);
+}
+
+__attribute__((target("avx2"))) inline __m256i Div255x(__m256i x) {
+  return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(static_cast<short>(0x8081))), 7);
+}
+
+template <bool Modulated>
+__attribute__((target("avx2"))) inline __m256i ShareX(__m256i x) {
+  if constexpr (Modulated)
+    return Div255x(x);
+  else
+    return _mm256_srli_epi16(x, 8);
+}
+
+template <bool Modulated>
+__attribute__((target("avx2"))) inline __m256i BlendFour(__m256i s, __m256i d, __m256i mod) {
+  if constexpr (Modulated) s = Div255x(_mm256_mullo_epi16(s, mod));
+  const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+  const __m256i alphaOne = _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
+  const __m256i p = ShareX<Modulated>(_mm256_mullo_epi16(s, _mm256_max_epi16(a, alphaOne)));
+  const __m256i k = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+  return _mm256_add_epi16(p, ShareX<Modulated>(_mm256_mullo_epi16(d, k)));
+}
+
+template <bool Modulated>
+__attribute__((target("avx2"))) void RowAvx2Of(uint32_t* dst, const uint32_t* src, int n, Modulation m) {
+  const __m256i mod =
+      _mm256_set_epi16(m.a, m.r, m.g, m.b, m.a, m.r, m.g, m.b, m.a, m.r, m.g, m.b, m.a, m.r, m.g, m.b);
+  const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u)), zero = _mm256_setzero_si256();
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+    if (_mm256_testz_si256(s, alphaMask)) continue;  // all clear
+    if (!Modulated &&
+        _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, alphaMask), alphaMask)) == -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);  // all opaque
+      continue;
+    }
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+    const __m256i lo =
+        BlendFour<Modulated>(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), mod);
+    const __m256i hi =
+        BlendFour<Modulated>(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), mod);
+    __m256i out = _mm256_packus_epi16(lo, hi);
+    if constexpr (!Modulated) {
+      const __m256i alpha = _mm256_and_si256(s, alphaMask);
+      const __m256i clear = _mm256_cmpeq_epi32(alpha, zero), full = _mm256_cmpeq_epi32(alpha, alphaMask);
+      out = _mm256_or_si256(_mm256_andnot_si256(_mm256_or_si256(clear, full), out),
+                            _mm256_or_si256(_mm256_and_si256(full, s), _mm256_and_si256(clear, d)));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), out);
+  }
+  // The tail is SSE code without the VEX encoding: leaving the upper halves dirty would make each
+  // of its instructions wait on them.
+  _mm256_zeroupper();
+  RowSse2Of<Modulated>(dst + i, src + i, n - i, m);
+}
+
+}  // namespace
+
+void RowSse2(uint32_t* dst, const uint32_t* src, int n, Modulation m) {
+  if (m.Identity())
+    RowSse2Of<false>(dst, src, n, m);
+  else
+    RowSse2Of<true>(dst, src, n, m);
+}
+
+void RowAvx2(uint32_t* dst, const uint32_t* src, int n, Modulation m) {
+  if (m.Identity())
+    RowAvx2Of<false>(dst, src, n, m);
+  else
+    RowAvx2Of<true>(dst, src, n, m);
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
+RowFunction Row() {
+#if defined(__x86_64__)
+  return HasAvx2() ? RowAvx2 : RowSse2;
+#else
+  return RowScalar;
+#endif
+}
+
+}  // namespace blend
+
+namespace {
+
+// The surface the renderer draws into now, when BlendIntoTarget can write it.
+SDL_Surface* Target(SDL_Renderer* renderer) {
+  if (SDL_GetRenderTarget(renderer) != nullptr) return nullptr;
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return nullptr;
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer, &sx, &sy);
+  if (sx != 1 || sy != 1) return nullptr;
+  SDL_Window* window = SDL_RenderGetWindow(renderer);
+  SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+  if (!surface || !surface->format || surface->format->BytesPerPixel != 4 ||
+      surface->format->Rmask != 0x00FF0000u || surface->format->Gmask != 0x0000FF00u ||
+      surface->format->Bmask != 0x000000FFu)
+    return nullptr;
+  SDL_Rect viewport{};
+  SDL_RenderGetViewport(renderer, &viewport);
+  if (viewport.x != 0 || viewport.y != 0 || viewport.w != surface->w || viewport.h != surface->h)
+    return nullptr;
+  return surface;
+}
+
+}  // namespace
+
+bool CanBlendIntoTarget(SDL_Renderer* renderer) {
+  return Target(renderer) != nullptr;
+}
+
+bool BlendIntoTarget(SDL_Renderer* renderer, const CpuPicture& picture, const SDL_Rect& part, int x, int y,
+                     Modulation m) {
+  SDL_Surface* surface = Target(renderer);
+  if (!surface) return false;
+  if (part.x < 0 || part.y < 0 || part.x + part.w > picture.width || part.y + part.h > picture.height)
+    return false;
+  if (m.a == 0 || part.w <= 0 || part.h <= 0) return true;
+
+  SDL_Rect area{0, 0, surface->w, surface->h};
+  if (SDL_RenderIsClipEnabled(renderer)) {
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer, &clip);
+    if (!SDL_IntersectRect(&area, &clip, &area)) return true;
+  }
+  const int x0 = std::max(x, area.x), y0 = std::max(y, area.y);
+  const int x1 = std::min(x + part.w, area.x + area.w), y1 = std::min(y + part.h, area.y + area.h);
+  if (x0 >= x1 || y0 >= y1) return true;
+
+  // Whatever SDL has queued lands first, so the pixels are blended over what it drew before.
+  SDL_RenderFlush(renderer);
+  const bool lock = SDL_MUSTLOCK(surface);
+  if (lock && SDL_LockSurface(surface) != 0) return false;
+  const blend::RowFunction row = blend::Row();
+  for (int ty = y0; ty < y1; ++ty) {
+    const int py = part.y + (ty - y);
+    // The row's covered run, in target columns, inside the part and the clip.
+    const int begin = std::max(x0, x + picture.rowBegin[static_cast<std::size_t>(py)] - part.x);
+    const int end = std::min(x1, x + picture.rowEnd[static_cast<std::size_t>(py)] - part.x);
+    if (begin >= end) continue;
+    auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                            static_cast<std::ptrdiff_t>(ty) * surface->pitch) +
+                begin;
+    const uint32_t* in = picture.pixels.data() +
+                         static_cast<std::size_t>(py) * static_cast<std::size_t>(picture.width) +
+                         static_cast<std::size_t>(part.x + (begin - x));
+    row(out, in, end - begin, m);
+  }
+  if (lock) SDL_UnlockSurface(surface);
+  return true;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,81 @@
+#pragma once
+#include <SDL_rect.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+struct SDL_Renderer;
+
+namespace engine::sdl {
+
+// A picture's pixels kept on the processor as the software renderer's textures hold them: ARGB8888
+// with straight (not premultiplied) alpha, rows of `width` pixels. Each row's run outside which
+// every pixel is fully transparent is kept with it, so a draw passes over the clear corners of a
+// round or turned picture without reading them.
+struct CpuPicture {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+  std::vector<uint16_t> rowBegin, rowEnd;  // per row, [begin, end); begin == end for a clear row
+
+  CpuPicture() = default;
+  CpuPicture(const void* pixels, int pitchBytes, int width, int height);
+  std::size_t Bytes() const { return pixels.size() * 4 + rowBegin.size() * 4; }
+  void FindRuns();  // rowBegin and rowEnd from the pixels, as tight as they go
+};
+
+// `picture` scaled to `width` x `height` as the software renderer scales a picture before turning
+// it (SDL's own linear stretch); nullopt when SDL cannot.
+std::optional<CpuPicture> ScalePicture(const CpuPicture& picture, int width, int height);
+
+// A picture turned as the software renderer turns one for SDL_RenderCopyEx: `x`, `y` place the
+// turned pixels' corner against the corner of the whole-pixel box the picture was drawn in.
+struct TurnedPicture {
+  CpuPicture pixels;
+  int x = 0, y = 0;
+};
+
+// `picture` turned by `angle` degrees clockwise about `centre` (in the box's pixels) with smooth
+// sampling, and flipped, with the renderer's own steps: its bounding box of the turned pixel
+// centres, its fixed-point walk over the source and its bilinear sampling of the straight (not
+// premultiplied) channels, which leaves its outermost source row and column unsampled. So a
+// turned copy blended with BlendIntoTarget is the picture the renderer draws itself. Nullopt for
+// a quarter turn, which the renderer copies by another path.
+std::optional<TurnedPicture> TurnPicture(const CpuPicture& picture, double angle, float centreX,
+                                         float centreY, bool flipX, bool flipY);
+
+// A draw's colour and alpha modulation, as SDL_SetTextureColorMod and SDL_SetTextureAlphaMod take it.
+struct Modulation {
+  uint8_t r = 255, g = 255, b = 255, a = 255;
+  bool Identity() const { return (r & g & b & a) == 255; }
+};
+
+namespace blend {
+// `n` pixels of `src` blended over `dst` with SDL_BLENDMODE_BLEND and the modulation, in the
+// integer steps of the software renderer's own blitters. Modulated, those of its modulating one:
+// the colour modulated, then multiplied by the modulated alpha, then the rest of the destination
+// added, each product divided by 255 and truncated. Untinted, those of its plain one on x86-64:
+// clear pixels leave the destination, opaque ones replace it, and the rest divide each product by
+// 256. Every variant gives the same bytes; the fastest the processor runs is Row().
+using RowFunction = void (*)(uint32_t* dst, const uint32_t* src, int n, Modulation m);
+void RowScalar(uint32_t* dst, const uint32_t* src, int n, Modulation m);
+#if defined(__x86_64__)
+void RowSse2(uint32_t* dst, const uint32_t* src, int n, Modulation m);
+void RowAvx2(uint32_t* dst, const uint32_t* src, int n, Modulation m);
+bool HasAvx2();
+#endif
+RowFunction Row();
+}  // namespace blend
+
+// Blends `part` of `picture` unscaled, its top left corner at (x, y), into the pixels `renderer`
+// is drawing into now, inside its clip rectangle. That works for the software renderer drawing into
+// its window with no viewport offset or scale, in a 32-bit RGB format: the queued drawing is flushed
+// first and the window's surface written directly. False, with nothing drawn, for any other target
+// (a texture, another renderer, another format), which the caller then draws through SDL.
+bool BlendIntoTarget(SDL_Renderer* renderer, const CpuPicture& picture, const SDL_Rect& part, int x, int y,
+                     Modulation m);
+// Whether BlendIntoTarget reaches what `renderer` draws into now.
+bool CanBlendIntoTarget(SDL_Renderer* renderer);
+
+}  // namespace engine::sdl
