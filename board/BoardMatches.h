@@ -30,5 +30,14 @@ class BoardMatches {
 
  private:
   Board& board_;
+  // Scratch of GetMatches: each cell's piece, whether a line may start there, the colour it joins
+  // a line with (none when it cannot), and the ends of its row's and column's runs of that colour.
+  struct Cell {
+    Item* item = nullptr;
+    bool start = false;
+    int colour = 0;
+    int rowStart = 0, rowEnd = 0, columnStart = 0, columnEnd = 0;
+  };
+  mutable std::vector<Cell> cells_;
   int m_iMark1PosColRowBreak = -1, m_iMark2PosColRowBreak = -1;
 };
