@@ -26,6 +26,7 @@ std::vector<MatchList> BoardMatches::GetMatches(FIND_DIRECTION direction, int ma
       Item* it = node ? node->GetItem() : nullptr;
       cell.item = it;
       cell.start = it && it->Matchable() && !it->destroying;
+      cell.startColour = cell.start ? it->color : kNoColour;
       // A piece joins a neighbour's line only once it knows its cell; it may start one before.
       cell.colour = cell.start && it->node ? it->color : kNoColour;
     }
@@ -66,7 +67,7 @@ std::vector<MatchList> BoardMatches::GetMatches(FIND_DIRECTION direction, int ma
     const int i = node->i, j = node->j;
     const Cell& start = at(i, j);
     if (!start.start) continue;
-    const int c = start.item->color;
+    const int c = start.startColour;
     // The cells of colour c that join from each side: the neighbour's run, up to its far end.
     if (direction != FIND_DIRECTION::COLUMN) {
       const int left = j > 0 && at(i, j - 1).colour == c ? j - at(i, j - 1).rowStart : 0;

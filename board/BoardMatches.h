@@ -30,12 +30,13 @@ class BoardMatches {
 
  private:
   Board& board_;
-  // Scratch of GetMatches: each cell's piece, whether a line may start there, the colour it joins
-  // a line with (none when it cannot), and the ends of its row's and column's runs of that colour.
+  // Scratch of GetMatches: each cell's piece, whether a line may start there and its colour, the
+  // colour it joins a neighbour's line with (none when it cannot), and the ends of its row's and
+  // column's runs of that colour.
   struct Cell {
     Item* item = nullptr;
     bool start = false;
-    int colour = 0;
+    int startColour = 0, colour = 0;
     int rowStart = 0, rowEnd = 0, columnStart = 0, columnEnd = 0;
   };
   mutable std::vector<Cell> cells_;

@@ -230,7 +230,9 @@ engine::Sequence BoardTargets::CollectItemAnim(engine::ObjectHandle flying, int 
       co_return;
     }
     d = static_cast<float>((w.GetTime().fixedTime - start) / speed);
-    if (engine::GameObject* o = flying.Get()) o->SetPosition(path.At(d));
+    // Where the copy is on its way only shows: a run nobody watches leaves it where it started.
+    if (!w.Unseen())
+      if (engine::GameObject* o = flying.Get()) o->SetPosition(path.At(d));
     co_await engine::FixedStep();
   }
 }

@@ -19,6 +19,7 @@ thread_local uint32_t g_generation = 0;
 void World::MakeCurrent(World* world) {
   g_current = world;
   detail::t_componentSlots = world ? &world->componentSlots_ : nullptr;
+  detail::t_objectSlots = world ? &world->objects_ : nullptr;
 }
 
 World::World() : sequences_(time_), tweens_(time_), scenes_(*this) {
@@ -107,16 +108,11 @@ bool World::RestartClock() {
   return true;
 }
 
-// Here rather than beside GameObject: one call resolves a handle against the thread's world.
-GameObject* ObjectHandle::Get() const {
-  return generation != 0 && g_current ? g_current->Resolve(*this) : nullptr;
-}
-
 GameObject* World::Resolve(ObjectHandle h) const {
-  if (h.index >= objects_.size()) return nullptr;
+  if (h.generation == 0 || h.index >= objects_.size()) return nullptr;
+  // A destroyed object's slot has lost its generation already (MarkDestroyed).
   const ObjectSlot& s = objects_[h.index];
-  if (s.generation != h.generation || !s.object || s.object->pendingDestroy_) return nullptr;
-  return s.object.get();
+  return s.generation == h.generation ? s.object.get() : nullptr;
 }
 
 Component* World::Resolve(ComponentHandle h) const {
@@ -249,6 +245,7 @@ void World::Destroy(GameObject* object) {
 
 void World::MarkDestroyed(GameObject* o) {
   o->pendingDestroy_ = true;
+  objects_[o->handle_.index].generation = 0;
   for (auto& c : o->components_) componentSlots_[c->handle_.index].generation = 0;
   for (auto& c : o->components_) sequences_.StopOwnedBy(c.get());
   tweens_.Stop(o);

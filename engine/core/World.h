@@ -124,10 +124,7 @@ class World {
   friend class Component;
   friend class SceneManager;
 
-  struct ObjectSlot {
-    std::unique_ptr<GameObject> object;
-    uint32_t generation = 0;
-  };
+  using ObjectSlot = detail::ObjectSlot;
   using ComponentSlot = detail::ComponentSlot;
 
   void CountName(std::string_view name, int delta);
