@@ -344,7 +344,10 @@ void World::RunUpdates() {
   // every component in creation order; Update only for those that use it.
   // A pass over nothing but trusted dormant components would only put them back.
   if (!unstarted_.empty() && !(dormantTrusted_ && undecided_ == 0)) {
-    std::vector<Unstarted> pending;
+    // The pass reads a list of its own, kept with its capacity from one frame to the next (an
+    // interface's hundreds of dormant components go back into the other one at every pass).
+    std::vector<Unstarted>& pending = startPass_;
+    pending.clear();
     pending.swap(unstarted_);
     undecided_ = 0;
     const uint64_t wakesBefore = wakes_;
@@ -364,6 +367,7 @@ void World::RunUpdates() {
       c->started_ = true;
       c->Start();
     }
+    pending.clear();
     // A dormant component enabled during the pass may be one already passed over.
     dormantTrusted_ = wakes_ == wakesBefore;
   }

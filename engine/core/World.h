@@ -178,6 +178,7 @@ class World {
     bool dormant;
   };
   std::vector<Unstarted> unstarted_;
+  std::vector<Unstarted> startPass_;  // the entries of unstarted_ a Start pass is going through
   bool dormantTrusted_ = false;
   std::size_t undecided_ = 0;  // entries of unstarted_ not marked dormant
   uint64_t wakes_ = 0;
