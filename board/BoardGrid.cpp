@@ -20,9 +20,9 @@ GridCell GridCell::Of(const Node* node, bool moves) {
   return cell;
 }
 
-BoardGrid::BoardGrid(const Board& board, bool moves) : rows_(board.Rows()), columns_(board.Columns()) {
+BoardGrid::BoardGrid(const Board& board) : rows_(board.Rows()), columns_(board.Columns()) {
   cells_.resize(static_cast<std::size_t>(rows_ * columns_));
   for (int i = 0; i < rows_; ++i)
     for (int j = 0; j < columns_; ++j)
-      cells_[static_cast<std::size_t>(i * columns_ + j)] = GridCell::Of(board.GetNode(i, j), moves);
+      cells_[static_cast<std::size_t>(i * columns_ + j)] = GridCell::Of(board.GetNode(i, j));
 }

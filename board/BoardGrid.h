@@ -26,13 +26,11 @@ struct GridCell {
 };
 
 // The board's pieces read once, at one moment, into plain cells: the no-move check, the hint, the
-// search for lines and the bot's look at the board walk these cells instead of resolving a node's
+// legal swaps and the bot's look at the board walk these cells instead of resolving a node's
 // and a piece's handles at every look. Valid until the board changes; nothing here changes it.
 class BoardGrid {
  public:
-  // `moves` false: the cells' `movable` is left false, for the search for lines, which never
-  // reads it (it asks each cell's cage).
-  explicit BoardGrid(const Board& board, bool moves = true);
+  explicit BoardGrid(const Board& board);
 
   int Rows() const { return rows_; }
   int Columns() const { return columns_; }

@@ -4,75 +4,84 @@
 #include <limits>
 
 #include "board/Board.h"
-#include "board/BoardGrid.h"
 #include "board/Item.h"
 #include "board/Node.h"
 
 namespace {
-
-// For every cell, how many cells of one colour able to join a line end there, counted from each of
-// the four sides: the whole board's runs in one pass, where a scan from every cell would walk each
-// run again from each of its cells.
-class Runs {
- public:
-  explicit Runs(const BoardGrid& grid) : rows_(grid.Rows()), columns_(grid.Columns()) {
-    const std::size_t n = static_cast<std::size_t>(rows_ * columns_);
-    colour_.resize(n);
-    for (auto* side : {&fromLeft_, &fromRight_, &fromTop_, &fromBottom_}) side->assign(n, 0);
-    for (int i = 0; i < rows_; ++i)
-      for (int j = 0; j < columns_; ++j) {
-        const GridCell& cell = grid.At(i, j);
-        colour_[Index(i, j)] =
-            cell.item && !cell.destroying && cell.placed && cell.matchable ? cell.color : kNone;
-      }
-    for (int i = 0; i < rows_; ++i)
-      for (int j = 0; j < columns_; ++j) {
-        Count(fromLeft_, i, j, i, j - 1);
-        Count(fromTop_, i, j, i - 1, j);
-      }
-    for (int i = rows_ - 1; i >= 0; --i)
-      for (int j = columns_ - 1; j >= 0; --j) {
-        Count(fromRight_, i, j, i, j + 1);
-        Count(fromBottom_, i, j, i + 1, j);
-      }
-  }
-
-  // The cells from (i + di, j + dj) on in the direction (di, dj) that join a line of colour c.
-  int operator()(int i, int j, int di, int dj, int c) const {
-    const int r = i + di, k = j + dj;
-    if (r < 0 || k < 0 || r >= rows_ || k >= columns_ || colour_[Index(r, k)] != c) return 0;
-    const auto& side = dj < 0 ? fromLeft_ : dj > 0 ? fromRight_ : di < 0 ? fromTop_ : fromBottom_;
-    return side[Index(r, k)];
-  }
-
- private:
-  static constexpr int kNone = std::numeric_limits<int>::min();
-  std::size_t Index(int i, int j) const { return static_cast<std::size_t>(i * columns_ + j); }
-  // The run ending at (i, j) that continues the one ending at its neighbour (pi, pj).
-  void Count(std::vector<int>& side, int i, int j, int pi, int pj) {
-    const int c = colour_[Index(i, j)];
-    if (c == kNone) return;
-    const bool continues = pi >= 0 && pj >= 0 && pi < rows_ && pj < columns_ && colour_[Index(pi, pj)] == c;
-    side[Index(i, j)] = continues ? side[Index(pi, pj)] + 1 : 1;
-  }
-  int rows_, columns_;
-  std::vector<int> colour_, fromLeft_, fromRight_, fromTop_, fromBottom_;
-};
-
+constexpr int kNoColour = std::numeric_limits<int>::min();
 }  // namespace
 
+// The lines come from the runs of one colour along each row and column: every cell of a run knows
+// where its run begins and ends, so a cell's line is its neighbours' runs, read without a walk,
+// and the many cells in no line cost a comparison each. The cells are read straight from the
+// nodes into scratch kept between calls: the board asks after every pass of a cascade.
 std::vector<MatchList> BoardMatches::GetMatches(FIND_DIRECTION direction, int matches) const {
+  const int rows = board_.Rows(), columns = board_.Columns();
+  const std::size_t n = static_cast<std::size_t>(rows * columns);
+  cells_.resize(n);
+  for (int i = 0; i < rows; ++i)
+    for (int j = 0; j < columns; ++j) {
+      Cell& cell = cells_[static_cast<std::size_t>(i * columns + j)];
+      const Node* node = board_.GetNode(i, j);
+      Item* it = node ? node->GetItem() : nullptr;
+      cell.item = it;
+      cell.start = it && it->Matchable() && !it->destroying;
+      cell.startColour = cell.start ? it->color : kNoColour;
+      // A piece joins a neighbour's line only once it knows its cell; it may start one before.
+      cell.colour = cell.start && it->node ? it->color : kNoColour;
+    }
+  auto at = [this, columns](int i, int j) -> Cell& {
+    return cells_[static_cast<std::size_t>(i * columns + j)];
+  };
+  for (int i = 0; i < rows; ++i)
+    for (int j = 0, s = 0; j < columns; ++j) {
+      if (j == 0 || at(i, j).colour != at(i, j - 1).colour) s = j;
+      at(i, j).rowStart = s;
+    }
+  for (int i = 0; i < rows; ++i)
+    for (int j = columns - 1, e = j; j >= 0; --j) {
+      if (j == columns - 1 || at(i, j).colour != at(i, j + 1).colour) e = j;
+      at(i, j).rowEnd = e;
+    }
+  for (int j = 0; j < columns; ++j) {
+    for (int i = 0, s = 0; i < rows; ++i) {
+      if (i == 0 || at(i, j).colour != at(i - 1, j).colour) s = i;
+      at(i, j).columnStart = s;
+    }
+    for (int i = rows - 1, e = i; i >= 0; --i) {
+      if (i == rows - 1 || at(i, j).colour != at(i + 1, j).colour) e = i;
+      at(i, j).columnEnd = e;
+    }
+  }
   std::vector<MatchList> out;
-  const BoardGrid grid(board_, /*moves=*/false);
-  const Runs runs(grid);
-  auto at = [&grid](int i, int j) -> const GridCell& { return grid.At(i, j); };
-  for (const Node* n : board_.nodes) {
-    if (!n) continue;
-    // What the scan would find first: no piece that can start a line here.
-    const GridCell& start = grid.At(n->i, n->j);
-    if (!start.item || !start.matchable || start.destroying) continue;
-    auto list = LineThrough(at, runs, n->i, n->j, direction, matches);
-    if (list && static_cast<int>(list->size()) >= matches) out.push_back(std::move(*list));
+  auto line = [&](int i, int j, int di, int dj, int before, int after) {
+    MatchList list;
+    list.reserve(static_cast<std::size_t>(1 + before + after));
+    list.push_back(at(i, j).item);
+    for (int k = 1; k <= before; ++k) list.push_back(at(i - di * k, j - dj * k).item);
+    for (int k = 1; k <= after; ++k) list.push_back(at(i + di * k, j + dj * k).item);
+    out.push_back(std::move(list));
+  };
+  for (const Node* node : board_.nodes) {
+    if (!node) continue;
+    const int i = node->i, j = node->j;
+    const Cell& start = at(i, j);
+    if (!start.start) continue;
+    const int c = start.startColour;
+    // The cells of colour c that join from each side: the neighbour's run, up to its far end.
+    if (direction != FIND_DIRECTION::COLUMN) {
+      const int left = j > 0 && at(i, j - 1).colour == c ? j - at(i, j - 1).rowStart : 0;
+      const int right = j + 1 < columns && at(i, j + 1).colour == c ? at(i, j + 1).rowEnd - j : 0;
+      if (1 + left + right >= matches) {
+        line(i, j, 0, 1, left, right);
+        continue;
+      }
+    }
+    if (direction != FIND_DIRECTION::ROW) {
+      const int up = i > 0 && at(i - 1, j).colour == c ? i - at(i - 1, j).columnStart : 0;
+      const int down = i + 1 < rows && at(i + 1, j).colour == c ? at(i + 1, j).columnEnd - i : 0;
+      if (1 + up + down >= matches) line(i, j, 1, 0, up, down);
+    }
   }
   return out;
 }

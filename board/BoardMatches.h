@@ -30,5 +30,15 @@ class BoardMatches {
 
  private:
   Board& board_;
+  // Scratch of GetMatches: each cell's piece, whether a line may start there and its colour, the
+  // colour it joins a neighbour's line with (none when it cannot), and the ends of its row's and
+  // column's runs of that colour.
+  struct Cell {
+    Item* item = nullptr;
+    bool start = false;
+    int startColour = 0, colour = 0;
+    int rowStart = 0, rowEnd = 0, columnStart = 0, columnEnd = 0;
+  };
+  mutable std::vector<Cell> cells_;
   int m_iMark1PosColRowBreak = -1, m_iMark2PosColRowBreak = -1;
 };

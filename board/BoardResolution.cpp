@@ -118,16 +118,17 @@ void BoardResolution::SetDropTargets() {
     for (int i = board_.Rows() - 1; i >= 0; --i) {
       Node* n = board_.GetNode(i, j);
       Item* p = n ? n->GetItem() : nullptr;
-      if (!p || !p->Movable()) continue;
+      if (!p) continue;
+      // Most pieces rest on another: nothing moves, whatever the cells' kinds (the tests below
+      // only read the board).
       Node* t = n->BottomNeighbor();
-      if (!t || !t->CanGoThrough()) continue;
-      if (!t->HasItem()) {
-        for (int r = i + 2; r < board_.Rows(); ++r) {
-          Node* c = board_.GetNode(r, j);
-          if (!c) continue;
-          if (!c->HasItem() && c->CanStoreItem()) t = c;
-          if (!c->CanGoThrough() || (c->HasItem() && !c->GetItem()->Movable())) break;
-        }
+      if (!t || t->HasItem()) continue;
+      if (!p->Movable() || !t->CanGoThrough()) continue;
+      for (int r = i + 2; r < board_.Rows(); ++r) {
+        Node* c = board_.GetNode(r, j);
+        if (!c) continue;
+        if (!c->HasItem() && c->CanStoreItem()) t = c;
+        if (!c->CanGoThrough() || (c->HasItem() && !c->GetItem()->Movable())) break;
       }
       if (!t->HasItem() && t->CanStoreItem()) MoveItem(n, t);
     }

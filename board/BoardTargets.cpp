@@ -51,12 +51,12 @@ PieceTarget TargetOfPiece(const Item& it) {
   return {};
 }
 
-// The sprite renderer settings of a piece or layer prefab, so the copy looks like the original.
-const nlohmann::json* SpriteSettings(const std::string& prefabPath) {
+// The sprite renderer of a piece or layer prefab, so the copy looks like the original.
+const engine::ObjectSpec::ComponentSpec* SpriteSpec(const std::string& prefabPath) {
   const engine::Prefab* prefab = prefabPath.empty() ? nullptr : engine::Prefab::Get(prefabPath);
   if (!prefab) return nullptr;
   for (const auto& c : prefab->Root().components)
-    if (c.type == "SpriteRenderer") return &c.settings;
+    if (c.type == "SpriteRenderer") return &c;
   return nullptr;
 }
 }  // namespace
@@ -168,8 +168,16 @@ void BoardTargets::CollectToSlot(int slot, const char* flyingName, const std::st
   copy->SetPosition(from);
   copy->SetLayer(Board::kItemsFlyTargetLayer);
   if (small) copy->SetLocalScale({0.75f, 0.75f, 0});
-  auto* sprite = copy->AddComponent<engine::SpriteRenderer>();
-  if (const nlohmann::json* settings = SpriteSettings(resource)) sprite->Configure(*settings);
+  // The piece's picture as its prefab sets it: copied from the prefab's first configured
+  // instance when a piece was made from it (every flight starts from a piece), else read.
+  const engine::ObjectSpec::ComponentSpec* spec = SpriteSpec(resource);
+  engine::SpriteRenderer* sprite = nullptr;
+  if (spec && spec->configured) {
+    sprite = static_cast<engine::SpriteRenderer*>(copy->AddComponent(spec->configured->CopySettings()));
+  } else {
+    sprite = copy->AddComponent<engine::SpriteRenderer>();
+    if (spec) sprite->Configure(spec->settings);
+  }
   sprite->sortingLayerName = "ItemFly";
   sprite->sortingOrder = 0;
   sprite->maskInteraction = engine::MaskInteraction::None;
@@ -230,7 +238,9 @@ engine::Sequence BoardTargets::CollectItemAnim(engine::ObjectHandle flying, int 
       co_return;
     }
     d = static_cast<float>((w.GetTime().fixedTime - start) / speed);
-    if (engine::GameObject* o = flying.Get()) o->SetPosition(path.At(d));
+    // Where the copy is on its way only shows: a run nobody watches leaves it where it started.
+    if (!w.Unseen())
+      if (engine::GameObject* o = flying.Get()) o->SetPosition(path.At(d));
     co_await engine::FixedStep();
   }
 }

@@ -359,18 +359,18 @@ void Item::SetRandomNextType() {
 // ---- Falling ----
 
 void Item::Drop() {
+  if (dropping) return;
+  // Every piece of the board is asked after each pass; most have not moved and stay as they are.
+  const Vec3 current = Object().LocalPosition();
+  const bool straight = dropPath.size() < 2;
+  const Vec3 target = straight ? board->NodeLocalPosition(node->i, node->j) : Vec3{};
+  if (straight && std::abs(current.x - target.x) < 0.1f && std::abs(current.y - target.y) < 0.1f) return;
   const ConfigGameManager* config = engine::Find<ConfigGameManager>();
-  if (dropping || !config) return;
+  if (!config) return;
   dropping = true;
   auto& tweens = GetWorld().Tweens();
-  const Vec3 current = Object().LocalPosition();
   const float cell = config->dropTime;
-  if (dropPath.size() < 2) {
-    const Vec3 target = board->NodeLocalPosition(node->i, node->j);
-    if (std::abs(current.x - target.x) < 0.1f && std::abs(current.y - target.y) < 0.1f) {
-      dropping = false;
-      return;
-    }
+  if (straight) {
     ++board->droppingItems;
     tweens.MoveTo(&Object(), target,
                   {.time = (current.y - target.y) / Board::kNodeSize * cell,

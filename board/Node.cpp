@@ -188,7 +188,7 @@ Item* Node::InstantiateItem(ITEM_TYPE kind) {
 
 std::optional<std::vector<Item*>> Node::FindMatches(FIND_DIRECTION direction, int matches) const {
   const Board* b = board;
-  const auto at = [b](int r, int k) { return GridCell::Of(b->GetNode(r, k)); };
+  const auto at = [b](int r, int k) { return GridCell::Of(b->GetNode(r, k), /*moves=*/false); };
   return LineThrough(at, WalkRun(at), i, j, direction, matches);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -96,20 +97,25 @@ Ref<T>::Ref(T* component) : handle_(component ? component->Handle() : ComponentH
 
 // `dynamic_cast<T*>(component)`, with the answer per dynamic type remembered: a cast that fails
 // compares type names, and the lookups by type (GetComponent, FindComponent) mostly fail.
-// The last type asked about is kept apart: a loop asks about one type many times over.
+// A small table indexed by the type's address answers first: the interface's raycast and the
+// tweens that look a text up every frame ask about several types in turn, and a hash of the map
+// for each ask cost more than the walk it serves.
 template <class T>
 T* ComponentCast(Component* component) {
+  struct Known {
+    const std::type_info* type = nullptr;
+    bool isA = false;
+  };
+  thread_local std::array<Known, 64> recent{};
   thread_local std::unordered_map<const std::type_info*, bool> isA;
-  thread_local const std::type_info* lastType = nullptr;
-  thread_local bool lastIsA = false;
   const std::type_info* type = &typeid(*component);
-  if (type != lastType) {
+  Known& known = recent[(reinterpret_cast<std::uintptr_t>(type) >> 3) % recent.size()];
+  if (known.type != type) {
     auto [it, fresh] = isA.try_emplace(type, false);
     if (fresh) it->second = dynamic_cast<T*>(component) != nullptr;
-    lastType = type;
-    lastIsA = it->second;
+    known = {type, it->second};
   }
-  if (!lastIsA) return nullptr;
+  if (!known.isA) return nullptr;
   // Known to be a T: a downcast needs no run-time check (an interface beside Component does).
   if constexpr (std::is_base_of_v<Component, T>)
     return static_cast<T*>(component);

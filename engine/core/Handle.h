@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -14,7 +15,7 @@ struct ObjectHandle {
   uint32_t index = 0;
   uint32_t generation = 0;  // 0 is the null handle
 
-  GameObject* Get() const;
+  inline GameObject* Get() const;
   bool IsAlive() const { return Get() != nullptr; }
   explicit operator bool() const { return generation != 0; }
   bool operator==(const ObjectHandle&) const = default;
@@ -31,6 +32,12 @@ struct ComponentHandle {
 };
 
 namespace detail {
+// One entry of a world's object table; the generation is cleared as soon as the object is
+// destroyed, so a handle is told live or stale without reading the object.
+struct ObjectSlot {
+  std::unique_ptr<GameObject> object;
+  uint32_t generation = 0;
+};
 // One entry of a world's component table; the generation is cleared as soon as the component or
 // its object is destroyed.
 struct ComponentSlot {
@@ -41,7 +48,16 @@ struct ComponentSlot {
 // being the current one. Component handles are resolved in the innermost loops of the board (every
 // cell's piece, tile and cage), so they resolve here, inline, without a call into the world.
 inline thread_local const std::vector<ComponentSlot>* t_componentSlots = nullptr;
+// The object table of the same world: the tweens resolve their objects' handles every frame.
+inline thread_local const std::vector<ObjectSlot>* t_objectSlots = nullptr;
 }  // namespace detail
+
+inline GameObject* ObjectHandle::Get() const {
+  const std::vector<detail::ObjectSlot>* slots = detail::t_objectSlots;
+  if (generation == 0 || !slots || index >= slots->size()) return nullptr;
+  const detail::ObjectSlot& s = (*slots)[index];
+  return s.generation == generation ? s.object.get() : nullptr;
+}
 
 inline Component* ComponentHandle::Get() const {
   const std::vector<detail::ComponentSlot>* slots = detail::t_componentSlots;

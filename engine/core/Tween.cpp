@@ -269,8 +269,21 @@ void TweenSystem::Apply(Tween& t, GameObject& o, float u) {
   const bool local = t.options.local;
   auto setPos = [&](Vec3 v) { local ? o.SetLocalPosition(v) : o.SetPosition(v); };
   auto setRot = [&](float a) { local ? o.SetLocalRotation(a) : o.SetRotation(a); };
-  const float e = Evaluate(t.options.ease, u);
   const bool last = u >= 1;
+  // The punches and shakes follow curves of their own: their ease (an exponential one unless
+  // told) is not worked out.
+  float e = 0;
+  switch (t.kind) {
+    case TweenKind::Move:
+    case TweenKind::MovePath:
+    case TweenKind::Scale:
+    case TweenKind::Rotate:
+    case TweenKind::Value:
+      e = Evaluate(t.options.ease, u);
+      break;
+    default:
+      break;
+  }
   switch (t.kind) {
     case TweenKind::Move:
       setPos(last ? t.to : Lerp(t.from, t.to, e));

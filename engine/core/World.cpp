@@ -19,6 +19,7 @@ thread_local uint32_t g_generation = 0;
 void World::MakeCurrent(World* world) {
   g_current = world;
   detail::t_componentSlots = world ? &world->componentSlots_ : nullptr;
+  detail::t_objectSlots = world ? &world->objects_ : nullptr;
 }
 
 World::World() : sequences_(time_), tweens_(time_), scenes_(*this) {
@@ -107,16 +108,11 @@ bool World::RestartClock() {
   return true;
 }
 
-// Here rather than beside GameObject: one call resolves a handle against the thread's world.
-GameObject* ObjectHandle::Get() const {
-  return generation != 0 && g_current ? g_current->Resolve(*this) : nullptr;
-}
-
 GameObject* World::Resolve(ObjectHandle h) const {
-  if (h.index >= objects_.size()) return nullptr;
+  if (h.generation == 0 || h.index >= objects_.size()) return nullptr;
+  // A destroyed object's slot has lost its generation already (MarkDestroyed).
   const ObjectSlot& s = objects_[h.index];
-  if (s.generation != h.generation || !s.object || s.object->pendingDestroy_) return nullptr;
-  return s.object.get();
+  return s.generation == h.generation ? s.object.get() : nullptr;
 }
 
 Component* World::Resolve(ComponentHandle h) const {
@@ -249,6 +245,7 @@ void World::Destroy(GameObject* object) {
 
 void World::MarkDestroyed(GameObject* o) {
   o->pendingDestroy_ = true;
+  objects_[o->handle_.index].generation = 0;
   for (auto& c : o->components_) componentSlots_[c->handle_.index].generation = 0;
   for (auto& c : o->components_) sequences_.StopOwnedBy(c.get());
   tweens_.Stop(o);
@@ -347,7 +344,10 @@ void World::RunUpdates() {
   // every component in creation order; Update only for those that use it.
   // A pass over nothing but trusted dormant components would only put them back.
   if (!unstarted_.empty() && !(dormantTrusted_ && undecided_ == 0)) {
-    std::vector<Unstarted> pending;
+    // The pass reads a list of its own, kept with its capacity from one frame to the next (an
+    // interface's hundreds of dormant components go back into the other one at every pass).
+    std::vector<Unstarted>& pending = startPass_;
+    pending.clear();
     pending.swap(unstarted_);
     undecided_ = 0;
     const uint64_t wakesBefore = wakes_;
@@ -367,6 +367,7 @@ void World::RunUpdates() {
       c->started_ = true;
       c->Start();
     }
+    pending.clear();
     // A dormant component enabled during the pass may be one already passed over.
     dormantTrusted_ = wakes_ == wakesBefore;
   }

@@ -84,16 +84,13 @@ class World {
   // Engine services that live as long as the world (pointer input, device services...), one per type.
   template <class T>
   T& Service() {
-    // One slot per service type, numbered on first use: a lookup is an index, not a hash.
+    // One slot per service type, numbered on first use: a lookup is an index, not a hash. The
+    // lookup is inline (the frame asks for the pointer, the screen and the cameras many times);
+    // making the service is not.
     static const std::size_t slot = ServiceSlot<T>();
-    if (slot >= services_.size()) services_.resize(slot + 1);
-    if (!services_[slot]) {
-      // A service's constructor may ask for other services (and grow the table): build it first.
-      auto made = std::make_shared<T>(*this);
-      if (slot >= services_.size()) services_.resize(slot + 1);
-      services_[slot] = std::move(made);
-    }
-    return *static_cast<T*>(services_[slot].get());
+    if (slot < services_.size() && services_[slot]) [[likely]]
+      return *static_cast<T*>(services_[slot].get());
+    return MakeService<T>(slot);
   }
 
   // The service of type T when something has made it; null otherwise (nothing is made).
@@ -124,10 +121,7 @@ class World {
   friend class Component;
   friend class SceneManager;
 
-  struct ObjectSlot {
-    std::unique_ptr<GameObject> object;
-    uint32_t generation = 0;
-  };
+  using ObjectSlot = detail::ObjectSlot;
   using ComponentSlot = detail::ComponentSlot;
 
   void CountName(std::string_view name, int delta);
@@ -181,6 +175,7 @@ class World {
     bool dormant;
   };
   std::vector<Unstarted> unstarted_;
+  std::vector<Unstarted> startPass_;  // the entries of unstarted_ a Start pass is going through
   bool dormantTrusted_ = false;
   std::size_t undecided_ = 0;  // entries of unstarted_ not marked dormant
   uint64_t wakes_ = 0;
@@ -215,6 +210,17 @@ class World {
   std::vector<std::function<void()>> endOfFrameHooks_;
   std::vector<std::shared_ptr<void>> services_;
   static std::size_t NextServiceSlot();
+  template <class T>
+  [[gnu::noinline]] T& MakeService(std::size_t slot) {
+    if (slot >= services_.size()) services_.resize(slot + 1);
+    if (!services_[slot]) {
+      // A service's constructor may ask for other services (and grow the table): build it first.
+      auto made = std::make_shared<T>(*this);
+      if (slot >= services_.size()) services_.resize(slot + 1);
+      services_[slot] = std::move(made);
+    }
+    return *static_cast<T*>(services_[slot].get());
+  }
   // The slot of service type T, the same for Service and FindService.
   template <class T>
   static std::size_t ServiceSlot() {

@@ -10,7 +10,8 @@
 namespace engine {
 
 bool Collider2D::OverlapPoint(Vec2 world) const {
-  const Vec3 local = Object().InverseTransformPoint({world.x, world.y, Object().Position().z});
+  // The plane's x and y never mix with z on the way down the parents, so no depth is looked up.
+  const Vec3 local = Object().InverseTransformPoint({world.x, world.y, 0});
   return ContainsLocal(Vec2{local.x, local.y} - offset);
 }
 

@@ -36,10 +36,21 @@ Component* DragHandlerOf(GameObject* o) {
 // masks' checks when the pointer is elsewhere.
 void Collect(GameObject* o, Vec3 point, GameObject*& hit) {
   if (!o->ActiveInHierarchy() || o->IsDestroyed()) return;
-  if (const auto* m = o->GetComponent<RectMask2D>(); m && m->IsActiveAndEnabled())
-    if (const auto* r = o->GetComponent<RectTransform>(); r && !r->ContainsWorldPoint(point)) return;
-  if (const auto* g = o->GetComponent<Graphic>(); g && g->raycastTarget && g->IsActiveAndEnabled())
-    if (const auto* r = o->GetComponent<RectTransform>(); r && r->ContainsWorldPoint(point)) hit = o;
+  // The first of each kind, as GetComponent finds them, in one walk over the object's components:
+  // the interface holds thousands of objects.
+  const RectMask2D* m = nullptr;
+  const Graphic* g = nullptr;
+  const RectTransform* r = nullptr;
+  for (const auto& c : o->Components()) {
+    if (c->IsDestroyed()) continue;
+    if (!m) m = ComponentCast<RectMask2D>(c.get());
+    if (!g) g = ComponentCast<Graphic>(c.get());
+    if (!r) r = ComponentCast<RectTransform>(c.get());
+  }
+  if (m && m->IsActiveAndEnabled())
+    if (r && !r->ContainsWorldPoint(point)) return;
+  if (g && g->raycastTarget && g->IsActiveAndEnabled())
+    if (r && r->ContainsWorldPoint(point)) hit = o;
   for (GameObject* child : o->Children()) Collect(child, point, hit);
 }
 

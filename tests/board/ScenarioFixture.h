@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -213,5 +214,21 @@ class LiveSession {
   std::ostringstream out_;
   bool started_ = false;
 };
+
+// The shipped level 0 on the board alone, come to rest and waiting for a swap; null (with a
+// failure added) when it does not get there.
+inline std::unique_ptr<PlaySession> RestingLevel0() {
+  auto session = std::make_unique<PlaySession>();
+  ScenarioOptions o;
+  o.level = engine::Resources::Root() / "Levels/0.json";
+  o.trace = false;
+  o.boardOnly = true;
+  std::string error;
+  if (!session->Start(o, nullptr, error) || !session->WaitReady(60)) {
+    ADD_FAILURE() << "level 0 did not come to rest: " << error;
+    return nullptr;
+  }
+  return session;
+}
 
 }  // namespace scenario

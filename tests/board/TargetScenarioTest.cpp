@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -130,80 +131,90 @@ TEST_F(Targets, CollectedPiecesFlyToTheirAnchorsOneAfterAnother) {
   LevelExtras extras = WithTargets({"2,10,1", "4,5", "9,5"});
   extras.waffles = {{1, 1, "waffle_1"}};
   extras.cages = {{3, 3}};
-  LiveSession live(LevelFile(dir, 5, 5, {{1, 1, 'B'}, {1, 3, 'B'}, {3, 3, 'B'}}, extras));
-  ASSERT_TRUE(live.Started());
-  Board& b = live.GetBoard();
-  engine::World& w = b.GetWorld();
-  engine::GameObject* anchors[3];
-  for (int k = 0; k < 3; ++k) {
-    anchors[k] = w.CreateObject("Anchor " + std::to_string(k + 1));
-    anchors[k]->SetPosition({-3.0f + 3.0f * static_cast<float>(k), 6.5f, 0});
-  }
-  for (int k = 0; k < 3; ++k) b.targets.SetAnchor(k + 1, anchors[k]->Handle());
-  for (auto [i, j] : {Cell{1, 1}, Cell{1, 3}, Cell{3, 3}}) live.PieceAt(i, j)->Destroy(false);
+  // Watched, the copies fly to their anchors; in a run nobody watches they stay where they left,
+  // and everything else (their number, their time on the way, the counts) is the same.
+  for (const bool seen : {true, false}) {
+    SCOPED_TRACE(seen ? "watched" : "unseen");
+    LiveSession live(LevelFile(dir, 5, 5, {{1, 1, 'B'}, {1, 3, 'B'}, {3, 3, 'B'}}, extras), kNoMoveCheck, 3,
+                     seen);
+    ASSERT_TRUE(live.Started());
+    Board& b = live.GetBoard();
+    engine::World& w = b.GetWorld();
+    engine::GameObject* anchors[3];
+    for (int k = 0; k < 3; ++k) {
+      anchors[k] = w.CreateObject("Anchor " + std::to_string(k + 1));
+      anchors[k]->SetPosition({-3.0f + 3.0f * static_cast<float>(k), 6.5f, 0});
+    }
+    for (int k = 0; k < 3; ++k) b.targets.SetAnchor(k + 1, anchors[k]->Handle());
+    for (auto [i, j] : {Cell{1, 1}, Cell{1, 3}, Cell{3, 3}}) live.PieceAt(i, j)->Destroy(false);
 
-  struct Flight {
-    engine::ObjectHandle handle;
-    std::string name;
-    double born = 0, gone = -1;
-    engine::Vec3 last;
-  };
-  std::vector<Flight> flights;
-  auto& rt = live.Runtime();
-  int most = 0;
-  for (int frame = 0; frame < 120; ++frame) {
-    rt.Frame();
-    for (engine::GameObject* o : w.Roots()) {
-      if (o->Name().rfind("Flying ", 0) != 0) continue;
-      bool known = false;
-      for (auto& f : flights) known = known || f.handle == o->Handle();
-      if (known) continue;
-      flights.push_back({o->Handle(), o->Name(), rt.Now(), -1, o->Position()});
-      const auto* sprite = o->GetComponent<engine::SpriteRenderer>();
-      ASSERT_NE(sprite, nullptr);
-      EXPECT_EQ(sprite->sortingLayerName, "ItemFly");
-      EXPECT_EQ(o->Layer(), Board::kItemsFlyTargetLayer);
-      const bool small = o->Name() == "Flying Waffle" || o->Name() == "Flying Cage";
-      EXPECT_FLOAT_EQ(o->LocalScale().x, small ? 0.75f : 1.0f) << o->Name();
-      if (o->Name() == "Flying Cookie") {
-        EXPECT_EQ(sprite->sprite, "Sprites/Cookies/blue");
+    struct Flight {
+      engine::ObjectHandle handle;
+      std::string name;
+      double born = 0, gone = -1;
+      engine::Vec3 from, last;
+    };
+    std::vector<Flight> flights;
+    auto& rt = live.Runtime();
+    int most = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+      rt.Frame();
+      for (engine::GameObject* o : w.Roots()) {
+        if (o->Name().rfind("Flying ", 0) != 0) continue;
+        bool known = false;
+        for (auto& f : flights) known = known || f.handle == o->Handle();
+        if (known) continue;
+        flights.push_back({o->Handle(), o->Name(), rt.Now(), -1, o->Position(), o->Position()});
+        const auto* sprite = o->GetComponent<engine::SpriteRenderer>();
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->sortingLayerName, "ItemFly");
+        EXPECT_EQ(o->Layer(), Board::kItemsFlyTargetLayer);
+        const bool small = o->Name() == "Flying Waffle" || o->Name() == "Flying Cage";
+        EXPECT_FLOAT_EQ(o->LocalScale().x, small ? 0.75f : 1.0f) << o->Name();
+        if (o->Name() == "Flying Cookie") {
+          EXPECT_EQ(sprite->sprite, "Sprites/Cookies/blue");
+        }
+      }
+      for (auto& f : flights) {
+        if (f.gone >= 0) continue;
+        if (engine::GameObject* o = f.handle.Get())
+          f.last = o->Position();
+        else
+          f.gone = rt.Now();
+      }
+      most = std::max(most, b.flyingItems);
+    }
+    std::vector<std::string> names;
+    for (auto& f : flights) names.push_back(f.name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Flying Cage", "Flying Cookie", "Flying Cookie", "Flying Waffle"}));
+    EXPECT_EQ(most, 4);
+    EXPECT_EQ(b.flyingItems, 0);
+    // Each copy waits one fixed step, then flies at speed 1.25 + 0.2 x the flights under way (its own
+    // included) until 0.4 x speed has passed, ending on the next fixed step: 0.62 s for the first,
+    // 0.08 s more for each one that left before it.
+    std::vector<double> lasted;
+    for (auto& f : flights) {
+      ASSERT_GE(f.gone, 0) << f.name << " still flying";
+      lasted.push_back(f.gone - f.born);
+      const engine::GameObject* anchor = f.name == "Flying Cookie"   ? anchors[0]
+                                         : f.name == "Flying Waffle" ? anchors[1]
+                                                                     : anchors[2];
+      const engine::Vec3 end = seen ? anchor->Position() : f.from;
+      EXPECT_NEAR(f.last.x, end.x, 0.01) << f.name;
+      EXPECT_NEAR(f.last.y, end.y, 0.01) << f.name;
+      if (seen) {
+        EXPECT_GT(std::abs(f.last.y - f.from.y), 1.0f) << f.name;
       }
     }
-    for (auto& f : flights) {
-      if (f.gone >= 0) continue;
-      if (engine::GameObject* o = f.handle.Get())
-        f.last = o->Position();
-      else
-        f.gone = rt.Now();
-    }
-    most = std::max(most, b.flyingItems);
+    std::sort(lasted.begin(), lasted.end());
+    for (std::size_t k = 0; k < lasted.size(); ++k)
+      EXPECT_NEAR(lasted[k], 0.62 + 0.08 * static_cast<double>(k), 0.04) << k;
+    EXPECT_EQ(b.target1Left, 8);
+    EXPECT_EQ(b.target2Left, 4);
+    EXPECT_EQ(b.target3Left, 4);
   }
-  std::vector<std::string> names;
-  for (auto& f : flights) names.push_back(f.name);
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names,
-            (std::vector<std::string>{"Flying Cage", "Flying Cookie", "Flying Cookie", "Flying Waffle"}));
-  EXPECT_EQ(most, 4);
-  EXPECT_EQ(b.flyingItems, 0);
-  // Each copy waits one fixed step, then flies at speed 1.25 + 0.2 x the flights under way (its own
-  // included) until 0.4 x speed has passed, ending on the next fixed step: 0.62 s for the first,
-  // 0.08 s more for each one that left before it.
-  std::vector<double> lasted;
-  for (auto& f : flights) {
-    ASSERT_GE(f.gone, 0) << f.name << " still flying";
-    lasted.push_back(f.gone - f.born);
-    const engine::GameObject* anchor = f.name == "Flying Cookie"   ? anchors[0]
-                                       : f.name == "Flying Waffle" ? anchors[1]
-                                                                   : anchors[2];
-    EXPECT_NEAR(f.last.x, anchor->Position().x, 0.01) << f.name;
-    EXPECT_NEAR(f.last.y, anchor->Position().y, 0.01) << f.name;
-  }
-  std::sort(lasted.begin(), lasted.end());
-  for (std::size_t k = 0; k < lasted.size(); ++k)
-    EXPECT_NEAR(lasted[k], 0.62 + 0.08 * static_cast<double>(k), 0.04) << k;
-  EXPECT_EQ(b.target1Left, 8);
-  EXPECT_EQ(b.target2Left, 4);
-  EXPECT_EQ(b.target3Left, 4);
 }
 
 TEST_F(Targets, CompletionTargetTextAndStars) {

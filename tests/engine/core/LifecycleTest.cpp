@@ -299,12 +299,15 @@ class Killer : public Component {
   std::vector<VictimStats*> watched;
   std::vector<VictimStats> atDestroy;
   bool handleNullAtOnce = false, componentNullAtOnce = false, findNullAtOnce = false, childFindNull = false;
+  bool nullHandleNull = false;
 
   void Update() override {
     if (GetWorld().GetTime().frameCount != frame) return;
     GetWorld().Destroy(target.Get());
     for (auto* s : watched) atDestroy.push_back(*s);
     handleNullAtOnce = target.Get() == nullptr && !target.IsAlive();
+    // The dead object's slot has no generation left; the null handle at its index still finds nothing.
+    nullHandleNull = GetWorld().Resolve(ObjectHandle{target.index, 0}) == nullptr;
     componentNullAtOnce = targetComponent.Get() == nullptr;
     findNullAtOnce = GetWorld().Find("victim") == nullptr;
     childFindNull = GetWorld().Find("victim/child") == nullptr && GetWorld().Find("child") == nullptr;
@@ -339,6 +342,7 @@ TEST_P(DestroyFromUpdate, EndsItsSequencesAndTweensAndNothingTouchesItAfter) {
   w.Step(0.1f);                          // the victim dies in frame 3
 
   EXPECT_TRUE(killer->handleNullAtOnce);
+  EXPECT_TRUE(killer->nullHandleNull);
   EXPECT_TRUE(killer->componentNullAtOnce);
   EXPECT_TRUE(killer->findNullAtOnce);
   EXPECT_TRUE(killer->childFindNull);
