@@ -3,6 +3,11 @@
 add_library(tellimoor_options INTERFACE)
 target_compile_options(tellimoor_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 target_include_directories(tellimoor_options INTERFACE ${CMAKE_SOURCE_DIR})
+# GCC 12 at -O2 reports "literal" + std::string as memcpy calls of 2^63 bytes that may overlap: a
+# false -Wrestrict from its own string header, a dozen times in an optimised build.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(tellimoor_options INTERFACE -Wno-restrict)
+endif()
 if(TELLIMOOR_SANITIZE)
   target_compile_options(tellimoor_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(tellimoor_options INTERFACE -fsanitize=address,undefined)
