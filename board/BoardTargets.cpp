@@ -52,7 +52,7 @@ PieceTarget TargetOfPiece(const Item& it) {
 }
 
 // The sprite renderer of a piece or layer prefab, so the copy looks like the original.
-const engine::ObjectSpec::ComponentSpec* SpriteSpec(const std::string& prefabPath) {
+const engine::ObjectDescription::ComponentDescription* PrefabSprite(const std::string& prefabPath) {
   const engine::Prefab* prefab = prefabPath.empty() ? nullptr : engine::Prefab::Get(prefabPath);
   if (!prefab) return nullptr;
   for (const auto& c : prefab->Root().components)
@@ -168,16 +168,12 @@ void BoardTargets::CollectToSlot(int slot, const char* flyingName, const std::st
   copy->SetPosition(from);
   copy->SetLayer(Board::kItemsFlyTargetLayer);
   if (small) copy->SetLocalScale({0.75f, 0.75f, 0});
-  // The piece's picture as its prefab sets it: copied from the prefab's first configured
-  // instance when a piece was made from it (every flight starts from a piece), else read.
-  const engine::ObjectSpec::ComponentSpec* spec = SpriteSpec(resource);
-  engine::SpriteRenderer* sprite = nullptr;
-  if (spec && spec->configured) {
-    sprite = static_cast<engine::SpriteRenderer*>(copy->AddComponent(spec->configured->CopySettings()));
-  } else {
-    sprite = copy->AddComponent<engine::SpriteRenderer>();
-    if (spec) sprite->Configure(spec->settings);
-  }
+  // The piece's picture as its prefab sets it (copied from the prefab's first instance: every
+  // flight starts from a piece made from it).
+  const auto* described = PrefabSprite(resource);
+  auto* sprite = described
+                     ? static_cast<engine::SpriteRenderer*>(engine::AddDescribedComponent(*copy, *described))
+                     : copy->AddComponent<engine::SpriteRenderer>();
   sprite->sortingLayerName = "ItemFly";
   sprite->sortingOrder = 0;
   sprite->maskInteraction = engine::MaskInteraction::None;

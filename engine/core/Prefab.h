@@ -23,14 +23,14 @@ class Component;
 //     "components": [ { "type": "SpriteRenderer", ...settings } ],
 //     "children": [ ... ] }
 // or { "prefab": "Prefabs/Cookie", ...overrides of name, active, transform, extra components }.
-struct ObjectSpec {
+struct ObjectDescription {
   std::string name = "GameObject";
   bool active = true;
   int layer = 0;
   Vec3 position;
   float rotation = 0;
   Vec3 scale = Vec3::One();
-  struct ComponentSpec {
+  struct ComponentDescription {
     std::string type;
     nlohmann::json settings;
     const std::function<std::unique_ptr<Component>()>* factory = nullptr;  // resolved when read
@@ -39,8 +39,8 @@ struct ObjectSpec {
     // for components that offer CopySettings.
     mutable std::shared_ptr<const Component> configured;
   };
-  std::vector<ComponentSpec> components;
-  std::vector<ObjectSpec> children;
+  std::vector<ComponentDescription> components;
+  std::vector<ObjectDescription> children;
 };
 
 // A tree of objects read from "Prefabs/…" (one root object). The whole file is checked before
@@ -57,26 +57,30 @@ class Prefab {
   // stays the same.
   static uint64_t CacheGeneration();
 
-  const ObjectSpec& Root() const { return root_; }
+  const ObjectDescription& Root() const { return root_; }
   GameObject* Instantiate(World& world, GameObject* parent = nullptr) const;
 
  private:
-  ObjectSpec root_;
+  ObjectDescription root_;
 };
 
-// A scene file, "Scenes/…": { "objects": [ object specs ] }.
+// A scene file, "Scenes/…": { "objects": [ object descriptions ] }.
 class SceneFile {
  public:
   static std::optional<SceneFile> Parse(std::string_view text, std::string_view source);
   static std::optional<SceneFile> Load(std::string_view resourcePath);
   void Instantiate(World& world) const;
-  const std::vector<ObjectSpec>& Objects() const { return objects_; }
+  const std::vector<ObjectDescription>& Objects() const { return objects_; }
 
  private:
-  std::vector<ObjectSpec> objects_;
+  std::vector<ObjectDescription> objects_;
 };
 
+// Adds the described component to `object`: a copy of the first instance's settings where it has one,
+// else made and configured from the description (and kept for the next instances).
+Component* AddDescribedComponent(GameObject& object, const ObjectDescription::ComponentDescription& c);
+
 // Builds one object tree from its description; components are configured, then woken together.
-GameObject* InstantiateSpec(World& world, const ObjectSpec& desc, GameObject* parent);
+GameObject* InstantiateDescription(World& world, const ObjectDescription& desc, GameObject* parent);
 
 }  // namespace engine
