@@ -291,8 +291,7 @@ void SpriteLayer::DrawSprite(FrameContext& frame, const Placed& s) {
     const TextureCache::Entry* e = UprightRaster(frame, s, dst);
     if (!e) return;
     FitToRaster(dst, *e);
-    const bool untinted = Channel(s.color.r) == 255 && Channel(s.color.g) == 255 &&
-                          Channel(s.color.b) == 255 && Channel(s.color.a) == 255;
+    const bool untinted = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
     const bool ours =
         frame.blendOnCpu && e->cpu && dst.w == e->width && dst.h == e->height &&
         BlendIntoTarget(frame.renderer, *e->cpu, {0, 0, e->width, e->height}, dst.x, dst.y, tint);
