@@ -7,6 +7,7 @@
 #include "engine/backend/sdl/SdlRuntime.h"
 #include "engine/core/World.h"
 #include "engine/input/Camera.h"
+#include "engine/render/UIEventSystem.h"
 
 namespace engine::sdl {
 
@@ -118,10 +119,17 @@ void Frame(SDL_Renderer* r, Vec2 c, float half, float thick) {
 
 }  // namespace
 
+bool GridCursor::Covered() const {
+  auto centre = grid_.cellCentre ? grid_.cellCentre(row_, column_) : std::nullopt;
+  return centre && world_.Service<UIEventSystem>().Raycast(ToScreen(*centre)) != nullptr;
+}
+
 void GridCursor::Draw(FrameContext& frame) {
   if (!visible_ || !frame.camera || !grid_.cellCentre) return;
   auto centre = grid_.cellCentre(row_, column_);
-  if (!centre) return;
+  // Under a popup or a tutorial's panel the cell is not there to the player (nor to a press), and
+  // the cursor is an overlay above every canvas: it waits until the cell shows again.
+  if (!centre || Covered()) return;
   const Vec2 c = frame.camera->ToView(*centre);
   const float half = grid_.cellSize * frame.camera->pixelsPerUnit * 0.5f;
   // Bright colour between two dark edges: it stands out on the pale tiles, on every piece's colour

@@ -38,6 +38,8 @@ class GridCursor : public RenderLayer {
   bool Armed() const { return armed_; }
   bool Visible() const { return visible_; }
   bool Busy() const { return !staged_.empty(); }
+  // An interface object lies over the highlighted cell: the cursor is not drawn there.
+  bool Covered() const;
 
  private:
   void Move(int di, int dj);

@@ -11,6 +11,9 @@
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/Preferences.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Graphic.h"
+#include "engine/render/RectTransform.h"
 #include "tests/engine/sdl/SdlTestScene.h"
 #include "tests/support/TestSupport.h"
 
@@ -325,6 +328,21 @@ TEST_F(Window, ArrowKeysAndEnterDragTheHighlightedCellLikeAMouse) {
   rt_->Frame(1 / 60.0f);
   EXPECT_TRUE(pointer.Released());
   EXPECT_EQ(cursor.Row(), 0) << "the highlight stays on the cell the swap started from";
+
+  // A panel over the cell (a popup, a tutorial's text) hides the highlight until it goes.
+  engine::GameObject* canvas = World().CreateObject("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  engine::GameObject* panel = World().CreateObject("Panel", canvas);
+  panel->AddComponent<engine::RectTransform>()->sizeDelta = {2000, 2000};
+  panel->AddComponent<engine::Image>()->color = {0.2f, 0.6f, 0.3f, 1};
+  const auto ring = [&] { return At(Shot(), -1.48f, 1); };
+  EXPECT_TRUE(cursor.Covered());
+  const auto hidden = ring();
+  EXPECT_GT(hidden.g, 120) << "the panel's colour, not the highlight's";
+  EXPECT_LT(hidden.r, 80);
+  panel->SetActive(false);
+  EXPECT_FALSE(cursor.Covered());
+  EXPECT_FALSE(Near(At(Shot(), -1.48f, 1), kBackground)) << "the highlight is back";
 }
 
 }  // namespace
