@@ -27,14 +27,17 @@ CpuPicture::CpuPicture(const void* pixels, int pitchBytes, int w, int h)
 void CpuPicture::FindRuns() {
   rowBegin.assign(static_cast<std::size_t>(height), 0);
   rowEnd.assign(static_cast<std::size_t>(height), 0);
+  uint32_t alphas = 0xFF000000u;
   for (int y = 0; y < height; ++y) {
     const uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    for (int x = 0; x < width; ++x) alphas &= row[x];
     int begin = 0, end = width;
     while (begin < end && (row[begin] >> 24) == 0) ++begin;
     while (end > begin && (row[end - 1] >> 24) == 0) --end;
     rowBegin[static_cast<std::size_t>(y)] = static_cast<uint16_t>(begin);
     rowEnd[static_cast<std::size_t>(y)] = static_cast<uint16_t>(end);
   }
+  opaque = width > 0 && height > 0 && alphas == 0xFF000000u;
 }
 
 std::optional<CpuPicture> ScalePicture(const CpuPicture& picture, int width, int height) {
@@ -498,6 +501,9 @@ bool BlendIntoTarget(SDL_Renderer* renderer, const CpuPicture& picture, const SD
   SDL_RenderFlush(renderer);
   const bool lock = SDL_MUSTLOCK(surface);
   if (lock && SDL_LockSurface(surface) != 0) return false;
+  // Blending a wholly opaque pixel untinted gives that pixel: the background and the tiles are
+  // copied, faster than SDL's own copy, whose loop on this path moves eight bytes at a time.
+  const bool copy = picture.opaque && m.Identity();
   const blend::RowFunction row = blend::Row();
   for (int ty = y0; ty < y1; ++ty) {
     const int py = part.y + (ty - y);
@@ -511,7 +517,10 @@ bool BlendIntoTarget(SDL_Renderer* renderer, const CpuPicture& picture, const SD
     const uint32_t* in = picture.pixels.data() +
                          static_cast<std::size_t>(py) * static_cast<std::size_t>(picture.width) +
                          static_cast<std::size_t>(part.x + (begin - x));
-    row(out, in, end - begin, m);
+    if (copy)
+      std::memcpy(out, in, static_cast<std::size_t>(end - begin) * 4);
+    else
+      row(out, in, end - begin, m);
   }
   if (lock) SDL_UnlockSurface(surface);
   return true;

@@ -18,6 +18,7 @@ struct CpuPicture {
   int width = 0, height = 0;
   std::vector<uint32_t> pixels;
   std::vector<uint16_t> rowBegin, rowEnd;  // per row, [begin, end); begin == end for a clear row
+  bool opaque = false;                     // every pixel fully opaque: an untinted draw is a copy
 
   CpuPicture() = default;
   CpuPicture(const void* pixels, int pitchBytes, int width, int height);

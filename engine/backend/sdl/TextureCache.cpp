@@ -337,7 +337,7 @@ const TextureCache::Entry* TextureCache::Get(const std::string& sprite, float wi
     if (core.w * core.h * 4 < argb->w * argb->h) core = {0, 0, 0, 0};
   }
   std::shared_ptr<const CpuPicture> cpu;
-  if (keepPixels_ && !opaque && variant == Variant::Normal)
+  if (keepPixels_ && variant == Variant::Normal)
     cpu = std::make_shared<const CpuPicture>(argb->pixels, argb->pitch, argb->w, argb->h);
   SDL_UnlockSurface(argb);
   SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, argb);

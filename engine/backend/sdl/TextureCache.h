@@ -50,7 +50,7 @@ class TextureCache {
     SDL_Texture* solid = nullptr;  // the raster in the window's pixel format (see SetSolidFormat)
     // The texture for a copy without blending: the solid one when drawing into the window.
     SDL_Texture* Unblended(bool intoWindow) const { return intoWindow && solid ? solid : texture; }
-    // The raster's pixels on the processor, for a raster that is not opaque, when kept (SetKeepPixels).
+    // The raster's pixels on the processor, when kept (SetKeepPixels).
     std::shared_ptr<const CpuPicture> cpu;
   };
 
@@ -65,8 +65,8 @@ class TextureCache {
   // for those copies. SDL_PIXELFORMAT_UNKNOWN (0) for none.
   void SetSolidFormat(uint32_t format) { solidFormat_ = format; }
   // The software renderer's pictures are blended by our own code (BlendIntoTarget), which reads
-  // them on the processor: rasters that are not opaque keep their pixels there beside the texture.
-  // Opaque ones are copied without blending, which SDL does as fast as a memory copy.
+  // them on the processor: every raster keeps its pixels there beside the texture (an opaque one's
+  // untinted draw is a plain copy of them).
   void SetKeepPixels(bool keep) { keepPixels_ = keep; }
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
