@@ -26,6 +26,7 @@
 #include "engine/core/Resources.h"
 #include "engine/input/Camera.h"
 #include "engine/input/PointerInput.h"
+#include "engine/render/PictureWarmUp.h"
 #include "setup/PlaySetup.h"
 
 namespace {
@@ -85,10 +86,13 @@ struct Scene {
     }
     return false;
   }
-  // Draws until every sprite on screen has its raster (new ones may wait a frame or two).
+  // Draws until every sprite on screen has its raster (new ones may wait a frame or two) and the
+  // effects' pictures are ready, as they are in the second or more a player looks at a new level
+  // before the first swap.
   void Warm() {
     uint64_t deferred = ~0ull;
-    for (int k = 0; k < 120 && deferred != rt->Textures().Deferred(); ++k) {
+    const auto* warm = rt->GetWorld().FindService<engine::PictureWarmUp>();
+    for (int k = 0; k < 120 && (deferred != rt->Textures().Deferred() || (warm && !warm->Empty())); ++k) {
       deferred = rt->Textures().Deferred();
       rt->Frame(kStep);
     }

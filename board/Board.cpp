@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "board/BoardObserver.h"
+#include "board/EffectWarmUp.h"
 #include "board/Item.h"
 #include "board/LevelLoader.h"
 #include "board/Node.h"
@@ -58,6 +59,7 @@ void Board::Start() {
   target4Left = loader->target4Amount;
   levelFlow.ReadBestScore();
   GenerateBoard();
+  WarmEffectPictures(*this);
   // The start boosters come after the clearing of lines: the clearing recolours random pieces into
   // plain cookies and would take a bought bomb away. A bomb keeps its cookie's colour and a rainbow
   // has none, so neither makes a line.

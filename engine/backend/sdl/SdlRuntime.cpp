@@ -22,6 +22,7 @@
 #include "engine/input/PointerInput.h"
 #include "engine/platform/LocalNotifications.h"
 #include "engine/platform/Preferences.h"
+#include "engine/render/PictureWarmUp.h"
 #include "engine/render/UIEventSystem.h"
 
 namespace engine::sdl {
@@ -382,6 +383,7 @@ void SdlRuntime::Draw() {
   SDL_SetRenderTarget(renderer_, target);
   if (!frame.viewCleared) frame.ClearView();
   if (debugOverlay_) DrawDebugOverlay(frame);
+  WarmPictures(frame);
 
   if (!direct_) {
     SDL_SetRenderTarget(renderer_, nullptr);
@@ -402,6 +404,33 @@ void SdlRuntime::Draw() {
     fps_ = static_cast<float>(fpsFrames_ / (now - fpsWindowStart_));
     fpsFrames_ = 0;
     fpsWindowStart_ = now;
+  }
+}
+
+// A picture rasterised for the first time costs a millisecond or more: a frame makes one ready
+// ahead of its first appearance, and more only while it has spent less than that on them.
+void SdlRuntime::WarmPictures(const FrameContext& frame) {
+  PictureWarmUp* warm = world_.FindService<PictureWarmUp>();
+  if (!warm || warm->Empty() || !frame.camera) return;
+  const double start = Seconds();
+  while (Seconds() - start < 0.001) {
+    std::optional<PictureWarmUp::Picture> p = warm->Next();
+    if (!p) return;
+    Vec3 scale = Vec3::One();
+    if (p->space) {
+      const GameObject* space = p->space.Get();
+      if (!space) continue;  // gone with its scene
+      scale = space->LossyScale();
+    }
+    const float w = p->size.x * std::abs(scale.x) * frame.camera->pixelsPerUnit,
+                h = p->size.y * std::abs(scale.y) * frame.camera->pixelsPerUnit;
+    if (w < 1 || h < 1) continue;
+    if (!textures_->Get(p->sprite, w, h)) {
+      // This frame's time for new pictures is spent, or the sprite is missing (logged once by the
+      // cache): a few later frames try again.
+      if (++p->attempts < 8) warm->Want(std::move(*p));
+      return;
+    }
   }
 }
 

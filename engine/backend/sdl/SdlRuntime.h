@@ -138,6 +138,7 @@ class SdlRuntime {
   void Insert(int layerRank, std::unique_ptr<RenderLayer> layer);
   void OnKey(const KeyEvent& e);
   void DrawDebugOverlay(FrameContext& frame);
+  void WarmPictures(const FrameContext& frame);
 
   Options options_;
   World world_;

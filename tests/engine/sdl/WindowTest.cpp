@@ -13,6 +13,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Graphic.h"
+#include "engine/render/PictureWarmUp.h"
 #include "engine/render/RectTransform.h"
 #include "tests/engine/sdl/SdlTestScene.h"
 #include "tests/support/TestSupport.h"
@@ -343,6 +344,27 @@ TEST_F(Window, ArrowKeysAndEnterDragTheHighlightedCellLikeAMouse) {
   panel->SetActive(false);
   EXPECT_FALSE(cursor.Covered());
   EXPECT_FALSE(Near(At(Shot(), -1.48f, 1), kBackground)) << "the highlight is back";
+}
+
+// An effect's pictures are made while the screen is quiet, at the size they will be drawn, so the
+// frame they first appear in draws them with no rasterising.
+TEST_F(Window, PicturesWantedAheadAreReadyWhenTheyFirstShow) {
+  engine::GameObject* space = World().CreateObject("Board");
+  space->SetLocalScale({2, 2, 1});
+  auto& warm = World().Service<engine::PictureWarmUp>();
+  warm.Want({"Sprites/disc", {1.5f, 1.5f}, space->Handle()});
+  warm.Want({"Sprites/missing", {1, 1}, space->Handle()});
+  const uint64_t before = rt_->Textures().Rasterisations();
+  for (int k = 0; k < 20 && !warm.Empty(); ++k) rt_->Frame(1 / 60.0f);
+  EXPECT_TRUE(warm.Empty()) << "a missing sprite is given up after a few frames";
+  EXPECT_EQ(rt_->Textures().Rasterisations(), before + 1);
+
+  Sprite("disc", {0, 0, 0}, {1.5f, 1.5f}, "Default", 0, engine::MaskInteraction::None, space);
+  const auto img = Shot();
+  EXPECT_EQ(rt_->Textures().Rasterisations(), before + 1) << "drawn from the raster made ahead";
+  EXPECT_TRUE(Near(At(img, 0, 0), {255, 255, 255}));
+  EXPECT_TRUE(Near(At(img, 1.4f, 0), {255, 255, 255})) << "at the board's scale: 240 pixels across";
+  EXPECT_TRUE(Near(At(img, 1.6f, 0), kBackground));
 }
 
 }  // namespace
