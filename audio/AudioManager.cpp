@@ -3,53 +3,58 @@
 #include <utility>
 
 #include "data/ClientGameController.h"
+#include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/JsonSettings.h"
 #include "engine/core/Log.h"
 
+namespace {
+// Every clip field with its setting's name.
+constexpr std::pair<const char*, std::string AudioManager::*> kClips[] = {
+    {"swap", &AudioManager::swap},
+    {"swapBack", &AudioManager::swapBack},
+    {"cookieCrush", &AudioManager::cookieCrush},
+    {"bomb", &AudioManager::bomb},
+    {"bombExplode", &AudioManager::bombExplode},
+    {"colRowBreaker", &AudioManager::colRowBreaker},
+    {"colRowBreakerExplode", &AudioManager::colRowBreakerExplode},
+    {"rainbow", &AudioManager::rainbow},
+    {"rainbowExplode", &AudioManager::rainbowExplode},
+    {"drop", &AudioManager::drop},
+    {"waffleExplode", &AudioManager::waffleExplode},
+    {"cageExplode", &AudioManager::cageExplode},
+    {"marshmallowExplode", &AudioManager::marshmallowExplode},
+    {"chocolateExplode", &AudioManager::chocolateExplode},
+    {"rockCandyExplode", &AudioManager::rockCandyExplode},
+    {"gingerbreadExplode", &AudioManager::gingerbreadExplode},
+    {"gingerbread", &AudioManager::gingerbread},
+    {"collectibleExplode", &AudioManager::collectibleExplode},
+    {"collectTarget", &AudioManager::collectTarget},
+    {"buttonClick", &AudioManager::buttonClick},
+    {"UIPopupTarget", &AudioManager::UIPopupTarget},
+    {"UIPopupCompleted", &AudioManager::UIPopupCompleted},
+    {"UIPopupWin", &AudioManager::UIPopupWin},
+    {"UIPopupLose", &AudioManager::UIPopupLose},
+    {"UIPopupNoMatches", &AudioManager::UIPopupNoMatches},
+    {"UIPopupLevelSkipped", &AudioManager::UIPopupLevelSkipped},
+    {"coinPay", &AudioManager::coinPay},
+    {"coinAdd", &AudioManager::coinAdd},
+    {"singleBooster", &AudioManager::singleBooster},
+    {"rowBooster", &AudioManager::rowBooster},
+    {"columnBooster", &AudioManager::columnBooster},
+    {"rainbowBooster", &AudioManager::rainbowBooster},
+    {"ovenBooster", &AudioManager::ovenBooster},
+    {"amazing", &AudioManager::amazing},
+    {"exellent", &AudioManager::exellent},
+    {"great", &AudioManager::great},
+    {"star1", &AudioManager::star1},
+    {"star2", &AudioManager::star2},
+    {"star3", &AudioManager::star3},
+};
+}  // namespace
+
 void AudioManager::Configure(const nlohmann::json& settings) {
-  const std::pair<const char*, std::string AudioManager::*> clips[] = {
-      {"swap", &AudioManager::swap},
-      {"swapBack", &AudioManager::swapBack},
-      {"cookieCrush", &AudioManager::cookieCrush},
-      {"bomb", &AudioManager::bomb},
-      {"bombExplode", &AudioManager::bombExplode},
-      {"colRowBreaker", &AudioManager::colRowBreaker},
-      {"colRowBreakerExplode", &AudioManager::colRowBreakerExplode},
-      {"rainbow", &AudioManager::rainbow},
-      {"rainbowExplode", &AudioManager::rainbowExplode},
-      {"drop", &AudioManager::drop},
-      {"waffleExplode", &AudioManager::waffleExplode},
-      {"cageExplode", &AudioManager::cageExplode},
-      {"marshmallowExplode", &AudioManager::marshmallowExplode},
-      {"chocolateExplode", &AudioManager::chocolateExplode},
-      {"rockCandyExplode", &AudioManager::rockCandyExplode},
-      {"gingerbreadExplode", &AudioManager::gingerbreadExplode},
-      {"gingerbread", &AudioManager::gingerbread},
-      {"collectibleExplode", &AudioManager::collectibleExplode},
-      {"collectTarget", &AudioManager::collectTarget},
-      {"buttonClick", &AudioManager::buttonClick},
-      {"UIPopupTarget", &AudioManager::UIPopupTarget},
-      {"UIPopupCompleted", &AudioManager::UIPopupCompleted},
-      {"UIPopupWin", &AudioManager::UIPopupWin},
-      {"UIPopupLose", &AudioManager::UIPopupLose},
-      {"UIPopupNoMatches", &AudioManager::UIPopupNoMatches},
-      {"UIPopupLevelSkipped", &AudioManager::UIPopupLevelSkipped},
-      {"coinPay", &AudioManager::coinPay},
-      {"coinAdd", &AudioManager::coinAdd},
-      {"singleBooster", &AudioManager::singleBooster},
-      {"rowBooster", &AudioManager::rowBooster},
-      {"columnBooster", &AudioManager::columnBooster},
-      {"rainbowBooster", &AudioManager::rainbowBooster},
-      {"ovenBooster", &AudioManager::ovenBooster},
-      {"amazing", &AudioManager::amazing},
-      {"exellent", &AudioManager::exellent},
-      {"great", &AudioManager::great},
-      {"star1", &AudioManager::star1},
-      {"star2", &AudioManager::star2},
-      {"star3", &AudioManager::star3},
-  };
-  for (const auto& [key, field] : clips) engine::ReadSetting(settings, key, this->*field);
+  for (const auto& [key, field] : kClips) engine::ReadSetting(settings, key, this->*field);
   float d = delay;
   if (engine::ReadSetting(settings, "delay", d)) {
     if (d >= 0)
@@ -63,6 +68,14 @@ void AudioManager::Awake() {
   if (!ClaimInstance()) return;
   efxSource = Object().GetComponent<engine::AudioSource>();
   if (!efxSource) efxSource = Object().AddComponent<engine::AudioSource>();
+}
+
+void AudioManager::Start() {
+  if (!IsInstance()) return;
+  // Readied ahead, a clip a frame: the first burst of a board otherwise decodes its sounds in the
+  // frame it starts. By Start the scene has set the clip paths.
+  engine::Audio& audio = GetWorld().Service<engine::Audio>();
+  for (const auto& entry : kClips) audio.Prepare(this->*entry.second);
 }
 
 void AudioManager::PlaySingleSound(const std::string& clip) {

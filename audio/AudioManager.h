@@ -46,6 +46,7 @@ class AudioManager : public engine::Singleton<AudioManager> {
 
   void Configure(const nlohmann::json& settings) override;
   void Awake() override;
+  void Start() override;
 
   // The one-shot of a clip on the effects source, when the profile's sound switch is on.
   void PlaySingleSound(const std::string& clip);

@@ -42,6 +42,25 @@ ClipId Audio::Load(std::string_view path) {
   return id;
 }
 
+void Audio::Prepare(std::string_view path) {
+  if (path.empty() || Recorder()) return;
+  preparing_.emplace_back(path);
+  if (prepareHooked_) return;
+  prepareHooked_ = true;
+  world_.AddPhaseHook(FramePhase::Input, [this] { PrepareNext(); });
+}
+
+void Audio::PrepareNext() {
+  if (preparing_.empty()) return;
+  if (Recorder()) {
+    preparing_.clear();  // the device went back to silence: nothing left to decode
+    return;
+  }
+  const std::string path = std::move(preparing_.front());
+  preparing_.pop_front();
+  device_->Prepare(Load(path));
+}
+
 void Audio::PlayOneShot(ClipId clip, float volume) {
   if (clip != 0) device_->PlayOneShot(clip, Clamp01(volume));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,6 +30,13 @@ class Audio {
   // A clip by resource path ("Sounds/swap", .wav or .ogg); 0 (logged once) when there is none.
   ClipId Load(std::string_view path);
 
+  // Readies a one-shot clip ahead of its first play: loaded and decoded at the start of a later
+  // frame, one clip a frame in the order asked, so no single frame pays for many (decoding the
+  // sounds of a board-wide burst at their first play took most of that frame's update). The
+  // recorder has nothing to decode and is not asked: a headless run loads what it plays only.
+  void Prepare(std::string_view path);
+  // Clips asked for and not readied yet.
+  std::size_t Preparing() const { return preparing_.size(); }
   void PlayOneShot(ClipId clip, float volume = 1);
   // Music belongs to the source that started it: only that owner's Stop stops it.
   void PlayMusic(ClipId clip, float volume, const void* owner);
@@ -44,6 +52,9 @@ class Audio {
   World& world_;
   std::unique_ptr<AudioDevice> device_;
   std::map<std::string, ClipId, std::less<>> clips_;
+  std::deque<std::string> preparing_;
+  bool prepareHooked_ = false;
+  void PrepareNext();
   const void* musicOwner_ = nullptr;
   float soundVolume_ = 1;
 };

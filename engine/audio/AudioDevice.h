@@ -17,6 +17,9 @@ class AudioDevice {
 
   // `path` is the resource path ("Sounds/swap"), `file` the file it names. 0 when it does not load.
   virtual ClipId LoadClip(const std::string& path, const std::filesystem::path& file) = 0;
+  // The clip will be heard as a one-shot: a device that has to decode it first does so now, rather
+  // than in the frame that first plays it. Nothing audible changes.
+  virtual void Prepare(ClipId /*clip*/) {}
   virtual void PlayOneShot(ClipId clip, float volume) = 0;
   virtual void PlayMusic(ClipId clip, float volume) = 0;
   virtual void StopMusic() = 0;

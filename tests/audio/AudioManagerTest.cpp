@@ -6,6 +6,7 @@
 
 #include "audio/AudioManager.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/backend/sdl/SdlMixerAudioDevice.h"
 #include "engine/core/Log.h"
 #include "tests/audio/AudioTestSupport.h"
 
@@ -166,6 +167,31 @@ TEST_F(AudioManagerTest, ASecondManagerDestroysItselfAndTheFirstSurvivesSceneLoa
   EXPECT_EQ(run.World().Find("AudioManager"), &run.audio->Object());
   run.audio->SwapAudio();
   EXPECT_EQ(run.Heard("Sounds/swap"), 1) << "one effects source, not two";
+}
+
+// With speakers, the manager has every one of its clips decoded within a few frames of starting,
+// before the board can set off a burst of them; a headless run decodes nothing ahead.
+TEST_F(AudioManagerTest, EveryClipIsDecodedAheadWithSpeakersAndNothingHeadless) {
+  {
+    GameRun headless;
+    headless.rt.Frame();
+    EXPECT_EQ(headless.World().Service<engine::Audio>().Preparing(), 0u);
+  }
+  std::string error;
+  auto owned = engine::sdl::SdlMixerAudioDevice::Open(error);
+  if (!owned) GTEST_SKIP() << error;
+  engine::sdl::SdlMixerAudioDevice& device = *owned;
+  GameRun run;
+  engine::Audio& audio = run.World().Service<engine::Audio>();
+  audio.SetDevice(std::move(owned));
+  run.rt.Frame();
+  const std::size_t asked = audio.Preparing();
+  EXPECT_EQ(asked, 39u) << "one for each clip of the manager";
+  for (std::size_t k = 0; k <= asked; ++k) run.rt.Frame();
+  EXPECT_EQ(audio.Preparing(), 0u);
+  for (const std::string* clip : {&run.audio->swap, &run.audio->cookieCrush, &run.audio->rainbowExplode,
+                                  &run.audio->UIPopupWin, &run.audio->star3})
+    EXPECT_TRUE(device.Decoded(audio.Load(*clip))) << *clip;
 }
 
 TEST_F(AudioManagerTest, WithoutAProfileSoundIsOn) {

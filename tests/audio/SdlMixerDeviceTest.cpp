@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Audio.h"
+#include "engine/backend/headless/HeadlessRuntime.h"
 #include "engine/backend/sdl/SdlMixerAudioDevice.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "tests/support/TestSupport.h"
 
@@ -47,6 +50,44 @@ TEST(SdlMixerDevice, LoadsAndPlaysTheShippedClipsAndRefusesABadFile) {
   const auto bad = dir.Write("bad.ogg", "OggS but not a sound");
   EXPECT_EQ(device->LoadClip("bad", bad), 0);
   EXPECT_EQ(device->LoadClip("none", dir / "none.ogg"), 0);
+}
+
+// Clips asked for ahead are decoded at the start of the following frames, one a frame in the order
+// asked, so no frame decodes a handful at once; a missing one is told once and skipped; one that
+// has played already is not decoded again. The recorder of a headless run is not asked at all.
+TEST(SdlMixerDevice, PreparedClipsDecodeOneAFrameInTheOrderAsked) {
+  std::string error;
+  auto owned = engine::sdl::SdlMixerAudioDevice::Open(error);
+  if (!owned) GTEST_SKIP() << error;
+  engine::HeadlessRuntime rt;
+  engine::Audio& audio = rt.GetWorld().Service<engine::Audio>();
+  engine::sdl::SdlMixerAudioDevice& device = *owned;
+  audio.SetDevice(std::move(owned));
+  const engine::ClipId played = audio.Load("Sounds/drop");
+  audio.PlayOneShot(played);
+  ASSERT_TRUE(device.Decoded(played));
+
+  engine::Log::Clear();
+  for (const char* path : {"Sounds/swap", "Sounds/no_such_clip", "Sounds/drop", "Sounds/cookieCrush", ""})
+    audio.Prepare(path);
+  EXPECT_EQ(audio.Preparing(), 4u) << "an empty path is nothing to prepare";
+  const engine::ClipId swap = audio.Load("Sounds/swap"), crush = audio.Load("Sounds/cookieCrush");
+  EXPECT_FALSE(device.Decoded(swap)) << "not in the frame that asks";
+  // Frame by frame: swap, the missing clip, drop (already decoded), the cookie crush.
+  for (std::size_t frame = 1; frame <= 4; ++frame) {
+    rt.Frame();
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    EXPECT_EQ(audio.Preparing(), 4 - frame);
+    EXPECT_TRUE(device.Decoded(swap));
+    EXPECT_EQ(device.Decoded(crush), frame == 4);
+  }
+  EXPECT_EQ(engine::Log::Count("no clip \"Sounds/no_such_clip\""), 1u);
+  audio.PlayOneShot(crush);
+
+  engine::HeadlessRuntime headless;
+  engine::Audio& silent = headless.GetWorld().Service<engine::Audio>();
+  silent.Prepare("Sounds/swap");
+  EXPECT_EQ(silent.Preparing(), 0u);
 }
 
 // Every file of the sound folder decodes in the real mixer, and none is a WAV: the engine tries

@@ -67,6 +67,11 @@ Mix_Chunk* SdlMixerAudioDevice::Chunk(ClipId clip) {
   return c->chunk;
 }
 
+bool SdlMixerAudioDevice::Decoded(ClipId clip) const {
+  return clip > 0 && clip <= static_cast<ClipId>(clips_.size()) &&
+         clips_[static_cast<std::size_t>(clip - 1)].chunk != nullptr;
+}
+
 ClipId SdlMixerAudioDevice::LoadClip(const std::string& path, const std::filesystem::path& file) {
   // A missing file is told apart first: SDL's file opener leaks a little when the open fails.
   std::error_code ec;

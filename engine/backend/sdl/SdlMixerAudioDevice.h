@@ -13,8 +13,9 @@ namespace engine::sdl {
 
 // Sound through SDL2_mixer: effects on a pool of mixer channels, music streamed and looping. A
 // clip's file is read and its header checked when it is loaded; an effect is decoded whole the
-// first time it plays (a short sound, played again and again), while music is decoded as it plays:
-// decoding a whole loop up front took a third of the game's first frame. Open() starts SDL's audio subsystem
+// first time it plays (a short sound, played again and again) or when it is prepared, whichever
+// comes first, while music is decoded as it plays: decoding a whole loop up front took a third of
+// the game's first frame. Open() starts SDL's audio subsystem
 // with whatever driver SDL_AUDIODRIVER names (the dummy driver plays nothing, silently); the device shuts it
 // down again when destroyed.
 class SdlMixerAudioDevice : public AudioDevice {
@@ -25,11 +26,15 @@ class SdlMixerAudioDevice : public AudioDevice {
   SdlMixerAudioDevice& operator=(const SdlMixerAudioDevice&) = delete;
 
   ClipId LoadClip(const std::string& path, const std::filesystem::path& file) override;
+  void Prepare(ClipId clip) override { Chunk(clip); }
   void PlayOneShot(ClipId clip, float volume) override;
   void PlayMusic(ClipId clip, float volume) override;
   void StopMusic() override;
   void SetMusicVolume(float volume) override;
   void SetSoundVolume(float volume) override;
+
+  // Whether the clip's samples are decoded and held (false for an unknown or undecodable clip).
+  bool Decoded(ClipId clip) const;
 
  private:
   SdlMixerAudioDevice() = default;
