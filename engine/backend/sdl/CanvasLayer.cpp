@@ -226,7 +226,17 @@ void CanvasLayer::Draw(FrameContext& frame) {
   ++frame_;
   if (!frame.camera || !frame.world) return;
   if (bold_) bold_->BeginFrame();
-  for (GameObject* root : frame.world->Roots()) DrawLooseParticles(frame, *root);
+  // Effects outside the canvases are drawn in the scene's order, but only the branches that lead
+  // to one playing are walked: at rest there are none, in a burst a few dozen among a thousand
+  // objects.
+  looseBranches_.clear();
+  for (Component* c : frame.world->ComponentsOf<ParticleEffect>()) {
+    if (!Drawable(*c) || !static_cast<const ParticleEffect*>(c)->IsPlaying()) continue;
+    for (const GameObject* o = &c->Object(); o && looseBranches_.insert(o).second; o = o->Parent()) {
+    }
+  }
+  if (!looseBranches_.empty())
+    for (GameObject* root : frame.world->Roots()) DrawLooseParticles(frame, *root);
   std::vector<Canvas*> canvases = Canvas::All(*frame.world);
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
@@ -242,7 +252,9 @@ void CanvasLayer::Draw(FrameContext& frame) {
 }
 
 void CanvasLayer::DrawLooseParticles(FrameContext& frame, GameObject& object) {
-  if (!object.ActiveInHierarchy() || object.IsDestroyed() || object.GetComponent<Canvas>()) return;
+  if (!looseBranches_.contains(&object) || !object.ActiveInHierarchy() || object.IsDestroyed() ||
+      object.GetComponent<Canvas>())
+    return;
   for (const auto& c : object.Components())
     if (KindOf(*c) == Kind::Particles && Drawable(*c))
       DrawParticles(frame, object, static_cast<const ParticleEffect&>(*c));
@@ -481,9 +493,9 @@ void CanvasLayer::DrawText(FrameContext& frame, const Affine& m, const RectTrans
     if (text.alignment == Text::Alignment::Right) x = box.r - w;
     const Vec2 at{std::round(x), std::round(y)};
     if (outline)
-      font->DrawOutlined(line, at, size, text.color, text.outlineColor, d);
+      font->DrawOutlined(line, at, size, text.color, text.outlineColor, d, frame.blendOnCpu);
     else
-      font->Draw(line, at, size, text.color);
+      font->Draw(line, at, size, text.color, frame.blendOnCpu);
   }
   ++stats_.texts;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/backend/sdl/RenderLayer.h"
@@ -93,6 +94,7 @@ class CanvasLayer : public RenderLayer {
   SDL_Renderer* dotsOwner_ = nullptr;
   Stats stats_;
   std::unordered_map<uint64_t, std::unique_ptr<CachedLayout>> layouts_;  // by the Text's handle
+  std::unordered_set<const GameObject*> looseBranches_;  // this frame: objects over a playing effect
   uint64_t frame_ = 0;
 };
 
