@@ -558,7 +558,8 @@ const CanvasLayer::SizedDot* CanvasLayer::DotOfSide(FrameContext& frame, int sid
   if (slot) return slot.get();
   auto dot = std::make_unique<SizedDot>();
   dot->cpu = DotPicture(side);
-  dot->texture = SDL_CreateTexture(frame.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, side, side);
+  dot->texture =
+      SDL_CreateTexture(frame.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, side, side);
   if (!dot->texture) return nullptr;
   SDL_UpdateTexture(dot->texture, nullptr, dot->cpu.pixels.data(), side * 4);
   SDL_SetTextureBlendMode(dot->texture, SDL_BLENDMODE_BLEND);

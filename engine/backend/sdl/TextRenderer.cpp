@@ -36,8 +36,8 @@ std::optional<std::filesystem::path> FindFontFile(const std::string& family) {
   return out;
 }
 
-std::vector<uint32_t> ComposeOutlined(const uint32_t* glyphs, int pitchPixels, int width, int height, SDL_Color fill,
-                                      SDL_Color outline, int offset) {
+std::vector<uint32_t> ComposeOutlined(const uint32_t* glyphs, int pitchPixels, int width, int height,
+                                      SDL_Color fill, SDL_Color outline, int offset) {
   const int w = width + 2 * offset, h = height + 2 * offset;
   std::vector<uint32_t> out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h),
                             (uint32_t{outline.r} << 16) | (uint32_t{outline.g} << 8) | outline.b);
@@ -225,8 +225,8 @@ void TextRenderer::Copy(Line& line, Vec2 at, Color tint, bool blendOnCpu) {
   if (!line.texture) {
     // SDL draws this line from now on (into a texture target, or for a caller that blends through
     // SDL): it moves into a texture, and holds no more memory than before.
-    line.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, line.width,
-                                     line.height);
+    line.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                     line.width, line.height);
     if (!line.texture) return;
     SDL_UpdateTexture(line.texture, nullptr, line.cpu->pixels.data(), line.width * 4);
     SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
@@ -266,11 +266,13 @@ Vec2 TextRenderer::DrawOutlined(std::string_view utf8, Vec2 topLeft, int pixelHe
     SDL_Surface* label = SDL_CreateRGBSurfaceWithFormat(0, glyphs->w + 2 * offset, glyphs->h + 2 * offset, 32,
                                                         SDL_PIXELFORMAT_ARGB8888);
     if (label && glyphs->format->format == SDL_PIXELFORMAT_ARGB8888 && SDL_LockSurface(glyphs) == 0) {
-      const std::vector<uint32_t> pixels = ComposeOutlined(static_cast<const uint32_t*>(glyphs->pixels),
-                                                           glyphs->pitch / 4, glyphs->w, glyphs->h, fill, edge, offset);
+      const std::vector<uint32_t> pixels =
+          ComposeOutlined(static_cast<const uint32_t*>(glyphs->pixels), glyphs->pitch / 4, glyphs->w,
+                          glyphs->h, fill, edge, offset);
       SDL_UnlockSurface(glyphs);
       for (int y = 0; y < label->h; ++y)
-        std::copy_n(pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(label->w), label->w,
+        std::copy_n(pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(label->w),
+                    label->w,
                     reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(label->pixels) +
                                                 static_cast<std::ptrdiff_t>(y) * label->pitch));
     } else if (label) {

@@ -31,8 +31,8 @@ struct CpuPicture;
 // outline's colour, (width + 2 offset) x (height + 2 offset). The bytes SDL's surface blitter
 // gives for the same five blended copies (SDL_BlitSurface), in a fraction of its time:
 // a counting score makes a new label every frame.
-std::vector<uint32_t> ComposeOutlined(const uint32_t* glyphs, int pitchPixels, int width, int height, SDL_Color fill,
-                                      SDL_Color outline, int offset);
+std::vector<uint32_t> ComposeOutlined(const uint32_t* glyphs, int pitchPixels, int width, int height,
+                                      SDL_Color fill, SDL_Color outline, int offset);
 
 // A block of text laid out for drawing: its lines, each one's width, and the size it settled on.
 struct TextBlock {

@@ -79,8 +79,8 @@ class CanvasBlending : public sdltest::SdlScene {
     return o;
   }
 
-  engine::ParticleEffect* Burst(Vec3 at, int count, float speed, float size, Color color, const char* sprite = "",
-                                engine::GameObject* parent = nullptr) {
+  engine::ParticleEffect* Burst(Vec3 at, int count, float speed, float size, Color color,
+                                const char* sprite = "", engine::GameObject* parent = nullptr) {
     engine::GameObject* o = extra_->CreateObject("Burst", parent);
     if (parent)
       o->SetLocalPosition(at);
@@ -116,8 +116,8 @@ class CanvasBlending : public sdltest::SdlScene {
       for (int x = 0; x < sdl.width; ++x) {
         const auto a = sdltest::ColourOf(sdl.At(x, y)), b = sdltest::ColourOf(ours.At(x, y));
         if (std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 1 && differing++ < 5)
-          ADD_FAILURE() << "(" << x << ", " << y << "): SDL (" << a.r << ", " << a.g << ", " << a.b << "), ours ("
-                        << b.r << ", " << b.g << ", " << b.b << ")";
+          ADD_FAILURE() << "(" << x << ", " << y << "): SDL (" << a.r << ", " << a.g << ", " << a.b
+                        << "), ours (" << b.r << ", " << b.g << ", " << b.b << ")";
       }
     return differing;
   }
@@ -130,8 +130,8 @@ class CanvasBlending : public sdltest::SdlScene {
   // The mask's rectangle in view pixels (canvas (0, 0) is the view's centre, y up).
   static constexpr float kMaskX = 150, kMaskY = -100, kMaskW = 120, kMaskH = 80;
   static bool InMask(int x, int y) {
-    return x >= 360 + kMaskX - kMaskW / 2 && x < 360 + kMaskX + kMaskW / 2 && y >= 640 - kMaskY - kMaskH / 2 &&
-           y < 640 - kMaskY + kMaskH / 2;
+    return x >= 360 + kMaskX - kMaskW / 2 && x < 360 + kMaskX + kMaskW / 2 &&
+           y >= 640 - kMaskY - kMaskH / 2 && y < 640 - kMaskY + kMaskH / 2;
   }
 
   std::unique_ptr<engine::World> extra_;
@@ -184,7 +184,8 @@ TEST_F(CanvasBlending, StillParticlesSitOnTheirOriginAtTheirDiameter) {
   };
   for (const Case c : {Case{200.3f, 300.6f, true}, Case{200.3f, 300.6f, false}, Case{411.5f, 777.25f, true},
                        Case{-3.2f, 500.4f, true}}) {
-    SCOPED_TRACE(testing::Message() << "origin (" << c.x << ", " << c.y << ")" << (c.onCpu ? " ours" : " SDL"));
+    SCOPED_TRACE(testing::Message() << "origin (" << c.x << ", " << c.y << ")"
+                                    << (c.onCpu ? " ours" : " SDL"));
     // Size 0.25 is 20 pixels; by t = 1/6 of a second the particle has shrunk by a twelfth.
     constexpr float ppu = 80;
     engine::ParticleEffect* e = Burst({(c.x - 360) / ppu, (640 - c.y) / ppu, 0}, 3, 0, 0.25f, Color::White());
@@ -287,10 +288,13 @@ TEST(OutlinedLabel, ComposedAsSdlBlitsIt) {
     SDL_Color fill, edge;
     int offset;
   };
-  for (const Case& c : {Case{{255, 255, 255, 255}, {90, 40, 12, 255}, 2}, Case{{255, 230, 50, 255}, {50, 12, 0, 204}, 3},
-                        Case{{20, 200, 90, 255}, {255, 255, 255, 255}, 1}, Case{{255, 255, 255, 255}, {255, 255, 255, 128}, 2}}) {
+  for (const Case& c :
+       {Case{{255, 255, 255, 255}, {90, 40, 12, 255}, 2}, Case{{255, 230, 50, 255}, {50, 12, 0, 204}, 3},
+        Case{{20, 200, 90, 255}, {255, 255, 255, 255}, 1},
+        Case{{255, 255, 255, 255}, {255, 255, 255, 128}, 2}}) {
     SCOPED_TRACE(testing::Message() << "outline alpha " << int(c.edge.a) << ", offset " << c.offset);
-    SDL_Surface* label = SDL_CreateRGBSurfaceWithFormat(0, w + 2 * c.offset, h + 2 * c.offset, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* label =
+        SDL_CreateRGBSurfaceWithFormat(0, w + 2 * c.offset, h + 2 * c.offset, 32, SDL_PIXELFORMAT_ARGB8888);
     ASSERT_TRUE(label);
     SDL_FillRect(label, nullptr, SDL_MapRGBA(label->format, c.edge.r, c.edge.g, c.edge.b, 0));
     SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
@@ -305,8 +309,8 @@ TEST(OutlinedLabel, ComposedAsSdlBlitsIt) {
     SDL_SetSurfaceAlphaMod(glyphs, 255);
     SDL_Rect centre{c.offset, c.offset, w, h};
     SDL_BlitSurface(glyphs, nullptr, label, &centre);
-    const std::vector<uint32_t> ours = engine::sdl::ComposeOutlined(static_cast<const uint32_t*>(glyphs->pixels),
-                                                                    glyphs->pitch / 4, w, h, c.fill, c.edge, c.offset);
+    const std::vector<uint32_t> ours = engine::sdl::ComposeOutlined(
+        static_cast<const uint32_t*>(glyphs->pixels), glyphs->pitch / 4, w, h, c.fill, c.edge, c.offset);
     ASSERT_EQ(ours.size(), static_cast<std::size_t>(label->w * label->h));
     int differing = 0;
     for (int y = 0; y < label->h; ++y)
