@@ -202,7 +202,8 @@ BENCHMARK(BM_Frame9x9EveryPieceDestroyed)->Unit(benchmark::kMillisecond)->UseMan
 
 // The canvas layer's particles alone, as a burst of the board leaves them: 42 effects of 10 sparks
 // each (the cookie explosions' own), in every stage of their lives, over an opaque ground, drawn
-// frame after frame. Argument 0 draws the same frame without the effects, for what the rest costs.
+// frame after frame. Argument 0 draws the same frame without the effects, for what the rest costs:
+// the particles' own cost is the difference of the two frame_cpu_ms.
 void BM_CanvasParticleBurst(benchmark::State& state) {
   Quiet();
   std::string error;
@@ -236,12 +237,14 @@ void BM_CanvasParticleBurst(benchmark::State& state) {
     rt->Frame(kStep);
   }
   for (int k = 0; k < 60; ++k) rt->Frame(kStep);  // every size rastered
-  double draw = 0;
+  // CPU time of the frames: on a shared machine the wall time is mostly other programs'.
+  double cpu = 0;
   for (auto _ : state) {
+    const double t0 = CpuNow();
     rt->Frame(kStep);
-    draw += rt->LastFrameTimes().draw;
+    cpu += CpuNow() - t0;
   }
-  state.counters["draw_ms"] = draw / static_cast<double>(state.iterations()) * 1000;
+  state.counters["frame_cpu_ms"] = cpu / static_cast<double>(state.iterations()) * 1000;
   state.counters["particles"] = rt->Canvases().LastStats().particles;
 }
 BENCHMARK(BM_CanvasParticleBurst)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
