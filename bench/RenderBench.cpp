@@ -18,6 +18,7 @@
 #include "board/Board.h"
 #include "board/Item.h"
 #include "board/Node.h"
+#include "engine/backend/sdl/CanvasLayer.h"
 #include "engine/backend/sdl/SdlRuntime.h"
 #include "engine/backend/sdl/SpriteLayer.h"
 #include "engine/backend/sdl/TextureCache.h"
@@ -26,7 +27,9 @@
 #include "engine/core/Resources.h"
 #include "engine/input/Camera.h"
 #include "engine/input/PointerInput.h"
+#include "engine/render/Animator.h"
 #include "engine/render/PictureWarmUp.h"
+#include "engine/render/SpriteRenderer.h"
 #include "setup/PlaySetup.h"
 
 namespace {
@@ -200,6 +203,55 @@ void BM_Frame9x9EveryPieceDestroyed(benchmark::State& state) {
   Episode(state, false);
 }
 BENCHMARK(BM_Frame9x9EveryPieceDestroyed)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// The canvas layer's particles alone, as a burst of the board leaves them: 42 effects of 10 sparks
+// each (the cookie explosions' own), in every stage of their lives, over an opaque ground, drawn
+// frame after frame. Argument 0 draws the same frame without the effects, for what the rest costs:
+// the particles' own cost is the difference of the two frame_cpu_ms.
+void BM_CanvasParticleBurst(benchmark::State& state) {
+  Quiet();
+  std::string error;
+  auto rt = bench::OpenWindow(error, bench::ScratchRasterCache());
+  if (!rt) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  engine::World& world = rt->GetWorld();
+  auto* camera = world.CreateObject("Main Camera")->AddComponent<engine::Camera>();
+  camera->orthographicSize = 8;
+  camera->isMain = true;
+  auto* ground = world.CreateObject("Ground")->AddComponent<engine::SpriteRenderer>();
+  ground->sprite = "Sprites/UI/background_play";
+  ground->size = {9, 16};
+  const bool effects = state.range(0) != 0;
+  constexpr int kEffects = 42;
+  for (int k = 0; effects && k < kEffects; ++k) {
+    engine::GameObject* o = world.CreateObject("Sparks");
+    o->SetPosition({-3.6f + 0.9f * static_cast<float>(k % 9), -3.6f + 0.9f * static_cast<float>(k / 9), 0});
+    auto* e = o->AddComponent<engine::ParticleEffect>();
+    e->count = 10;
+    e->speed = 4;
+    e->lifetime = 0.45f;
+    e->duration = 0;
+    e->loop = true;
+    e->size = 0.24f;
+    e->color = engine::Color{1.0f, 0.52f, 0.1f, 1};
+    e->sprite = "Sprites/Effects/spark";
+    // Each a frame later than the one before, so every age (and every size) is on screen.
+    rt->Frame(kStep);
+  }
+  for (int k = 0; k < 60; ++k) rt->Frame(kStep);  // every size rastered
+  // CPU time of the frames: on a shared machine the wall time is mostly other programs'.
+  double cpu = 0;
+  for (auto _ : state) {
+    const double t0 = CpuNow();
+    rt->Frame(kStep);
+    cpu += CpuNow() - t0;
+  }
+  state.counters["frame_cpu_ms"] = cpu / static_cast<double>(state.iterations()) * 1000;
+  state.counters["particles"] = rt->Canvases().LastStats().particles;
+}
+BENCHMARK(BM_CanvasParticleBurst)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // Loading the play scene into a window and drawing its first frame, as a start of the game after
 // the first: an untimed opening before the timed ones leaves the rasters on disk, as the first

@@ -202,6 +202,14 @@ float Unit(uint64_t& state) {
 
 }  // namespace
 
+struct CanvasLayer::SizedDot {
+  CpuPicture cpu;
+  SDL_Texture* texture = nullptr;
+  ~SizedDot() {
+    if (texture) SDL_DestroyTexture(texture);
+  }
+};
+
 CanvasLayer::CanvasLayer() = default;
 CanvasLayer::~CanvasLayer() {
   if (dot_) SDL_DestroyTexture(dot_);
@@ -218,7 +226,17 @@ void CanvasLayer::Draw(FrameContext& frame) {
   ++frame_;
   if (!frame.camera || !frame.world) return;
   if (bold_) bold_->BeginFrame();
-  for (GameObject* root : frame.world->Roots()) DrawLooseParticles(frame, *root);
+  // Effects outside the canvases are drawn in the scene's order, but only the branches that lead
+  // to one playing are walked: at rest there are none, in a burst a few dozen among a thousand
+  // objects.
+  looseBranches_.clear();
+  for (Component* c : frame.world->ComponentsOf<ParticleEffect>()) {
+    if (!Drawable(*c) || !static_cast<const ParticleEffect*>(c)->IsPlaying()) continue;
+    for (const GameObject* o = &c->Object(); o && looseBranches_.insert(o).second; o = o->Parent()) {
+    }
+  }
+  if (!looseBranches_.empty())
+    for (GameObject* root : frame.world->Roots()) DrawLooseParticles(frame, *root);
   std::vector<Canvas*> canvases = Canvas::All(*frame.world);
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
@@ -234,7 +252,9 @@ void CanvasLayer::Draw(FrameContext& frame) {
 }
 
 void CanvasLayer::DrawLooseParticles(FrameContext& frame, GameObject& object) {
-  if (!object.ActiveInHierarchy() || object.IsDestroyed() || object.GetComponent<Canvas>()) return;
+  if (!looseBranches_.contains(&object) || !object.ActiveInHierarchy() || object.IsDestroyed() ||
+      object.GetComponent<Canvas>())
+    return;
   for (const auto& c : object.Components())
     if (KindOf(*c) == Kind::Particles && Drawable(*c))
       DrawParticles(frame, object, static_cast<const ParticleEffect&>(*c));
@@ -473,9 +493,9 @@ void CanvasLayer::DrawText(FrameContext& frame, const Affine& m, const RectTrans
     if (text.alignment == Text::Alignment::Right) x = box.r - w;
     const Vec2 at{std::round(x), std::round(y)};
     if (outline)
-      font->DrawOutlined(line, at, size, text.color, text.outlineColor, d);
+      font->DrawOutlined(line, at, size, text.color, text.outlineColor, d, frame.blendOnCpu);
     else
-      font->Draw(line, at, size, text.color);
+      font->Draw(line, at, size, text.color, frame.blendOnCpu);
   }
   ++stats_.texts;
 }
@@ -504,6 +524,49 @@ SDL_Texture* CanvasLayer::Dot(FrameContext& frame) {
   return dot_;
 }
 
+namespace {
+
+// The white disc a dot particle is, `side` pixels across: its edge where the scaled-down 32-pixel
+// dot has it, softened over one pixel so a small dot stays round instead of a jagged block.
+CpuPicture DotPicture(int side) {
+  CpuPicture p;
+  p.width = p.height = side;
+  p.pixels.resize(static_cast<std::size_t>(side) * static_cast<std::size_t>(side));
+  const float centre = side * 0.5f, edge = side * (15.5f / 32.0f);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      const float dx = x + 0.5f - centre, dy = y + 0.5f - centre;
+      const float a = Clamp01(edge + 0.5f - std::sqrt(dx * dx + dy * dy));
+      p.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(side) + static_cast<std::size_t>(x)] =
+          (static_cast<uint32_t>(std::lround(a * 255)) << 24) | 0xFFFFFFu;
+    }
+  p.FindRuns();
+  return p;
+}
+
+}  // namespace
+
+const CanvasLayer::SizedDot* CanvasLayer::DotOfSide(FrameContext& frame, int side) {
+  // Larger dots are rare (a popup's confetti at most): those are drawn scaled from the one dot.
+  constexpr int kLargest = 96;
+  if (side < 1 || side > kLargest) return nullptr;
+  if (dotsOwner_ != frame.renderer) {
+    dots_.clear();
+    dotsOwner_ = frame.renderer;
+  }
+  std::unique_ptr<SizedDot>& slot = dots_[side];
+  if (slot) return slot.get();
+  auto dot = std::make_unique<SizedDot>();
+  dot->cpu = DotPicture(side);
+  dot->texture =
+      SDL_CreateTexture(frame.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, side, side);
+  if (!dot->texture) return nullptr;
+  SDL_UpdateTexture(dot->texture, nullptr, dot->cpu.pixels.data(), side * 4);
+  SDL_SetTextureBlendMode(dot->texture, SDL_BLENDMODE_BLEND);
+  slot = std::move(dot);
+  return slot.get();
+}
+
 void CanvasLayer::DrawParticles(FrameContext& frame, const GameObject& object, const ParticleEffect& effect) {
   if (!effect.IsPlaying() || effect.count <= 0 || effect.lifetime <= 0) return;
   const float age = effect.Time();
@@ -513,18 +576,48 @@ void CanvasLayer::DrawParticles(FrameContext& frame, const GameObject& object, c
   const float life = age / effect.lifetime;
   Color color = effect.color;
   color.a *= 1 - life;
-  if (color.a <= 0) return;
+  const SDL_Color tint = ToSdl(color);
+  if (tint.a == 0) return;
   const float diameter = std::max(1.0f, effect.size * (1 - 0.5f * life) * p.pixelsPerUnit);
+
+  // With a GPU a particle lands anywhere between pixels, scaled by the card. Without one it is a
+  // picture of its whole-pixel diameter copied unscaled at the whole pixel nearest its place,
+  // blended by our own code where that reaches the window.
+  const int side = std::max(1, static_cast<int>(std::lround(diameter)));
   SDL_Texture* texture = nullptr;
+  const CpuPicture* cpu = nullptr;
+  int width = side, height = side;
+  bool scaled = true;
   if (!effect.sprite.empty()) {
-    if (const TextureCache::Entry* e = frame.textures->Get(effect.sprite, diameter, diameter))
+    const float want = frame.software ? static_cast<float>(side) : diameter;
+    if (const TextureCache::Entry* e = frame.textures->Get(effect.sprite, want, want)) {
       texture = e->texture;
+      // A raster of a neighbouring size (the frame's time for new ones spent) is drawn at its own
+      // size for the frame or two until its own comes.
+      if (frame.software && std::abs(e->width - side) <= 2 && std::abs(e->height - side) <= 2) {
+        width = e->width;
+        height = e->height;
+        cpu = e->cpu.get();
+        scaled = false;
+      }
+    }
+  }
+  if (!texture && frame.software) {
+    if (const SizedDot* dot = DotOfSide(frame, side)) {
+      texture = dot->texture;
+      cpu = &dot->cpu;
+      scaled = false;
+    }
   }
   if (!texture) texture = Dot(frame);
   if (!texture) return;
-  SDL_SetTextureColorMod(texture, Channel(color.r), Channel(color.g), Channel(color.b));
-  SDL_SetTextureAlphaMod(texture, Channel(color.a));
+  SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(texture, tint.a);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  const bool onCpu = frame.blendOnCpu && cpu && CanBlendIntoTarget(frame.renderer);
+  const SDL_Rect whole{0, 0, width, height};
+  const Modulation mod{tint.r, tint.g, tint.b, tint.a};
+
   const ComponentHandle h = effect.Handle();
   const uint64_t seed = (static_cast<uint64_t>(h.index) << 32) | h.generation;
   constexpr float kTurn = 2 * std::numbers::pi_v<float>;
@@ -536,9 +629,18 @@ void CanvasLayer::DrawParticles(FrameContext& frame, const GameObject& object, c
     // Slowing down as they go, as sparks do.
     const float travel = speed * effect.lifetime * (life - 0.5f * life * life) * p.pixelsPerUnit;
     const Vec2 at{origin.x + std::cos(angle) * travel, origin.y - std::sin(angle) * travel};
-    const SDL_FRect dst{at.x - diameter * 0.5f, at.y - diameter * 0.5f, diameter, diameter};
-    SDL_RenderCopyF(frame.renderer, texture, nullptr, &dst);
     ++stats_.particles;
+    if (!frame.software) {
+      const SDL_FRect dst{at.x - diameter * 0.5f, at.y - diameter * 0.5f, diameter, diameter};
+      SDL_RenderCopyF(frame.renderer, texture, nullptr, &dst);
+      continue;
+    }
+    const SDL_Rect dst{static_cast<int>(std::floor(at.x - width * 0.5f + 0.5f)),
+                       static_cast<int>(std::floor(at.y - height * 0.5f + 0.5f)), width, height};
+    if (dst.x >= frame.viewWidth || dst.y >= frame.viewHeight || dst.x + width <= 0 || dst.y + height <= 0)
+      continue;
+    if (onCpu && BlendIntoTarget(frame.renderer, *cpu, whole, dst.x, dst.y, mod)) continue;
+    SDL_RenderCopy(frame.renderer, texture, scaled ? nullptr : &whole, &dst);
   }
 }
 

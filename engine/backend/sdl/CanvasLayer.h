@@ -5,10 +5,12 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/backend/sdl/RenderLayer.h"
 
+struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace engine {
@@ -39,7 +41,10 @@ struct TextBlock;
 // Particle effects are drawn while they play: those outside any canvas first (over the world's
 // sprites, under the interface), the others in their place in their canvas. Their speed and size
 // are world units wherever they sit. Each effect's particles are scattered from its own handle,
-// so they never draw on the game's random numbers and a replay looks the same.
+// so they never draw on the game's random numbers and a replay looks the same. Without a GPU a
+// particle is a whole-pixel picture at its whole-pixel diameter (a dot made for that diameter, or
+// the sprite rastered at it), copied unscaled: a burst's few hundred small scaled copies would
+// otherwise cost more than all the board's pictures.
 class CanvasLayer : public RenderLayer {
  public:
   struct Stats {
@@ -77,13 +82,19 @@ class CanvasLayer : public RenderLayer {
   void DrawLooseParticles(FrameContext& frame, GameObject& object);
   TextRenderer* Bold(FrameContext& frame);
   SDL_Texture* Dot(FrameContext& frame);
+  struct SizedDot;
+  const SizedDot* DotOfSide(FrameContext& frame, int side);
 
   std::unique_ptr<TextRenderer> bold_;
   bool boldTried_ = false;
   SDL_Texture* dot_ = nullptr;
   void* dotOwner_ = nullptr;
+  // Dots at whole-pixel diameters for the software renderer, by diameter; dotsOwner_ made them.
+  std::unordered_map<int, std::unique_ptr<SizedDot>> dots_;
+  SDL_Renderer* dotsOwner_ = nullptr;
   Stats stats_;
   std::unordered_map<uint64_t, std::unique_ptr<CachedLayout>> layouts_;  // by the Text's handle
+  std::unordered_set<const GameObject*> looseBranches_;  // this frame: objects over a playing effect
   uint64_t frame_ = 0;
 };
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <utility>
 
+#include "engine/backend/sdl/SoftwareBlend.h"
 #include "engine/core/Log.h"
 
 namespace engine::sdl {
@@ -35,13 +36,35 @@ std::optional<std::filesystem::path> FindFontFile(const std::string& family) {
   return out;
 }
 
+std::vector<uint32_t> ComposeOutlined(const uint32_t* glyphs, int pitchPixels, int width, int height,
+                                      SDL_Color fill, SDL_Color outline, int offset) {
+  const int w = width + 2 * offset, h = height + 2 * offset;
+  std::vector<uint32_t> out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h),
+                            (uint32_t{outline.r} << 16) | (uint32_t{outline.g} << 8) | outline.b);
+  // Each copy blended over the label in the steps of SDL's blitter for that copy, modulated or
+  // plain: the rows of our own blending for the window do just that, the label's alpha included.
+  const blend::RowFunction row = blend::Row();
+  const auto copy = [&](int atX, int atY, SDL_Color mod) {
+    for (int y = 0; y < height; ++y)
+      row(out.data() + static_cast<std::size_t>(y + atY) * static_cast<std::size_t>(w) + atX,
+          glyphs + static_cast<std::ptrdiff_t>(y) * pitchPixels, width, {mod.r, mod.g, mod.b, mod.a});
+  };
+  for (int dx : {0, 2})
+    for (int dy : {0, 2}) copy(dx * offset, dy * offset, outline);
+  copy(offset, offset, SDL_Color{fill.r, fill.g, fill.b, 255});
+  return out;
+}
+
 TextRenderer::TextRenderer(SDL_Renderer* renderer, std::filesystem::path fontFile)
     : renderer_(renderer), file_(std::move(fontFile)) {
   TTF_Init();  // counted: every renderer pairs it with its own TTF_Quit
+  SDL_RendererInfo info{};
+  keepPixels_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 TextRenderer::~TextRenderer() {
-  for (auto& [key, line] : lines_) SDL_DestroyTexture(line.texture);
+  for (auto& [key, line] : lines_)
+    if (line.texture) SDL_DestroyTexture(line.texture);
   for (auto& [size, font] : fonts_)
     if (font) TTF_CloseFont(font);
   TTF_Quit();
@@ -172,10 +195,16 @@ TextRenderer::Line* TextRenderer::CachedLine(std::string key, Render&& render) {
   if (it == lines_.end()) {
     SDL_Surface* s = render();
     if (!s) return nullptr;
-    Line line{SDL_CreateTextureFromSurface(renderer_, s), s->w, s->h, frame_};
+    Line line{nullptr, s->w, s->h, frame_, nullptr};
+    if (keepPixels_ && s->format->format == SDL_PIXELFORMAT_ARGB8888 && SDL_LockSurface(s) == 0) {
+      line.cpu = std::make_shared<const CpuPicture>(s->pixels, s->pitch, s->w, s->h);
+      SDL_UnlockSurface(s);
+    } else {
+      line.texture = SDL_CreateTextureFromSurface(renderer_, s);
+      if (line.texture) SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
+    }
     SDL_FreeSurface(s);
-    if (!line.texture) return nullptr;
-    SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
+    if (!line.texture && !line.cpu) return nullptr;
     bytes_ += LineBytes(line);
     ++renders_;
     it = lines_.emplace(std::move(key), line).first;
@@ -186,14 +215,30 @@ TextRenderer::Line* TextRenderer::CachedLine(std::string key, Render&& render) {
   return &it->second;
 }
 
-void TextRenderer::Copy(Line& line, Vec2 at, Color tint) {
-  SDL_SetTextureColorMod(line.texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
-  SDL_SetTextureAlphaMod(line.texture, Channel(tint.a));
+void TextRenderer::Copy(Line& line, Vec2 at, Color tint, bool blendOnCpu) {
+  const Modulation m{Channel(tint.r), Channel(tint.g), Channel(tint.b), Channel(tint.a)};
+  // As the software renderer places a copy: the fraction of its corner dropped.
+  if (blendOnCpu && line.cpu &&
+      BlendIntoTarget(renderer_, *line.cpu, SDL_Rect{0, 0, line.width, line.height}, static_cast<int>(at.x),
+                      static_cast<int>(at.y), m))
+    return;
+  if (!line.texture) {
+    // SDL draws this line from now on (into a texture target, or for a caller that blends through
+    // SDL): it moves into a texture, and holds no more memory than before.
+    line.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                     line.width, line.height);
+    if (!line.texture) return;
+    SDL_UpdateTexture(line.texture, nullptr, line.cpu->pixels.data(), line.width * 4);
+    SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
+    line.cpu.reset();
+  }
+  SDL_SetTextureColorMod(line.texture, m.r, m.g, m.b);
+  SDL_SetTextureAlphaMod(line.texture, m.a);
   const SDL_FRect dst{at.x, at.y, static_cast<float>(line.width), static_cast<float>(line.height)};
   SDL_RenderCopyF(renderer_, line.texture, nullptr, &dst);
 }
 
-Vec2 TextRenderer::Draw(std::string_view utf8, Vec2 topLeft, int pixelHeight, Color color) {
+Vec2 TextRenderer::Draw(std::string_view utf8, Vec2 topLeft, int pixelHeight, Color color, bool blendOnCpu) {
   if (utf8.empty()) return {};
   Line* line = CachedLine(std::to_string(pixelHeight) + '\n' + std::string(utf8), [&]() -> SDL_Surface* {
     TTF_Font* f = Font(pixelHeight);
@@ -201,12 +246,12 @@ Vec2 TextRenderer::Draw(std::string_view utf8, Vec2 topLeft, int pixelHeight, Co
     return f ? TTF_RenderUTF8_Blended(f, std::string(utf8).c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
   });
   if (!line) return {};
-  Copy(*line, topLeft, color);
+  Copy(*line, topLeft, color, blendOnCpu);
   return {static_cast<float>(line->width), static_cast<float>(line->height)};
 }
 
 Vec2 TextRenderer::DrawOutlined(std::string_view utf8, Vec2 topLeft, int pixelHeight, Color color,
-                                Color outline, int offset) {
+                                Color outline, int offset, bool blendOnCpu) {
   if (utf8.empty()) return {};
   const SDL_Color fill{Channel(color.r), Channel(color.g), Channel(color.b), 255};
   const SDL_Color edge{Channel(outline.r), Channel(outline.g), Channel(outline.b), Channel(outline.a)};
@@ -220,30 +265,26 @@ Vec2 TextRenderer::DrawOutlined(std::string_view utf8, Vec2 topLeft, int pixelHe
     if (!glyphs) return nullptr;
     SDL_Surface* label = SDL_CreateRGBSurfaceWithFormat(0, glyphs->w + 2 * offset, glyphs->h + 2 * offset, 32,
                                                         SDL_PIXELFORMAT_ARGB8888);
-    if (!label) {
-      SDL_FreeSurface(glyphs);
-      return nullptr;
+    if (label && glyphs->format->format == SDL_PIXELFORMAT_ARGB8888 && SDL_LockSurface(glyphs) == 0) {
+      const std::vector<uint32_t> pixels =
+          ComposeOutlined(static_cast<const uint32_t*>(glyphs->pixels), glyphs->pitch / 4, glyphs->w,
+                          glyphs->h, fill, edge, offset);
+      SDL_UnlockSurface(glyphs);
+      for (int y = 0; y < label->h; ++y)
+        std::copy_n(pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(label->w),
+                    label->w,
+                    reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(label->pixels) +
+                                                static_cast<std::ptrdiff_t>(y) * label->pitch));
+    } else if (label) {
+      SDL_FreeSurface(label);
+      label = nullptr;
     }
-    SDL_FillRect(label, nullptr, SDL_MapRGBA(label->format, edge.r, edge.g, edge.b, 0));
-    SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
-    // The four offset copies in the outline's colour, then the letters over them.
-    SDL_SetSurfaceColorMod(glyphs, edge.r, edge.g, edge.b);
-    SDL_SetSurfaceAlphaMod(glyphs, edge.a);
-    for (int dx : {0, 2})
-      for (int dy : {0, 2}) {
-        SDL_Rect at{dx * offset, dy * offset, glyphs->w, glyphs->h};
-        SDL_BlitSurface(glyphs, nullptr, label, &at);
-      }
-    SDL_SetSurfaceColorMod(glyphs, fill.r, fill.g, fill.b);
-    SDL_SetSurfaceAlphaMod(glyphs, 255);
-    SDL_Rect centre{offset, offset, glyphs->w, glyphs->h};
-    SDL_BlitSurface(glyphs, nullptr, label, &centre);
     SDL_FreeSurface(glyphs);
     return label;
   });
   if (!line) return {};
   const float o = static_cast<float>(offset);
-  Copy(*line, {topLeft.x - o, topLeft.y - o}, {1, 1, 1, color.a});
+  Copy(*line, {topLeft.x - o, topLeft.y - o}, {1, 1, 1, color.a}, blendOnCpu);
   return {static_cast<float>(line->width - 2 * offset), static_cast<float>(line->height - 2 * offset)};
 }
 
@@ -259,7 +300,7 @@ void TextRenderer::Trim() {
     if (bytes_ <= kBudgetBytes / 4 * 3 || last + 1 >= frame_) break;
     auto it = lines_.find(*key);
     bytes_ -= LineBytes(it->second);
-    SDL_DestroyTexture(it->second.texture);
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
     lines_.erase(it);
   }
 }
