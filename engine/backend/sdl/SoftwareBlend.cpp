@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
 #include <utility>
 
@@ -471,6 +472,314 @@ SDL_Surface* Target(SDL_Renderer* renderer) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where a sample falls along one side of a picture of `n` pixels: the two pixels it lies between
+// and the second one's weight in 256ths, from its 16.16 place measured between pixel centres.
+// Past the outermost centres it takes the edge pixel (and weights the pair so).
+struct Taps {
+  int i0, i1, w;
+};
+inline Taps TapsOf(int f, int n) {
+  const int c = std::clamp(f, 0, (n - 1) << 16);
+  const int i0 = std::min(c >> 16, std::max(n - 2, 0));
+  return {i0, std::min(i0 + 1, n - 1), (c - (i0 << 16)) >> 8};
+}
+
+// a's channels weighted by 256 - w and b's by w, rounded.
+inline uint32_t Lerp(uint32_t a, uint32_t b, int w) {
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const uint32_t ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF;
+    out |= ((ca * static_cast<uint32_t>(256 - w) + cb * static_cast<uint32_t>(w) + 128) >> 8) << shift;
+  }
+  return out;
+}
+
+struct Source {
+  const uint32_t* pixels;
+  int w, h;
+};
+
+inline uint32_t SampleAt(const Source& src, int fx, int fy) {
+  const Taps tx = TapsOf(fx, src.w), ty = TapsOf(fy, src.h);
+  const uint32_t* r0 = src.pixels + static_cast<std::size_t>(ty.i0) * static_cast<std::size_t>(src.w);
+  const uint32_t* r1 = src.pixels + static_cast<std::size_t>(ty.i1) * static_cast<std::size_t>(src.w);
+  return Lerp(Lerp(r0[tx.i0], r0[tx.i1], tx.w), Lerp(r1[tx.i0], r1[tx.i1], tx.w), ty.w);
+}
+
+// `n` samples along a row, the first at (fx, fy), each next one (ax, ay) further.
+using SampleRowFunction = void (*)(const Source&, uint32_t*, int, int, int, int, int);
+
+void SampleRowScalar(const Source& src, uint32_t* out, int n, int fx, int fy, int ax, int ay) {
+  for (int i = 0; i < n; ++i) out[i] = SampleAt(src, fx + i * ax, fy + i * ay);
+}
+
+#if defined(__x86_64__)
+// Four weights (32-bit lanes) each spread over the four 16-bit channels of its pixel, two pixels
+// to a 128-bit half: (A, B | C, D).
+__attribute__((target("avx2"))) inline __m256i SpreadWeights(__m128i w) {
+  return _mm256_shuffle_epi8(_mm256_cvtepu32_epi64(w),
+                             _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 8, 9, 8, 9, 8, 9, 8, 9, 0, 1, 0, 1, 0,
+                                              1, 0, 1, 8, 9, 8, 9, 8, 9, 8, 9));
+}
+
+// (a * (256 - w) + b * w + 128) >> 8 in 16-bit lanes.
+__attribute__((target("avx2"))) inline __m256i Mix(__m256i a, __m256i b, __m256i w) {
+  const __m256i keep = _mm256_sub_epi16(_mm256_set1_epi16(256), w);
+  return _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, keep), _mm256_mullo_epi16(b, w)),
+                       _mm256_set1_epi16(128)),
+      8);
+}
+
+// Four samples as 16-bit channels, two pixels to a 128-bit half: (A, B | C, D). Each sample's
+// pair of neighbouring pixels in a row is one 64-bit load, so the picture must be two pixels wide
+// and high. (Loads beat the processor's gathers here, by far on some.)
+__attribute__((target("avx2"))) inline __m256i SampleFour(const uint32_t* base, const int* idx, __m128i wx,
+                                                          __m128i wy, int width) {
+  const auto pairs = [](const uint32_t* p, const uint32_t* q) {
+    return _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q)));
+  };
+  const uint32_t *a = base + idx[0], *b = base + idx[1], *c = base + idx[2], *d = base + idx[3];
+  // Per half: the two samples' left pixels, then their right ones.
+  const __m256i top = _mm256_set_m128i(pairs(c, d), pairs(a, b));
+  const __m256i bottom = _mm256_set_m128i(pairs(c + width, d + width), pairs(a + width, b + width));
+  const __m256i zero = _mm256_setzero_si256(), wxs = SpreadWeights(wx);
+  // Four samples between clear pixels only are clear (the hole of a ring, the gaps of a burst).
+  if (_mm256_testz_si256(_mm256_or_si256(top, bottom), _mm256_set1_epi32(static_cast<int>(0xFF000000u))))
+    return zero;
+  const __m256i t = Mix(_mm256_unpacklo_epi8(top, zero), _mm256_unpackhi_epi8(top, zero), wxs);
+  const __m256i u = Mix(_mm256_unpacklo_epi8(bottom, zero), _mm256_unpackhi_epi8(bottom, zero), wxs);
+  return Mix(t, u, SpreadWeights(wy));
+}
+
+// Eight samples at once in the scalar code's integer steps, so both give the same bytes.
+__attribute__((target("avx2"))) void SampleRowAvx2(const Source& src, uint32_t* out, int n, int fx, int fy,
+                                                   int ax, int ay) {
+  if (src.w < 2 || src.h < 2) return SampleRowScalar(src, out, n, fx, fy, ax, ay);
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i stepX = _mm256_mullo_epi32(lane, _mm256_set1_epi32(ax));
+  const __m256i stepY = _mm256_mullo_epi32(lane, _mm256_set1_epi32(ay));
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i maxX = _mm256_set1_epi32((src.w - 1) << 16), maxY = _mm256_set1_epi32((src.h - 1) << 16);
+  const __m256i lastX = _mm256_set1_epi32(src.w - 2), lastY = _mm256_set1_epi32(src.h - 2);
+  const __m256i width = _mm256_set1_epi32(src.w);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i cx = _mm256_min_epi32(
+        _mm256_max_epi32(_mm256_add_epi32(_mm256_set1_epi32(fx + i * ax), stepX), zero), maxX);
+    const __m256i cy = _mm256_min_epi32(
+        _mm256_max_epi32(_mm256_add_epi32(_mm256_set1_epi32(fy + i * ay), stepY), zero), maxY);
+    const __m256i ix = _mm256_min_epi32(_mm256_srai_epi32(cx, 16), lastX);
+    const __m256i iy = _mm256_min_epi32(_mm256_srai_epi32(cy, 16), lastY);
+    const __m256i wx = _mm256_srli_epi32(_mm256_sub_epi32(cx, _mm256_slli_epi32(ix, 16)), 8);
+    const __m256i wy = _mm256_srli_epi32(_mm256_sub_epi32(cy, _mm256_slli_epi32(iy, 16)), 8);
+    alignas(32) int idx[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(idx), _mm256_add_epi32(_mm256_mullo_epi32(iy, width), ix));
+    const __m256i low =
+        SampleFour(src.pixels, idx, _mm256_castsi256_si128(wx), _mm256_castsi256_si128(wy), src.w);
+    const __m256i high = SampleFour(src.pixels, idx + 4, _mm256_extracti128_si256(wx, 1),
+                                    _mm256_extracti128_si256(wy, 1), src.w);
+    // (A B E F | C D G H) back into order.
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), _MM_SHUFFLE(3, 1, 2, 0));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), packed);
+  }
+  _mm256_zeroupper();
+  SampleRowScalar(src, out + i, n - i, fx + i * ax, fy + i * ay, ax, ay);
+}
+#endif
+
+}  // namespace
+
+namespace {
+
+// Walks the target pixels `picture` placed by `at` covers inside `clip`, row by row, handing each
+// run of samples to emit(y, x, samples, count).
+template <class Emit>
+void Walk(const SDL_Rect& clip, const CpuPicture& picture, const Placement& at, bool vector, Emit&& emit) {
+  const int w = picture.width, h = picture.height;
+  // 16.16 places of samples must fit in 32 bits, a step and a picture's side over.
+  constexpr int kMaxSide = 1 << 13;
+  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || !(at.width > 0) || !(at.height > 0) ||
+      clip.w <= 0 || clip.h <= 0)
+    return;
+  const double rad = at.angle * (std::numbers::pi / 180.0), cosine = std::cos(rad), sine = std::sin(rad);
+  // A target pixel centre p maps to the picture at centre + scale * (turned back (p - box centre)),
+  // flipped; these are its rates along a target row and column, in picture pixels.
+  const double kx = w / static_cast<double>(at.width), ky = h / static_cast<double>(at.height);
+  double ax = kx * cosine, bx = kx * sine, ay = -ky * sine, by = ky * cosine;
+  if (at.flipX) ax = -ax, bx = -bx;
+  if (at.flipY) ay = -ay, by = -by;
+  constexpr double kOne = 65536.0;
+  if (std::max({std::abs(ax), std::abs(bx), std::abs(ay), std::abs(by)}) * kOne >= (1 << 29)) return;
+  // The placed box's bounds, and the clip.
+  const double hw = at.width * 0.5, hh = at.height * 0.5;
+  const double ex = std::abs(cosine) * hw + std::abs(sine) * hh,
+               ey = std::abs(sine) * hw + std::abs(cosine) * hh;
+  const int left = std::max(clip.x, static_cast<int>(std::floor(at.centreX - ex)));
+  const int right = std::min(clip.x + clip.w, static_cast<int>(std::ceil(at.centreX + ex)) + 1);
+  const int top = std::max(clip.y, static_cast<int>(std::floor(at.centreY - ey)));
+  const int bottom = std::min(clip.y + clip.h, static_cast<int>(std::ceil(at.centreY + ey)) + 1);
+  if (left >= right || top >= bottom) return;
+
+  const Source src{picture.pixels.data(), w, h};
+  SampleRowFunction sample = SampleRowScalar;
+#if defined(__x86_64__)
+  if (vector && blend::HasAvx2()) sample = SampleRowAvx2;
+#else
+  (void)vector;
+#endif
+  const int iax = static_cast<int>(std::lround(ax * kOne)), iay = static_cast<int>(std::lround(ay * kOne));
+  // Samples are measured between pixel centres: a pixel centre lands inside the picture from -0.5
+  // to side - 0.5. A sample has anything in it only from a pixel before the first inked one to the
+  // last, so only the picture's inked box is walked (for a row of upright samples, which all come
+  // from the same two picture rows, only those rows' runs).
+  int inkLeft = w, inkRight = 0, inkTop = h, inkBottom = 0;
+  for (int r = 0; r < h; ++r) {
+    const int b = picture.rowBegin[static_cast<std::size_t>(r)],
+              e = picture.rowEnd[static_cast<std::size_t>(r)];
+    if (b >= e) continue;
+    inkTop = std::min(inkTop, r);
+    inkBottom = r + 1;
+    inkLeft = std::min(inkLeft, b);
+    inkRight = std::max(inkRight, e);
+  }
+  if (inkTop >= inkBottom) return;
+  const double inkX0 = std::max(-0.5, inkLeft - 1.0),
+               inkX1 = std::min(w - 0.5, static_cast<double>(inkRight));
+  const double inkY0 = std::max(-0.5, inkTop - 1.0),
+               inkY1 = std::min(h - 0.5, static_cast<double>(inkBottom));
+  const auto fixed = [](double v) { return static_cast<int64_t>(std::floor(v * kOne + 0.5)); };
+  constexpr int kChunk = 256;
+  alignas(32) uint32_t samples[kChunk];
+  const int n = right - left;
+  // Each row is walked in whole steps from the column of the box's centre, so a placement moved by
+  // whole pixels samples the same places whatever the clip leaves of it.
+  const int xc = static_cast<int>(std::floor(at.centreX));
+  const double dxc = xc + 0.5 - at.centreX;
+  for (int y = top; y < bottom; ++y) {
+    const double dy = y + 0.5 - at.centreY;
+    const int64_t fxc = fixed(w * 0.5 - 0.5 + ax * dxc + bx * dy),
+                  fyc = fixed(h * 0.5 - 0.5 + ay * dxc + by * dy);
+    // Where the row's first pixel centre lands.
+    const int64_t fxl = fxc + static_cast<int64_t>(left - xc) * iax,
+                  fyl = fyc + static_cast<int64_t>(left - xc) * iay;
+    const double fx = static_cast<double>(fxl) / kOne, fy = static_cast<double>(fyl) / kOne;
+    // The columns inside, a column wide on each side, then exactly.
+    int first = 0, last = n - 1;
+    double x0 = inkX0, x1 = inkX1;
+    Columns(fy, iay / kOne, inkY0, inkY1, n, first, last);
+    first = std::max(first, 0);
+    if (iay == 0 && first <= last) {
+      const int64_t row = fyl + static_cast<int64_t>(first) * iay;
+      if (row < std::numeric_limits<int>::min() || row > std::numeric_limits<int>::max()) continue;
+      const Taps ty = TapsOf(static_cast<int>(row), h);
+      int b = w, e = 0;
+      for (const int r : {ty.i0, ty.i1})
+        if (picture.rowBegin[static_cast<std::size_t>(r)] < picture.rowEnd[static_cast<std::size_t>(r)]) {
+          b = std::min<int>(b, picture.rowBegin[static_cast<std::size_t>(r)]);
+          e = std::max<int>(e, picture.rowEnd[static_cast<std::size_t>(r)]);
+        }
+      if (b >= e) continue;
+      x0 = std::max(x0, b - 1.0);
+      x1 = std::min(x1, static_cast<double>(e));
+    }
+    Columns(fx, iax / kOne, x0, x1, n, first, last);
+    first = std::max(first, 0);
+    last = std::min(last, n - 1);
+    if (first > last) continue;
+    const int64_t fx0 = fxl + static_cast<int64_t>(first) * iax,
+                  fy0 = fyl + static_cast<int64_t>(first) * iay;
+    const int64_t loX = fixed(x0), hiX = fixed(x1), loY = fixed(inkY0), hiY = fixed(inkY1);
+    const auto inside = [&](int k) {
+      const int64_t sx = fx0 + static_cast<int64_t>(k - first) * iax;
+      const int64_t sy = fy0 + static_cast<int64_t>(k - first) * iay;
+      return sx >= loX && sx < hiX && sy >= loY && sy < hiY;
+    };
+    int from = first, to = last;
+    while (from <= to && !inside(from)) ++from;
+    while (to >= from && !inside(to)) --to;
+    if (from > to) continue;
+    const int sx = static_cast<int>(fx0 + static_cast<int64_t>(from - first) * iax);
+    const int sy = static_cast<int>(fy0 + static_cast<int64_t>(from - first) * iay);
+    for (int k = 0; k <= to - from; k += kChunk) {
+      const int count = std::min(kChunk, to - from + 1 - k);
+      sample(src, samples, count, sx + k * iax, sy + k * iay, iax, iay);
+      emit(y, left + from + k, samples, count);
+    }
+  }
+}
+
+}  // namespace
+
+void DrawPlaced(const TargetPixels& target, const CpuPicture& picture, const Placement& at, Modulation m,
+                bool vector) {
+  if (m.a == 0) return;
+#if defined(__x86_64__)
+  const blend::RowFunction row = vector ? blend::Row() : blend::RowScalar;
+#else
+  const blend::RowFunction row = blend::RowScalar;
+#endif
+  Walk(target.clip, picture, at, vector, [&](int y, int x, const uint32_t* samples, int n) {
+    uint32_t* out = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(target.pixels) +
+                                                static_cast<std::ptrdiff_t>(y) * target.pitch) +
+                    x;
+    row(out, samples, n, m);
+  });
+}
+
+TurnedPicture PlacePicture(const CpuPicture& picture, const Placement& at) {
+  TurnedPicture out;
+  if (!(at.width > 0) || !(at.height > 0)) return out;
+  const double rad = at.angle * (std::numbers::pi / 180.0), cosine = std::abs(std::cos(rad)),
+               sine = std::abs(std::sin(rad));
+  const double ex = cosine * at.width * 0.5 + sine * at.height * 0.5;
+  const double ey = sine * at.width * 0.5 + cosine * at.height * 0.5;
+  out.x = static_cast<int>(std::floor(at.centreX - ex));
+  out.y = static_cast<int>(std::floor(at.centreY - ey));
+  CpuPicture& p = out.pixels;
+  p.width = static_cast<int>(std::ceil(at.centreX + ex)) + 1 - out.x;
+  p.height = static_cast<int>(std::ceil(at.centreY + ey)) + 1 - out.y;
+  if (p.width > 1 << 13 || p.height > 1 << 13) return {};
+  p.pixels.assign(static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height), 0);
+  p.rowBegin.assign(static_cast<std::size_t>(p.height), 0);
+  p.rowEnd.assign(static_cast<std::size_t>(p.height), 0);
+  Walk({out.x, out.y, p.width, p.height}, picture, at, true,
+       [&](int y, int x, const uint32_t* samples, int n) {
+         const auto row = static_cast<std::size_t>(y - out.y);
+         const int begin = x - out.x;
+         std::copy(
+             samples, samples + n,
+             p.pixels.data() + row * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(begin));
+         // A row's runs come in order, so its first and last give its covered run.
+         if (p.rowBegin[row] == p.rowEnd[row]) p.rowBegin[row] = static_cast<uint16_t>(begin);
+         p.rowEnd[row] = static_cast<uint16_t>(begin + n);
+       });
+  return out;
+}
+
+bool DrawPlacedIntoTarget(SDL_Renderer* renderer, const CpuPicture& picture, const Placement& at,
+                          Modulation m) {
+  SDL_Surface* surface = Target(renderer);
+  if (!surface) return false;
+  TargetPixels target{nullptr, surface->pitch, {0, 0, surface->w, surface->h}};
+  if (SDL_RenderIsClipEnabled(renderer)) {
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer, &clip);
+    if (!SDL_IntersectRect(&target.clip, &clip, &target.clip)) return true;
+  }
+  // Whatever SDL has queued lands first, so the pixels are blended over what it drew before.
+  SDL_RenderFlush(renderer);
+  const bool lock = SDL_MUSTLOCK(surface);
+  if (lock && SDL_LockSurface(surface) != 0) return false;
+  target.pixels = static_cast<uint32_t*>(surface->pixels);
+  DrawPlaced(target, picture, at, m);
+  if (lock) SDL_UnlockSurface(surface);
+  return true;
+}
 
 bool CanBlendIntoTarget(SDL_Renderer* renderer) {
   return Target(renderer) != nullptr;

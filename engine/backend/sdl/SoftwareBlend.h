@@ -68,6 +68,33 @@ bool HasAvx2();
 RowFunction Row();
 }  // namespace blend
 
+// Where a picture lands when it is not copied at its own size: a box of `width` x `height` target
+// pixels (fractions allowed) centred on (centreX, centreY), flipped inside the box, then turned
+// `angle` degrees clockwise about its centre.
+struct Placement {
+  float centreX = 0, centreY = 0, width = 0, height = 0;
+  double angle = 0;
+  bool flipX = false, flipY = false;
+};
+
+// Pixels to draw into: rows of `pitch` bytes, 32-bit RGB (the alpha byte, if any, is blended as the
+// renderer blends it), drawn only inside `clip`.
+struct TargetPixels {
+  uint32_t* pixels = nullptr;
+  int pitch = 0;
+  SDL_Rect clip{};
+};
+
+// `picture` drawn at `at` in one pass: every target pixel whose centre lands inside the placed box
+// is mapped back into the picture and sampled between its four nearest pixels (clamped at the
+// picture's edge, straight channels as the renderer samples them), then blended with the
+// modulation as BlendIntoTarget blends. Rows are walked only over the pixels the box covers and,
+// within them, between the first and last whose samples are not all clear. No picture is made
+// and nothing is allocated. `vector` false keeps to the scalar sampling (which gives the same
+// bytes), for tests.
+void DrawPlaced(const TargetPixels& target, const CpuPicture& picture, const Placement& at, Modulation m,
+                bool vector = true);
+
 // Blends `part` of `picture` unscaled, its top left corner at (x, y), into the pixels `renderer`
 // is drawing into now, inside its clip rectangle. That works for the software renderer drawing into
 // its window with no viewport offset or scale, in a 32-bit RGB format: the queued drawing is flushed
@@ -75,6 +102,13 @@ RowFunction Row();
 // (a texture, another renderer, another format), which the caller then draws through SDL.
 bool BlendIntoTarget(SDL_Renderer* renderer, const CpuPicture& picture, const SDL_Rect& part, int x, int y,
                      Modulation m);
+// The pixels DrawPlaced would blend for `at`, over clear ones, in a picture of their own whose top
+// left corner lands at (x, y) of the target: for a placement drawn several times over.
+TurnedPicture PlacePicture(const CpuPicture& picture, const Placement& at);
+// DrawPlaced into what `renderer` draws into now, inside its clip rectangle; false, with nothing
+// drawn, where BlendIntoTarget cannot reach.
+bool DrawPlacedIntoTarget(SDL_Renderer* renderer, const CpuPicture& picture, const Placement& at,
+                          Modulation m);
 // Whether BlendIntoTarget reaches what `renderer` draws into now.
 bool CanBlendIntoTarget(SDL_Renderer* renderer);
 

@@ -164,6 +164,7 @@ void TextureCache::Clear() {
     if (slot.entry.solid) SDL_DestroyTexture(slot.entry.solid);
   }
   textures_.clear();
+  wanted_.clear();
   lru_.clear();
   bytes_ = 0;
   for (auto& [name, src] : sources_)
@@ -236,6 +237,7 @@ SDL_Surface* TextureCache::Raster(const std::string& sprite, Source& src, int wi
     }
   }
   SDL_Surface* surface = Rasterise(sprite, src, width, height);
+
   if (!surface) return nullptr;
   SDL_Surface* argb = nullptr;
   if (src.svg && (surface->w != width || surface->h != height)) {
@@ -285,6 +287,31 @@ const TextureCache::Entry* TextureCache::Nearest(const std::string& sprite, Sour
   return Use(Key{sprite, best->first, best->second, variant});
 }
 
+const TextureCache::Entry* TextureCache::StandIn(const std::string& sprite, Source& src, const Key& key) {
+  if (key.variant != Variant::Normal) return nullptr;
+  Wanted& w = wanted_[key];
+  if (w.last + 1 != frame_ && w.last != frame_) w.since = frame_;
+  w.last = frame_;
+  if (frame_ - w.since + 1 >= static_cast<uint64_t>(kSettleFrames)) return nullptr;
+  const Entry* e = Nearest(sprite, src, key.variant, key.width, key.height);
+  if (!e) return nullptr;
+  const double grown =
+      std::max(static_cast<double>(key.width) / e->width, static_cast<double>(key.height) / e->height);
+  const double shrunk =
+      std::max(static_cast<double>(e->width) / key.width, static_cast<double>(e->height) / key.height);
+  // Shrunk to a few pixels, a picture shows nothing a raster of its own would add.
+  const bool tiny = key.width <= kTiny && key.height <= kTiny;
+  return grown <= kMostGrown && (shrunk <= kMostShrunk || tiny) ? e : nullptr;
+}
+
+void TextureCache::BeginFrame() {
+  ++frame_;
+  rasterSpent_ = 0;
+  newRastered_ = false;
+  // Sizes no longer asked for are forgotten now and then.
+  if (frame_ % 64 == 0) std::erase_if(wanted_, [&](const auto& w) { return w.second.last + 1 < frame_; });
+}
+
 float TextureCache::UprightSide(int rounded, float exact) {
   const float whole = std::round(exact);
   if (std::abs(exact - whole) < 0.01f) return static_cast<float>(rounded);
@@ -304,9 +331,12 @@ const TextureCache::Entry* TextureCache::Get(const std::string& sprite, float wi
     key.height = std::clamp(static_cast<int>(std::lround(src.height * scale)), 1, kMaxRaster);
   }
   if (const Entry* e = Use(key)) return e;
-  if (src.svg && rasterSpent_ >= rasterBudget_)
-    if (const Entry* e = Nearest(sprite, src, variant, key.width, key.height)) return e;
   const bool first = variant == Variant::Normal && src.sizes[0].empty();
+  if (src.svg && !src.sizes[static_cast<int>(variant)].empty()) {
+    if (const Entry* e = StandIn(sprite, src, key)) return e;
+    if (rasterSpent_ >= rasterBudget_)
+      if (const Entry* e = Nearest(sprite, src, variant, key.width, key.height)) return e;
+  }
   if (first && newRastered_ && rasterSpent_ >= newSpriteBudget_) {
     ++deferred_;
     return nullptr;
@@ -316,6 +346,7 @@ const TextureCache::Entry* TextureCache::Get(const std::string& sprite, float wi
   const uint64_t started = SDL_GetPerformanceCounter();
   SDL_Surface* argb = Raster(sprite, src, key.width, key.height);
   if (!argb) return nullptr;
+  wanted_.erase(key);
   bool opaque = true;
   SDL_LockSurface(argb);
   for (int y = 0; y < argb->h; ++y) {
