@@ -39,7 +39,9 @@ struct CpuPicture;
 // their own size and are scaled when drawn.
 //
 // With a raster cache on disk (SetDiskCache), an SVG raster made by an earlier run is read back
-// instead of rasterised again, and every new one is written there for the next run.
+// instead of rasterised again, and every new one is written there for the next run. Reading one
+// back takes a fraction of rasterising it, so it has a budget of its own a frame
+// (kDiskSecondsPerFrame): a scene opened again shows whole in its first frame.
 //
 // Textures not used for a while are dropped once the cache holds more than its budget. A path
 // that does not load logs one warning and draws nothing.
@@ -64,6 +66,7 @@ class TextureCache {
   static constexpr int kSettleFrames = 3;
   static constexpr double kMostGrown = 1.2, kMostShrunk = 2.0;
   static constexpr int kTiny = 16;  // pixels a side
+  static constexpr double kDiskSecondsPerFrame = 0.004;
 
   explicit TextureCache(SDL_Renderer* renderer, std::size_t budgetBytes = 96u << 20,
                         double rasterSecondsPerFrame = 0.0005, double newSpriteSecondsPerFrame = 0.001);
@@ -135,7 +138,8 @@ class TextureCache {
   static std::size_t EntryBytes(const Entry& e);
   Source& LoadSource(const std::string& sprite);
   SDL_Surface* Rasterise(const std::string& sprite, Source& src, int width, int height);
-  SDL_Surface* Raster(const std::string& sprite, Source& src, int width, int height);
+  SDL_Surface* Raster(const std::string& sprite, Source& src, int width, int height, bool rasterise,
+                      bool& fromDisk);
   // The raster to draw `key` from for now when it has none of its own, or null to make one now.
   const Entry* StandIn(const std::string& sprite, Source& src, const Key& key);
   const Entry* Nearest(const std::string& sprite, Source& src, Variant variant, int width, int height);
@@ -154,7 +158,8 @@ class TextureCache {
   uint64_t diskLoads_ = 0;
   std::unique_ptr<RasterCache> disk_;
   std::vector<uint32_t> diskPixels_;  // the last raster read back; a surface borrows it
-  double rasterSpent_ = 0;            // this frame
+  double rasterSpent_ = 0;            // this frame, rasterising
+  double diskSpent_ = 0;              // this frame, reading rasters back from disk
   // A first raster was made this frame. One always is, however much of the frame's time the
   // sprites that change size took: a screen of new pictures over a pulsing button would otherwise
   // wait for ever on a slow or busy machine.
