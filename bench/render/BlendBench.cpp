@@ -1,4 +1,4 @@
-// The software renderer's own blending, turning and placed drawing (engine/backend/sdl/SoftwareBlend):
+// The software renderer's own blending and placed drawing (engine/backend/sdl/SoftwareBlend):
 // one effect picture's worth of each, the size of a rainbow burst's at its widest.
 #include <benchmark/benchmark.h>
 
@@ -42,18 +42,18 @@ void BM_BlendPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_BlendPicture)->Arg(0)->Arg(1);
 
-// One turned copy of the picture (a turn the burst has not drawn before).
-void BM_TurnPicture(benchmark::State& state) {
+// One turned copy of the picture (a turn the burst draws several times over), placed on its own.
+void BM_PlacePicture(benchmark::State& state) {
   const engine::sdl::CpuPicture glow = Glow();
   double angle = 37;
   for (auto _ : state) {
-    auto turned = engine::sdl::TurnPicture(glow, angle, kSide / 2.0f, kSide / 2.0f, false, false);
-    benchmark::DoNotOptimize(turned);
+    auto placed = engine::sdl::PlacePicture(glow, {0.3f, 0.6f, kSide, kSide, angle});
+    benchmark::DoNotOptimize(placed);
     angle += 0.25;
   }
   state.SetItemsProcessed(state.iterations() * kSide * kSide);
 }
-BENCHMARK(BM_TurnPicture);
+BENCHMARK(BM_PlacePicture);
 
 // One picture drawn scaled and turned straight into a window's pixels, each draw at another size
 // and angle (a growing, turning effect); arg 0: upright, else turned.

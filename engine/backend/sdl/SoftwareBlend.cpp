@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <numbers>
 #include <utility>
@@ -38,151 +37,7 @@ void CpuPicture::FindRuns() {
   }
 }
 
-std::optional<CpuPicture> ScalePicture(const CpuPicture& picture, int width, int height) {
-  if (width <= 0 || height <= 0 || picture.width <= 0 || picture.height <= 0) return std::nullopt;
-  CpuPicture out;
-  out.width = width;
-  out.height = height;
-  out.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-  // SDL only reads the source, whatever its surface says.
-  SDL_Surface* from =
-      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(picture.pixels.data()), picture.width,
-                                         picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(out.pixels.data(), width, height, 32, width * 4,
-                                                       SDL_PIXELFORMAT_ARGB8888);
-  const bool done = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
-  SDL_FreeSurface(from);
-  SDL_FreeSurface(to);
-  if (!done) return std::nullopt;
-  out.FindRuns();
-  return out;
-}
-
 namespace {
-
-inline uint32_t Load(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-
-// One turned pixel from its four source pixels and the 16-bit fractions of its place between
-// them, in the renderer's integer steps: across both rows, then down.
-inline void SampleScalar(uint8_t* out, const uint8_t* p00, const uint8_t* p01, const uint8_t* p10,
-                         const uint8_t* p11, int ex, int ey) {
-  for (int c = 0; c < 4; ++c) {
-    const int t1 = ((((p01[c] - p00[c]) * ex) >> 16) + p00[c]) & 0xFF;
-    const int t2 = ((((p11[c] - p10[c]) * ex) >> 16) + p10[c]) & 0xFF;
-    out[c] = static_cast<uint8_t>((((t2 - t1) * ey) >> 16) + t1);
-  }
-}
-
-struct TurnSource {
-  const uint8_t* pixels;
-  std::size_t pitch;
-  int w, h;
-  bool flipX, flipY;
-};
-
-// Where the turned pixel of source position (sdx, sdy) samples: the source's 2 x 2 block at
-// (dx, dy) after the flips, false where the renderer leaves the pixel clear (its outermost source
-// row and column are never sampled).
-inline bool Block(const TurnSource& src, int sdx, int sdy, const uint8_t*& block) {
-  int dx = sdx >> 16, dy = sdy >> 16;
-  if (src.flipX) dx = (src.w - 1) - dx;
-  if (src.flipY) dy = (src.h - 1) - dy;
-  if (dx <= -1 || dy <= -1 || dx >= src.w - 1 || dy >= src.h - 1) return false;
-  block = src.pixels + static_cast<std::size_t>(dy) * src.pitch + static_cast<std::size_t>(dx) * 4;
-  return true;
-}
-
-inline const uint8_t* BlockAt(const TurnSource& src, int sdx, int sdy) {
-  int dx = sdx >> 16, dy = sdy >> 16;
-  if (src.flipX) dx = (src.w - 1) - dx;
-  if (src.flipY) dy = (src.h - 1) - dy;
-  return src.pixels + static_cast<std::size_t>(dy) * src.pitch + static_cast<std::size_t>(dx) * 4;
-}
-
-// A block's corners (pixels, or channels of pixels) as a flipped source has them.
-template <class T>
-inline void Flip(const TurnSource& src, T& c00, T& c01, T& c10, T& c11) {
-  if (src.flipX) {
-    std::swap(c00, c01);
-    std::swap(c10, c11);
-  }
-  if (src.flipY) {
-    std::swap(c00, c10);
-    std::swap(c01, c11);
-  }
-}
-
-// One turned pixel from its block.
-inline void TurnPixel(const TurnSource& src, uint8_t* out, const uint8_t* block, int sdx, int sdy) {
-  const uint8_t *p00 = block, *p01 = block + 4, *p10 = block + src.pitch, *p11 = p10 + 4;
-  // Four clear samples make a clear pixel, which the turned picture already holds.
-  if ((Load(p00) | Load(p01) | Load(p10) | Load(p11)) == 0) return;
-  Flip(src, p00, p01, p10, p11);
-  SampleScalar(out, p00, p01, p10, p11, sdx & 0xFFFF, sdy & 0xFFFF);
-}
-
-using TurnRowFunction = void (*)(const TurnSource&, uint8_t*, int, int, int, int, int, int);
-
-// The columns [first, last] of one turned row, all of them sampled, walking the source from
-// (sdx0, sdy0) by (icos, isin).
-void TurnRowScalar(const TurnSource& src, uint8_t* row, int first, int last, int sdx0, int sdy0, int icos,
-                   int isin) {
-  for (int x = first; x <= last; ++x) {
-    const int sdx = sdx0 + x * icos, sdy = sdy0 + x * isin;
-    TurnPixel(src, row + static_cast<std::size_t>(x) * 4, BlockAt(src, sdx, sdy), sdx, sdy);
-  }
-}
-
-#if defined(__x86_64__)
-// a * f >> 16 for 16-bit lanes of a (signed, 9 bits) and f (unsigned fractions): the signed high
-// product takes f of 32768 and more as f - 65536, which `a` added back makes up for.
-__attribute__((target("avx2"))) inline __m128i MulFraction(__m128i a, __m128i f) {
-  return _mm_add_epi16(_mm_mulhi_epi16(a, f), _mm_and_si128(a, _mm_srai_epi16(f, 15)));
-}
-
-// Two neighbouring turned pixels at once, each channel a 16-bit lane, in the same integer steps.
-__attribute__((target("avx2"))) void TurnRowAvx2(const TurnSource& src, uint8_t* row, int first, int last,
-                                                 int sdx0, int sdy0, int icos, int isin) {
-  const __m128i low = _mm_set1_epi16(0xFF);
-  int x = first;
-  for (; x < last; x += 2) {
-    const int sdxA = sdx0 + x * icos, sdyA = sdy0 + x * isin, sdxB = sdxA + icos, sdyB = sdyA + isin;
-    const uint8_t *a = BlockAt(src, sdxA, sdyA), *b = BlockAt(src, sdxB, sdyB);
-    {
-      // Each block's top and bottom pairs of pixels, A's beside B's: left pixels, then right ones.
-      const __m128i top = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
-                                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
-      const __m128i bottom =
-          _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + src.pitch)),
-                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + src.pitch)));
-      __m128i c00 = _mm_cvtepu8_epi16(top), c01 = _mm_cvtepu8_epi16(_mm_srli_si128(top, 8));
-      __m128i c10 = _mm_cvtepu8_epi16(bottom), c11 = _mm_cvtepu8_epi16(_mm_srli_si128(bottom, 8));
-      Flip(src, c00, c01, c10, c11);
-      const __m128i fx = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(sdxA & 0xFFFF)),
-                                            _mm_set1_epi16(static_cast<short>(sdxB & 0xFFFF)));
-      const __m128i fy = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(sdyA & 0xFFFF)),
-                                            _mm_set1_epi16(static_cast<short>(sdyB & 0xFFFF)));
-      const __m128i t1 = _mm_and_si128(_mm_add_epi16(MulFraction(_mm_sub_epi16(c01, c00), fx), c00), low);
-      const __m128i t2 = _mm_and_si128(_mm_add_epi16(MulFraction(_mm_sub_epi16(c11, c10), fx), c10), low);
-      const __m128i v = _mm_add_epi16(MulFraction(_mm_sub_epi16(t2, t1), fy), t1);
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(row + static_cast<std::size_t>(x) * 4),
-                       _mm_packus_epi16(v, v));
-    }
-  }
-  if (x == last) TurnRowScalar(src, row, x, x, sdx0, sdy0, icos, isin);
-}
-#endif
-
-TurnRowFunction TurnRowFor() {
-#if defined(__x86_64__)
-  if (blend::HasAvx2()) return TurnRowAvx2;
-#endif
-  return TurnRowScalar;
-}
 
 // The columns x of [0, n) where lo <= start + x * step < hi might hold, a column wider on each side
 // than exact arithmetic gives (the caller tests each column exactly).
@@ -198,67 +53,6 @@ void Columns(double start, double step, double lo, double hi, int n, int& first,
 }
 
 }  // namespace
-
-std::optional<TurnedPicture> TurnPicture(const CpuPicture& src, double angle, float centreX, float centreY,
-                                         bool flipX, bool flipY) {
-  const int w = src.width, h = src.height;
-  if (w < 2 || h < 2) return std::nullopt;
-  const int quarter = static_cast<int>(angle / 90);
-  if (quarter == angle / 90) return std::nullopt;
-  // The bounding box of the turned pixel centres of the corners, in whole pixels.
-  const double rad = angle * (std::numbers::pi / 180.0), sine = std::sin(rad), cosine = std::cos(rad);
-  double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
-  for (const auto& [px, py] : {std::pair{0.5, 0.5}, {w - 0.5, 0.5}, {0.5, h - 0.5}, {w - 0.5, h - 0.5}}) {
-    const double sx = px - centreX, sy = py - centreY;
-    const double tx = cosine * sx - sine * sy + centreX, ty = sine * sx + cosine * sy + centreY;
-    minX = std::min(minX, tx);
-    maxX = std::max(maxX, tx);
-    minY = std::min(minY, ty);
-    maxY = std::max(maxY, ty);
-  }
-  TurnedPicture out;
-  out.x = static_cast<int>(std::floor(minX));
-  out.y = static_cast<int>(std::floor(minY));
-  CpuPicture& dst = out.pixels;
-  dst.width = static_cast<int>(std::ceil(maxX)) - out.x;
-  dst.height = static_cast<int>(std::ceil(maxY)) - out.y;
-  dst.pixels.assign(static_cast<std::size_t>(dst.width) * static_cast<std::size_t>(dst.height), 0);
-
-  // Walking the turned box's pixels back into the source, 16.16 fixed point, turned the other way.
-  const int isin = static_cast<int>(-sine * 65536.0), icos = static_cast<int>(cosine * 65536.0);
-  const int cx = static_cast<int>(centreX * 65536.0), cy = static_cast<int>(centreY * 65536.0);
-  constexpr int kHalf = 1 << 15;
-  const auto* in = reinterpret_cast<const uint8_t*>(src.pixels.data());
-  const std::size_t pitch = static_cast<std::size_t>(w) * 4;
-  const TurnRowFunction turnRow = TurnRowFor();
-  const TurnSource source{in, pitch, w, h, flipX, flipY};
-  dst.rowBegin.assign(static_cast<std::size_t>(dst.height), 0);
-  dst.rowEnd.assign(static_cast<std::size_t>(dst.height), 0);
-  for (int y = 0; y < dst.height; ++y) {
-    const double fromX = out.x + 0.5 - centreX, fromY = out.y + y + 0.5 - centreY;
-    const int sdx0 = static_cast<int>((icos * fromX - isin * fromY) + cx - kHalf);
-    const int sdy0 = static_cast<int>((isin * fromX + icos * fromY) + cy - kHalf);
-    // Sampled where both source coordinates fall in [0, side - 2], after the flips (which map
-    // that range onto [1, side - 1]).
-    int first = 0, last = dst.width - 1;
-    const double loX = flipX ? 65536.0 : 0.0, loY = flipY ? 65536.0 : 0.0;
-    Columns(sdx0, icos, loX, loX + (w - 1) * 65536.0, dst.width, first, last);
-    Columns(sdy0, isin, loY, loY + (h - 1) * 65536.0, dst.width, first, last);
-    first = std::max(first, 0);
-    last = std::min(last, dst.width - 1);
-    // The columns sampled make one run (where two runs of columns overlap): its exact ends.
-    const uint8_t* block = nullptr;
-    while (first <= last && !Block(source, sdx0 + first * icos, sdy0 + first * isin, block)) ++first;
-    while (last >= first && !Block(source, sdx0 + last * icos, sdy0 + last * isin, block)) --last;
-    if (first > last) continue;
-    dst.rowBegin[static_cast<std::size_t>(y)] = static_cast<uint16_t>(first);
-    dst.rowEnd[static_cast<std::size_t>(y)] = static_cast<uint16_t>(last + 1);
-    auto* row = reinterpret_cast<uint8_t*>(dst.pixels.data() +
-                                           static_cast<std::size_t>(y) * static_cast<std::size_t>(dst.width));
-    turnRow(source, row, first, last, sdx0, sdy0, icos, isin);
-  }
-  return out;
-}
 
 namespace blend {
 namespace {
@@ -476,23 +270,24 @@ SDL_Surface* Target(SDL_Renderer* renderer) {
 namespace {
 
 // Where a sample falls along one side of a picture of `n` pixels: the two pixels it lies between
-// and the second one's weight in 256ths, from its 16.16 place measured between pixel centres.
-// Past the outermost centres it takes the edge pixel (and weights the pair so).
+// and the second one's weight in 32768ths (short of a whole one, so that it fits 16 bits), from
+// its 16.16 place measured between pixel centres. Past the outermost centres it takes the edge
+// pixel (and weights the pair so).
 struct Taps {
   int i0, i1, w;
 };
 inline Taps TapsOf(int f, int n) {
   const int c = std::clamp(f, 0, (n - 1) << 16);
   const int i0 = std::min(c >> 16, std::max(n - 2, 0));
-  return {i0, std::min(i0 + 1, n - 1), (c - (i0 << 16)) >> 8};
+  return {i0, std::min(i0 + 1, n - 1), std::min(c - (i0 << 16), 0xFFFF) >> 1};
 }
 
-// a's channels weighted by 256 - w and b's by w, rounded.
+// Each channel from a's towards b's by w / 32768, rounded: the vector code's rounding high product.
 inline uint32_t Lerp(uint32_t a, uint32_t b, int w) {
   uint32_t out = 0;
   for (int shift = 0; shift < 32; shift += 8) {
-    const uint32_t ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF;
-    out |= ((ca * static_cast<uint32_t>(256 - w) + cb * static_cast<uint32_t>(w) + 128) >> 8) << shift;
+    const int ca = static_cast<int>((a >> shift) & 0xFF), cb = static_cast<int>((b >> shift) & 0xFF);
+    out |= static_cast<uint32_t>(ca + (((cb - ca) * w + 0x4000) >> 15)) << shift;
   }
   return out;
 }
@@ -525,13 +320,9 @@ __attribute__((target("avx2"))) inline __m256i SpreadWeights(__m128i w) {
                                               1, 0, 1, 8, 9, 8, 9, 8, 9, 8, 9));
 }
 
-// (a * (256 - w) + b * w + 128) >> 8 in 16-bit lanes.
+// a + (b - a) * w / 32768, rounded, in 16-bit lanes.
 __attribute__((target("avx2"))) inline __m256i Mix(__m256i a, __m256i b, __m256i w) {
-  const __m256i keep = _mm256_sub_epi16(_mm256_set1_epi16(256), w);
-  return _mm256_srli_epi16(
-      _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, keep), _mm256_mullo_epi16(b, w)),
-                       _mm256_set1_epi16(128)),
-      8);
+  return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_sub_epi16(b, a), w));
 }
 
 // Four samples as 16-bit channels, two pixels to a 128-bit half: (A, B | C, D). Each sample's
@@ -575,8 +366,11 @@ __attribute__((target("avx2"))) void SampleRowAvx2(const Source& src, uint32_t* 
         _mm256_max_epi32(_mm256_add_epi32(_mm256_set1_epi32(fy + i * ay), stepY), zero), maxY);
     const __m256i ix = _mm256_min_epi32(_mm256_srai_epi32(cx, 16), lastX);
     const __m256i iy = _mm256_min_epi32(_mm256_srai_epi32(cy, 16), lastY);
-    const __m256i wx = _mm256_srli_epi32(_mm256_sub_epi32(cx, _mm256_slli_epi32(ix, 16)), 8);
-    const __m256i wy = _mm256_srli_epi32(_mm256_sub_epi32(cy, _mm256_slli_epi32(iy, 16)), 8);
+    const __m256i most = _mm256_set1_epi32(0xFFFF);
+    const __m256i wx =
+        _mm256_srli_epi32(_mm256_min_epi32(_mm256_sub_epi32(cx, _mm256_slli_epi32(ix, 16)), most), 1);
+    const __m256i wy =
+        _mm256_srli_epi32(_mm256_min_epi32(_mm256_sub_epi32(cy, _mm256_slli_epi32(iy, 16)), most), 1);
     alignas(32) int idx[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(idx), _mm256_add_epi32(_mm256_mullo_epi32(iy, width), ix));
     const __m256i low =
@@ -731,8 +525,8 @@ void DrawPlaced(const TargetPixels& target, const CpuPicture& picture, const Pla
   });
 }
 
-TurnedPicture PlacePicture(const CpuPicture& picture, const Placement& at) {
-  TurnedPicture out;
+PlacedPicture PlacePicture(const CpuPicture& picture, const Placement& at) {
+  PlacedPicture out;
   if (!(at.width > 0) || !(at.height > 0)) return out;
   const double rad = at.angle * (std::numbers::pi / 180.0), cosine = std::abs(std::cos(rad)),
                sine = std::abs(std::sin(rad));

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 struct SDL_Renderer;
@@ -25,25 +24,11 @@ struct CpuPicture {
   void FindRuns();  // rowBegin and rowEnd from the pixels, as tight as they go
 };
 
-// `picture` scaled to `width` x `height` as the software renderer scales a picture before turning
-// it (SDL's own linear stretch); nullopt when SDL cannot.
-std::optional<CpuPicture> ScalePicture(const CpuPicture& picture, int width, int height);
-
-// A picture turned as the software renderer turns one for SDL_RenderCopyEx: `x`, `y` place the
-// turned pixels' corner against the corner of the whole-pixel box the picture was drawn in.
-struct TurnedPicture {
+// A picture placed on its own, its top left corner at (x, y) of the target's pixels.
+struct PlacedPicture {
   CpuPicture pixels;
   int x = 0, y = 0;
 };
-
-// `picture` turned by `angle` degrees clockwise about `centre` (in the box's pixels) with smooth
-// sampling, and flipped, with the renderer's own steps: its bounding box of the turned pixel
-// centres, its fixed-point walk over the source and its bilinear sampling of the straight (not
-// premultiplied) channels, which leaves its outermost source row and column unsampled. So a
-// turned copy blended with BlendIntoTarget is the picture the renderer draws itself. Nullopt for
-// a quarter turn, which the renderer copies by another path.
-std::optional<TurnedPicture> TurnPicture(const CpuPicture& picture, double angle, float centreX,
-                                         float centreY, bool flipX, bool flipY);
 
 // A draw's colour and alpha modulation, as SDL_SetTextureColorMod and SDL_SetTextureAlphaMod take it.
 struct Modulation {
@@ -104,7 +89,7 @@ bool BlendIntoTarget(SDL_Renderer* renderer, const CpuPicture& picture, const SD
                      Modulation m);
 // The pixels DrawPlaced would blend for `at`, over clear ones, in a picture of their own whose top
 // left corner lands at (x, y) of the target: for a placement drawn several times over.
-TurnedPicture PlacePicture(const CpuPicture& picture, const Placement& at);
+PlacedPicture PlacePicture(const CpuPicture& picture, const Placement& at);
 // DrawPlaced into what `renderer` draws into now, inside its clip rectangle; false, with nothing
 // drawn, where BlendIntoTarget cannot reach.
 bool DrawPlacedIntoTarget(SDL_Renderer* renderer, const CpuPicture& picture, const Placement& at,

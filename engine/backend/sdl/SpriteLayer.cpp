@@ -476,22 +476,17 @@ bool SpriteLayer::DrawPlacedOnCpu(FrameContext& frame, const Placed& s, const Te
 
 // How many of the frame's turned or flipped sprites share each one's turn, size and picture.
 void SpriteLayer::CountSameTurns() {
+  const auto same = [](const Placed& a, const Placed& b) {
+    return a.sprite == b.sprite && a.size.x == b.size.x && a.size.y == b.size.y && a.angle == b.angle &&
+           a.flipX == b.flipX && a.flipY == b.flipY;
+  };
   for (std::size_t i = 0; i < sprites_.size(); ++i) {
-    Placed& a = sprites_[i];
-    if (Upright(a.angle) && !a.flipX && !a.flipY) continue;
-    if (a.sameTurn > 0) continue;
+    const Placed& a = sprites_[i];
+    if ((Upright(a.angle) && !a.flipX && !a.flipY) || a.sameTurn > 0) continue;
     int count = 0;
-    for (std::size_t k = i; k < sprites_.size(); ++k) {
-      const Placed& b = sprites_[k];
-      count += b.sprite == a.sprite && b.size.x == a.size.x && b.size.y == a.size.y && b.angle == a.angle &&
-               b.flipX == a.flipX && b.flipY == a.flipY;
-    }
-    for (std::size_t k = i; k < sprites_.size(); ++k) {
-      Placed& b = sprites_[k];
-      if (b.sprite == a.sprite && b.size.x == a.size.x && b.size.y == a.size.y && b.angle == a.angle &&
-          b.flipX == a.flipX && b.flipY == a.flipY)
-        b.sameTurn = count;
-    }
+    for (std::size_t k = i; k < sprites_.size(); ++k) count += same(a, sprites_[k]);
+    for (std::size_t k = i; k < sprites_.size(); ++k)
+      if (same(a, sprites_[k])) sprites_[k].sameTurn = count;
   }
 }
 

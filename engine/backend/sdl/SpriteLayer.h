@@ -123,7 +123,7 @@ class SpriteLayer : public RenderLayer {
     float width = 0, height = 0;
     double angle = 0;
     bool flipX = false, flipY = false;
-    TurnedPicture pixels;  // placed about the whole pixel nearest the centre; empty: drawn once so far
+    PlacedPicture pixels;  // placed about the whole pixel nearest the centre; empty: drawn once so far
     uint64_t lastUse = 0;
   };
   // At most this many kept (a few hundred kilobytes each at the most): past them a turn is drawn
