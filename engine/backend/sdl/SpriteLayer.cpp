@@ -292,14 +292,18 @@ void SpriteLayer::DrawSprite(FrameContext& frame, const Placed& s) {
     if (!e) return;
     FitToRaster(dst, *e);
     const bool untinted = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
-    // A raster of another size (a sprite changing size draws from the nearest one it has) is
-    // mapped over the sprite's own box.
+    // A raster of another size (a sprite changing size draws from the nearest one it has, a
+    // picture drawn at another aspect than its own is squeezed) is mapped over the sprite's own
+    // box; but for a narrow one, whose rows are too short to pay for setting each one up, which
+    // SDL scales as cheaply.
+    constexpr int kNarrow = 16;
     const bool exact = dst.w == e->width && dst.h == e->height;
     const bool ours =
         frame.blendOnCpu && e->cpu &&
-        (exact ? BlendIntoTarget(frame.renderer, *e->cpu, {0, 0, e->width, e->height}, dst.x, dst.y, tint)
-               : DrawPlacedIntoTarget(frame.renderer, *e->cpu, {s.centre.x, s.centre.y, s.size.x, s.size.y},
-                                      tint));
+        (exact
+             ? BlendIntoTarget(frame.renderer, *e->cpu, {0, 0, e->width, e->height}, dst.x, dst.y, tint)
+             : dst.w >= kNarrow && DrawPlacedIntoTarget(frame.renderer, *e->cpu,
+                                                        {s.centre.x, s.centre.y, s.size.x, s.size.y}, tint));
     if (!ours &&
         (e->opaque || !untinted || !CopyWithOpaqueCore(frame.renderer, *e, dst, frame.view == nullptr))) {
       prepare(e);
