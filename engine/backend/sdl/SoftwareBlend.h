@@ -74,9 +74,9 @@ struct TargetPixels {
 // is mapped back into the picture and sampled between its four nearest pixels (clamped at the
 // picture's edge, straight channels as the renderer samples them), then blended with the
 // modulation as BlendIntoTarget blends. Rows are walked only over the pixels the box covers and,
-// within them, between the first and last whose samples are not all clear. No picture is made
-// and nothing is allocated. `vector` false keeps to the scalar sampling (which gives the same
-// bytes), for tests.
+// within them, where the picture's inked box can land (upright, where the inked runs of the two
+// picture rows sampled can). No picture is made and nothing is allocated. `vector` false keeps to
+// the scalar code (which gives the same bytes), for tests.
 void DrawPlaced(const TargetPixels& target, const CpuPicture& picture, const Placement& at, Modulation m,
                 bool vector = true);
 

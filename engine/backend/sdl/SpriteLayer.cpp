@@ -453,6 +453,9 @@ bool SpriteLayer::DrawPlacedOnCpu(FrameContext& frame, const Placed& s, const Te
     if (c.source == e.cpu && c.width == at.width && c.height == at.height && c.angle == at.angle &&
         c.flipX == at.flipX && c.flipY == at.flipY)
       copy = &c;
+  // A copy is kept only of a picture of some hundreds of pixels a side at the most (a megabyte).
+  constexpr float kMostCopied = 360.0f * 360.0f;
+  if (at.width * at.height > kMostCopied) return DrawPlacedIntoTarget(frame.renderer, *e.cpu, at, tint);
   const bool again = s.sameTurn > 1 || (copy && copy->lastUse + 1 == frames_);
   if (!copy && copies_.size() < kCopiesKept) {
     copies_.push_back({e.cpu, at.width, at.height, at.angle, at.flipX, at.flipY, {}, frames_});

@@ -126,8 +126,8 @@ class SpriteLayer : public RenderLayer {
     PlacedPicture pixels;  // placed about the whole pixel nearest the centre; empty: drawn once so far
     uint64_t lastUse = 0;
   };
-  // At most this many kept (a few hundred kilobytes each at the most): past them a turn is drawn
-  // straight from its raster.
+  // At most this many kept (a megabyte each at the most): past them a turn is drawn straight from
+  // its raster.
   static constexpr std::size_t kCopiesKept = 64;
   std::vector<PlacedCopy> copies_;
   std::vector<Rect> pieces_, fragments_, scratchRects_;
