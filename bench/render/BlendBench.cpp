@@ -1,5 +1,5 @@
-// The software renderer's own blending and turning (engine/backend/sdl/SoftwareBlend): one
-// effect picture's worth of each, the size of a rainbow burst's at its widest.
+// The software renderer's own blending and placed drawing (engine/backend/sdl/SoftwareBlend):
+// one effect picture's worth of each, the size of a rainbow burst's at its widest.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -42,17 +42,37 @@ void BM_BlendPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_BlendPicture)->Arg(0)->Arg(1);
 
-// One turned copy of the picture (a turn the burst has not drawn before).
-void BM_TurnPicture(benchmark::State& state) {
+// One turned copy of the picture (a turn the burst draws several times over), placed on its own.
+void BM_PlacePicture(benchmark::State& state) {
   const engine::sdl::CpuPicture glow = Glow();
   double angle = 37;
   for (auto _ : state) {
-    auto turned = engine::sdl::TurnPicture(glow, angle, kSide / 2.0f, kSide / 2.0f, false, false);
-    benchmark::DoNotOptimize(turned);
+    auto placed = engine::sdl::PlacePicture(glow, {0.3f, 0.6f, kSide, kSide, angle});
+    benchmark::DoNotOptimize(placed);
     angle += 0.25;
   }
   state.SetItemsProcessed(state.iterations() * kSide * kSide);
 }
-BENCHMARK(BM_TurnPicture);
+BENCHMARK(BM_PlacePicture);
+
+// One picture drawn scaled and turned straight into a window's pixels, each draw at another size
+// and angle (a growing, turning effect); arg 0: upright, else turned.
+void BM_DrawPlaced(benchmark::State& state) {
+  const engine::sdl::CpuPicture glow = Glow();
+  constexpr int kTarget = 2 * kSide;
+  std::vector<uint32_t> target(static_cast<std::size_t>(kTarget) * kTarget, 0xFF204060u);
+  double angle = state.range(0) ? 37 : 0, size = kSide * 0.9;
+  for (auto _ : state) {
+    engine::sdl::DrawPlaced(
+        {target.data(), kTarget * 4, {0, 0, kTarget, kTarget}}, glow,
+        {kSide + 0.3f, kSide + 0.6f, static_cast<float>(size), static_cast<float>(size), angle},
+        {255, 255, 255, 200});
+    benchmark::DoNotOptimize(target.data());
+    if (state.range(0)) angle += 0.25;
+    size = size > kSide * 1.1 ? kSide * 0.9 : size + 0.37;
+  }
+  state.SetItemsProcessed(state.iterations() * kSide * kSide);
+}
+BENCHMARK(BM_DrawPlaced)->Arg(0)->Arg(1);
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <limits>
 #include <numbers>
 #include <utility>
 
@@ -40,151 +40,7 @@ void CpuPicture::FindRuns() {
   opaque = width > 0 && height > 0 && alphas == 0xFF000000u;
 }
 
-std::optional<CpuPicture> ScalePicture(const CpuPicture& picture, int width, int height) {
-  if (width <= 0 || height <= 0 || picture.width <= 0 || picture.height <= 0) return std::nullopt;
-  CpuPicture out;
-  out.width = width;
-  out.height = height;
-  out.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-  // SDL only reads the source, whatever its surface says.
-  SDL_Surface* from =
-      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(picture.pixels.data()), picture.width,
-                                         picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(out.pixels.data(), width, height, 32, width * 4,
-                                                       SDL_PIXELFORMAT_ARGB8888);
-  const bool done = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
-  SDL_FreeSurface(from);
-  SDL_FreeSurface(to);
-  if (!done) return std::nullopt;
-  out.FindRuns();
-  return out;
-}
-
 namespace {
-
-inline uint32_t Load(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-
-// One turned pixel from its four source pixels and the 16-bit fractions of its place between
-// them, in the renderer's integer steps: across both rows, then down.
-inline void SampleScalar(uint8_t* out, const uint8_t* p00, const uint8_t* p01, const uint8_t* p10,
-                         const uint8_t* p11, int ex, int ey) {
-  for (int c = 0; c < 4; ++c) {
-    const int t1 = ((((p01[c] - p00[c]) * ex) >> 16) + p00[c]) & 0xFF;
-    const int t2 = ((((p11[c] - p10[c]) * ex) >> 16) + p10[c]) & 0xFF;
-    out[c] = static_cast<uint8_t>((((t2 - t1) * ey) >> 16) + t1);
-  }
-}
-
-struct TurnSource {
-  const uint8_t* pixels;
-  std::size_t pitch;
-  int w, h;
-  bool flipX, flipY;
-};
-
-// Where the turned pixel of source position (sdx, sdy) samples: the source's 2 x 2 block at
-// (dx, dy) after the flips, false where the renderer leaves the pixel clear (its outermost source
-// row and column are never sampled).
-inline bool Block(const TurnSource& src, int sdx, int sdy, const uint8_t*& block) {
-  int dx = sdx >> 16, dy = sdy >> 16;
-  if (src.flipX) dx = (src.w - 1) - dx;
-  if (src.flipY) dy = (src.h - 1) - dy;
-  if (dx <= -1 || dy <= -1 || dx >= src.w - 1 || dy >= src.h - 1) return false;
-  block = src.pixels + static_cast<std::size_t>(dy) * src.pitch + static_cast<std::size_t>(dx) * 4;
-  return true;
-}
-
-inline const uint8_t* BlockAt(const TurnSource& src, int sdx, int sdy) {
-  int dx = sdx >> 16, dy = sdy >> 16;
-  if (src.flipX) dx = (src.w - 1) - dx;
-  if (src.flipY) dy = (src.h - 1) - dy;
-  return src.pixels + static_cast<std::size_t>(dy) * src.pitch + static_cast<std::size_t>(dx) * 4;
-}
-
-// A block's corners (pixels, or channels of pixels) as a flipped source has them.
-template <class T>
-inline void Flip(const TurnSource& src, T& c00, T& c01, T& c10, T& c11) {
-  if (src.flipX) {
-    std::swap(c00, c01);
-    std::swap(c10, c11);
-  }
-  if (src.flipY) {
-    std::swap(c00, c10);
-    std::swap(c01, c11);
-  }
-}
-
-// One turned pixel from its block.
-inline void TurnPixel(const TurnSource& src, uint8_t* out, const uint8_t* block, int sdx, int sdy) {
-  const uint8_t *p00 = block, *p01 = block + 4, *p10 = block + src.pitch, *p11 = p10 + 4;
-  // Four clear samples make a clear pixel, which the turned picture already holds.
-  if ((Load(p00) | Load(p01) | Load(p10) | Load(p11)) == 0) return;
-  Flip(src, p00, p01, p10, p11);
-  SampleScalar(out, p00, p01, p10, p11, sdx & 0xFFFF, sdy & 0xFFFF);
-}
-
-using TurnRowFunction = void (*)(const TurnSource&, uint8_t*, int, int, int, int, int, int);
-
-// The columns [first, last] of one turned row, all of them sampled, walking the source from
-// (sdx0, sdy0) by (icos, isin).
-void TurnRowScalar(const TurnSource& src, uint8_t* row, int first, int last, int sdx0, int sdy0, int icos,
-                   int isin) {
-  for (int x = first; x <= last; ++x) {
-    const int sdx = sdx0 + x * icos, sdy = sdy0 + x * isin;
-    TurnPixel(src, row + static_cast<std::size_t>(x) * 4, BlockAt(src, sdx, sdy), sdx, sdy);
-  }
-}
-
-#if defined(__x86_64__)
-// a * f >> 16 for 16-bit lanes of a (signed, 9 bits) and f (unsigned fractions): the signed high
-// product takes f of 32768 and more as f - 65536, which `a` added back makes up for.
-__attribute__((target("avx2"))) inline __m128i MulFraction(__m128i a, __m128i f) {
-  return _mm_add_epi16(_mm_mulhi_epi16(a, f), _mm_and_si128(a, _mm_srai_epi16(f, 15)));
-}
-
-// Two neighbouring turned pixels at once, each channel a 16-bit lane, in the same integer steps.
-__attribute__((target("avx2"))) void TurnRowAvx2(const TurnSource& src, uint8_t* row, int first, int last,
-                                                 int sdx0, int sdy0, int icos, int isin) {
-  const __m128i low = _mm_set1_epi16(0xFF);
-  int x = first;
-  for (; x < last; x += 2) {
-    const int sdxA = sdx0 + x * icos, sdyA = sdy0 + x * isin, sdxB = sdxA + icos, sdyB = sdyA + isin;
-    const uint8_t *a = BlockAt(src, sdxA, sdyA), *b = BlockAt(src, sdxB, sdyB);
-    {
-      // Each block's top and bottom pairs of pixels, A's beside B's: left pixels, then right ones.
-      const __m128i top = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
-                                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
-      const __m128i bottom =
-          _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + src.pitch)),
-                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + src.pitch)));
-      __m128i c00 = _mm_cvtepu8_epi16(top), c01 = _mm_cvtepu8_epi16(_mm_srli_si128(top, 8));
-      __m128i c10 = _mm_cvtepu8_epi16(bottom), c11 = _mm_cvtepu8_epi16(_mm_srli_si128(bottom, 8));
-      Flip(src, c00, c01, c10, c11);
-      const __m128i fx = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(sdxA & 0xFFFF)),
-                                            _mm_set1_epi16(static_cast<short>(sdxB & 0xFFFF)));
-      const __m128i fy = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(sdyA & 0xFFFF)),
-                                            _mm_set1_epi16(static_cast<short>(sdyB & 0xFFFF)));
-      const __m128i t1 = _mm_and_si128(_mm_add_epi16(MulFraction(_mm_sub_epi16(c01, c00), fx), c00), low);
-      const __m128i t2 = _mm_and_si128(_mm_add_epi16(MulFraction(_mm_sub_epi16(c11, c10), fx), c10), low);
-      const __m128i v = _mm_add_epi16(MulFraction(_mm_sub_epi16(t2, t1), fy), t1);
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(row + static_cast<std::size_t>(x) * 4),
-                       _mm_packus_epi16(v, v));
-    }
-  }
-  if (x == last) TurnRowScalar(src, row, x, x, sdx0, sdy0, icos, isin);
-}
-#endif
-
-TurnRowFunction TurnRowFor() {
-#if defined(__x86_64__)
-  if (blend::HasAvx2()) return TurnRowAvx2;
-#endif
-  return TurnRowScalar;
-}
 
 // The columns x of [0, n) where lo <= start + x * step < hi might hold, a column wider on each side
 // than exact arithmetic gives (the caller tests each column exactly).
@@ -200,67 +56,6 @@ void Columns(double start, double step, double lo, double hi, int n, int& first,
 }
 
 }  // namespace
-
-std::optional<TurnedPicture> TurnPicture(const CpuPicture& src, double angle, float centreX, float centreY,
-                                         bool flipX, bool flipY) {
-  const int w = src.width, h = src.height;
-  if (w < 2 || h < 2) return std::nullopt;
-  const int quarter = static_cast<int>(angle / 90);
-  if (quarter == angle / 90) return std::nullopt;
-  // The bounding box of the turned pixel centres of the corners, in whole pixels.
-  const double rad = angle * (std::numbers::pi / 180.0), sine = std::sin(rad), cosine = std::cos(rad);
-  double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
-  for (const auto& [px, py] : {std::pair{0.5, 0.5}, {w - 0.5, 0.5}, {0.5, h - 0.5}, {w - 0.5, h - 0.5}}) {
-    const double sx = px - centreX, sy = py - centreY;
-    const double tx = cosine * sx - sine * sy + centreX, ty = sine * sx + cosine * sy + centreY;
-    minX = std::min(minX, tx);
-    maxX = std::max(maxX, tx);
-    minY = std::min(minY, ty);
-    maxY = std::max(maxY, ty);
-  }
-  TurnedPicture out;
-  out.x = static_cast<int>(std::floor(minX));
-  out.y = static_cast<int>(std::floor(minY));
-  CpuPicture& dst = out.pixels;
-  dst.width = static_cast<int>(std::ceil(maxX)) - out.x;
-  dst.height = static_cast<int>(std::ceil(maxY)) - out.y;
-  dst.pixels.assign(static_cast<std::size_t>(dst.width) * static_cast<std::size_t>(dst.height), 0);
-
-  // Walking the turned box's pixels back into the source, 16.16 fixed point, turned the other way.
-  const int isin = static_cast<int>(-sine * 65536.0), icos = static_cast<int>(cosine * 65536.0);
-  const int cx = static_cast<int>(centreX * 65536.0), cy = static_cast<int>(centreY * 65536.0);
-  constexpr int kHalf = 1 << 15;
-  const auto* in = reinterpret_cast<const uint8_t*>(src.pixels.data());
-  const std::size_t pitch = static_cast<std::size_t>(w) * 4;
-  const TurnRowFunction turnRow = TurnRowFor();
-  const TurnSource source{in, pitch, w, h, flipX, flipY};
-  dst.rowBegin.assign(static_cast<std::size_t>(dst.height), 0);
-  dst.rowEnd.assign(static_cast<std::size_t>(dst.height), 0);
-  for (int y = 0; y < dst.height; ++y) {
-    const double fromX = out.x + 0.5 - centreX, fromY = out.y + y + 0.5 - centreY;
-    const int sdx0 = static_cast<int>((icos * fromX - isin * fromY) + cx - kHalf);
-    const int sdy0 = static_cast<int>((isin * fromX + icos * fromY) + cy - kHalf);
-    // Sampled where both source coordinates fall in [0, side - 2], after the flips (which map
-    // that range onto [1, side - 1]).
-    int first = 0, last = dst.width - 1;
-    const double loX = flipX ? 65536.0 : 0.0, loY = flipY ? 65536.0 : 0.0;
-    Columns(sdx0, icos, loX, loX + (w - 1) * 65536.0, dst.width, first, last);
-    Columns(sdy0, isin, loY, loY + (h - 1) * 65536.0, dst.width, first, last);
-    first = std::max(first, 0);
-    last = std::min(last, dst.width - 1);
-    // The columns sampled make one run (where two runs of columns overlap): its exact ends.
-    const uint8_t* block = nullptr;
-    while (first <= last && !Block(source, sdx0 + first * icos, sdy0 + first * isin, block)) ++first;
-    while (last >= first && !Block(source, sdx0 + last * icos, sdy0 + last * isin, block)) --last;
-    if (first > last) continue;
-    dst.rowBegin[static_cast<std::size_t>(y)] = static_cast<uint16_t>(first);
-    dst.rowEnd[static_cast<std::size_t>(y)] = static_cast<uint16_t>(last + 1);
-    auto* row = reinterpret_cast<uint8_t*>(dst.pixels.data() +
-                                           static_cast<std::size_t>(y) * static_cast<std::size_t>(dst.width));
-    turnRow(source, row, first, last, sdx0, sdy0, icos, isin);
-  }
-  return out;
-}
 
 namespace blend {
 namespace {
@@ -474,6 +269,314 @@ SDL_Surface* Target(SDL_Renderer* renderer) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where a sample falls along one side of a picture of `n` pixels: the two pixels it lies between
+// and the second one's weight in 32768ths (short of a whole one, so that it fits 16 bits), from
+// its 16.16 place measured between pixel centres. Past the outermost centres it takes the edge
+// pixel (and weights the pair so).
+struct Taps {
+  int i0, i1, w;
+};
+inline Taps TapsOf(int f, int n) {
+  const int c = std::clamp(f, 0, (n - 1) << 16);
+  const int i0 = std::min(c >> 16, std::max(n - 2, 0));
+  return {i0, std::min(i0 + 1, n - 1), std::min(c - (i0 << 16), 0xFFFF) >> 1};
+}
+
+// Each channel from a's towards b's by w / 32768, rounded: the vector code's rounding high product.
+inline uint32_t Lerp(uint32_t a, uint32_t b, int w) {
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const int ca = static_cast<int>((a >> shift) & 0xFF), cb = static_cast<int>((b >> shift) & 0xFF);
+    out |= static_cast<uint32_t>(ca + (((cb - ca) * w + 0x4000) >> 15)) << shift;
+  }
+  return out;
+}
+
+struct Source {
+  const uint32_t* pixels;
+  int w, h;
+};
+
+inline uint32_t SampleAt(const Source& src, int fx, int fy) {
+  const Taps tx = TapsOf(fx, src.w), ty = TapsOf(fy, src.h);
+  const uint32_t* r0 = src.pixels + static_cast<std::size_t>(ty.i0) * static_cast<std::size_t>(src.w);
+  const uint32_t* r1 = src.pixels + static_cast<std::size_t>(ty.i1) * static_cast<std::size_t>(src.w);
+  return Lerp(Lerp(r0[tx.i0], r0[tx.i1], tx.w), Lerp(r1[tx.i0], r1[tx.i1], tx.w), ty.w);
+}
+
+// `n` samples along a row, the first at (fx, fy), each next one (ax, ay) further.
+using SampleRowFunction = void (*)(const Source&, uint32_t*, int, int, int, int, int);
+
+void SampleRowScalar(const Source& src, uint32_t* out, int n, int fx, int fy, int ax, int ay) {
+  for (int i = 0; i < n; ++i) out[i] = SampleAt(src, fx + i * ax, fy + i * ay);
+}
+
+#if defined(__x86_64__)
+// Four weights (32-bit lanes) each spread over the four 16-bit channels of its pixel, two pixels
+// to a 128-bit half: (A, B | C, D).
+__attribute__((target("avx2"))) inline __m256i SpreadWeights(__m128i w) {
+  return _mm256_shuffle_epi8(_mm256_cvtepu32_epi64(w),
+                             _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 8, 9, 8, 9, 8, 9, 8, 9, 0, 1, 0, 1, 0,
+                                              1, 0, 1, 8, 9, 8, 9, 8, 9, 8, 9));
+}
+
+// a + (b - a) * w / 32768, rounded, in 16-bit lanes.
+__attribute__((target("avx2"))) inline __m256i Mix(__m256i a, __m256i b, __m256i w) {
+  return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_sub_epi16(b, a), w));
+}
+
+// Four samples as 16-bit channels, two pixels to a 128-bit half: (A, B | C, D). Each sample's
+// pair of neighbouring pixels in a row is one 64-bit load, so the picture must be two pixels wide
+// and high. (Loads beat the processor's gathers here, by far on some.)
+__attribute__((target("avx2"))) inline __m256i SampleFour(const uint32_t* base, const int* idx, __m128i wx,
+                                                          __m128i wy, int width) {
+  const auto pairs = [](const uint32_t* p, const uint32_t* q) {
+    return _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q)));
+  };
+  const uint32_t *a = base + idx[0], *b = base + idx[1], *c = base + idx[2], *d = base + idx[3];
+  // Per half: the two samples' left pixels, then their right ones.
+  const __m256i top = _mm256_set_m128i(pairs(c, d), pairs(a, b));
+  const __m256i bottom = _mm256_set_m128i(pairs(c + width, d + width), pairs(a + width, b + width));
+  const __m256i zero = _mm256_setzero_si256(), wxs = SpreadWeights(wx);
+  // Four samples between clear pixels only are clear (the hole of a ring, the gaps of a burst).
+  if (_mm256_testz_si256(_mm256_or_si256(top, bottom), _mm256_set1_epi32(static_cast<int>(0xFF000000u))))
+    return zero;
+  const __m256i t = Mix(_mm256_unpacklo_epi8(top, zero), _mm256_unpackhi_epi8(top, zero), wxs);
+  const __m256i u = Mix(_mm256_unpacklo_epi8(bottom, zero), _mm256_unpackhi_epi8(bottom, zero), wxs);
+  return Mix(t, u, SpreadWeights(wy));
+}
+
+// Eight samples at once in the scalar code's integer steps, so both give the same bytes.
+__attribute__((target("avx2"))) void SampleRowAvx2(const Source& src, uint32_t* out, int n, int fx, int fy,
+                                                   int ax, int ay) {
+  if (src.w < 2 || src.h < 2) return SampleRowScalar(src, out, n, fx, fy, ax, ay);
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i stepX = _mm256_mullo_epi32(lane, _mm256_set1_epi32(ax));
+  const __m256i stepY = _mm256_mullo_epi32(lane, _mm256_set1_epi32(ay));
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i maxX = _mm256_set1_epi32((src.w - 1) << 16), maxY = _mm256_set1_epi32((src.h - 1) << 16);
+  const __m256i lastX = _mm256_set1_epi32(src.w - 2), lastY = _mm256_set1_epi32(src.h - 2);
+  const __m256i width = _mm256_set1_epi32(src.w);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i cx = _mm256_min_epi32(
+        _mm256_max_epi32(_mm256_add_epi32(_mm256_set1_epi32(fx + i * ax), stepX), zero), maxX);
+    const __m256i cy = _mm256_min_epi32(
+        _mm256_max_epi32(_mm256_add_epi32(_mm256_set1_epi32(fy + i * ay), stepY), zero), maxY);
+    const __m256i ix = _mm256_min_epi32(_mm256_srai_epi32(cx, 16), lastX);
+    const __m256i iy = _mm256_min_epi32(_mm256_srai_epi32(cy, 16), lastY);
+    const __m256i most = _mm256_set1_epi32(0xFFFF);
+    const __m256i wx =
+        _mm256_srli_epi32(_mm256_min_epi32(_mm256_sub_epi32(cx, _mm256_slli_epi32(ix, 16)), most), 1);
+    const __m256i wy =
+        _mm256_srli_epi32(_mm256_min_epi32(_mm256_sub_epi32(cy, _mm256_slli_epi32(iy, 16)), most), 1);
+    alignas(32) int idx[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(idx), _mm256_add_epi32(_mm256_mullo_epi32(iy, width), ix));
+    const __m256i low =
+        SampleFour(src.pixels, idx, _mm256_castsi256_si128(wx), _mm256_castsi256_si128(wy), src.w);
+    const __m256i high = SampleFour(src.pixels, idx + 4, _mm256_extracti128_si256(wx, 1),
+                                    _mm256_extracti128_si256(wy, 1), src.w);
+    // (A B E F | C D G H) back into order.
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), _MM_SHUFFLE(3, 1, 2, 0));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), packed);
+  }
+  _mm256_zeroupper();
+  SampleRowScalar(src, out + i, n - i, fx + i * ax, fy + i * ay, ax, ay);
+}
+#endif
+
+}  // namespace
+
+namespace {
+
+// Walks the target pixels `picture` placed by `at` covers inside `clip`, row by row, handing each
+// run of samples to emit(y, x, samples, count).
+template <class Emit>
+void Walk(const SDL_Rect& clip, const CpuPicture& picture, const Placement& at, bool vector, Emit&& emit) {
+  const int w = picture.width, h = picture.height;
+  // 16.16 places of samples must fit in 32 bits, a step and a picture's side over.
+  constexpr int kMaxSide = 1 << 13;
+  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || !(at.width > 0) || !(at.height > 0) ||
+      clip.w <= 0 || clip.h <= 0)
+    return;
+  const double rad = at.angle * (std::numbers::pi / 180.0), cosine = std::cos(rad), sine = std::sin(rad);
+  // A target pixel centre p maps to the picture at centre + scale * (turned back (p - box centre)),
+  // flipped; these are its rates along a target row and column, in picture pixels.
+  const double kx = w / static_cast<double>(at.width), ky = h / static_cast<double>(at.height);
+  double ax = kx * cosine, bx = kx * sine, ay = -ky * sine, by = ky * cosine;
+  if (at.flipX) ax = -ax, bx = -bx;
+  if (at.flipY) ay = -ay, by = -by;
+  constexpr double kOne = 65536.0;
+  if (std::max({std::abs(ax), std::abs(bx), std::abs(ay), std::abs(by)}) * kOne >= (1 << 29)) return;
+  // The placed box's bounds, and the clip.
+  const double hw = at.width * 0.5, hh = at.height * 0.5;
+  const double ex = std::abs(cosine) * hw + std::abs(sine) * hh,
+               ey = std::abs(sine) * hw + std::abs(cosine) * hh;
+  const int left = std::max(clip.x, static_cast<int>(std::floor(at.centreX - ex)));
+  const int right = std::min(clip.x + clip.w, static_cast<int>(std::ceil(at.centreX + ex)) + 1);
+  const int top = std::max(clip.y, static_cast<int>(std::floor(at.centreY - ey)));
+  const int bottom = std::min(clip.y + clip.h, static_cast<int>(std::ceil(at.centreY + ey)) + 1);
+  if (left >= right || top >= bottom) return;
+
+  const Source src{picture.pixels.data(), w, h};
+  SampleRowFunction sample = SampleRowScalar;
+#if defined(__x86_64__)
+  if (vector && blend::HasAvx2()) sample = SampleRowAvx2;
+#else
+  (void)vector;
+#endif
+  const int iax = static_cast<int>(std::lround(ax * kOne)), iay = static_cast<int>(std::lround(ay * kOne));
+  // Samples are measured between pixel centres: a pixel centre lands inside the picture from -0.5
+  // to side - 0.5. A sample has anything in it only from a pixel before the first inked one to the
+  // last, so only the picture's inked box is walked (for a row of upright samples, which all come
+  // from the same two picture rows, only those rows' runs).
+  int inkLeft = w, inkRight = 0, inkTop = h, inkBottom = 0;
+  for (int r = 0; r < h; ++r) {
+    const int b = picture.rowBegin[static_cast<std::size_t>(r)],
+              e = picture.rowEnd[static_cast<std::size_t>(r)];
+    if (b >= e) continue;
+    inkTop = std::min(inkTop, r);
+    inkBottom = r + 1;
+    inkLeft = std::min(inkLeft, b);
+    inkRight = std::max(inkRight, e);
+  }
+  if (inkTop >= inkBottom) return;
+  const double inkX0 = std::max(-0.5, inkLeft - 1.0),
+               inkX1 = std::min(w - 0.5, static_cast<double>(inkRight));
+  const double inkY0 = std::max(-0.5, inkTop - 1.0),
+               inkY1 = std::min(h - 0.5, static_cast<double>(inkBottom));
+  const auto fixed = [](double v) { return static_cast<int64_t>(std::floor(v * kOne + 0.5)); };
+  constexpr int kChunk = 256;
+  alignas(32) uint32_t samples[kChunk];
+  const int n = right - left;
+  // Each row is walked in whole steps from the column of the box's centre, so a placement moved by
+  // whole pixels samples the same places whatever the clip leaves of it.
+  const int xc = static_cast<int>(std::floor(at.centreX));
+  const double dxc = xc + 0.5 - at.centreX;
+  for (int y = top; y < bottom; ++y) {
+    const double dy = y + 0.5 - at.centreY;
+    const int64_t fxc = fixed(w * 0.5 - 0.5 + ax * dxc + bx * dy),
+                  fyc = fixed(h * 0.5 - 0.5 + ay * dxc + by * dy);
+    // Where the row's first pixel centre lands.
+    const int64_t fxl = fxc + static_cast<int64_t>(left - xc) * iax,
+                  fyl = fyc + static_cast<int64_t>(left - xc) * iay;
+    const double fx = static_cast<double>(fxl) / kOne, fy = static_cast<double>(fyl) / kOne;
+    // The columns inside, a column wide on each side, then exactly.
+    int first = 0, last = n - 1;
+    double x0 = inkX0, x1 = inkX1;
+    Columns(fy, iay / kOne, inkY0, inkY1, n, first, last);
+    first = std::max(first, 0);
+    if (iay == 0 && first <= last) {
+      const int64_t row = fyl + static_cast<int64_t>(first) * iay;
+      if (row < std::numeric_limits<int>::min() || row > std::numeric_limits<int>::max()) continue;
+      const Taps ty = TapsOf(static_cast<int>(row), h);
+      int b = w, e = 0;
+      for (const int r : {ty.i0, ty.i1})
+        if (picture.rowBegin[static_cast<std::size_t>(r)] < picture.rowEnd[static_cast<std::size_t>(r)]) {
+          b = std::min<int>(b, picture.rowBegin[static_cast<std::size_t>(r)]);
+          e = std::max<int>(e, picture.rowEnd[static_cast<std::size_t>(r)]);
+        }
+      if (b >= e) continue;
+      x0 = std::max(x0, b - 1.0);
+      x1 = std::min(x1, static_cast<double>(e));
+    }
+    Columns(fx, iax / kOne, x0, x1, n, first, last);
+    first = std::max(first, 0);
+    last = std::min(last, n - 1);
+    if (first > last) continue;
+    const int64_t fx0 = fxl + static_cast<int64_t>(first) * iax,
+                  fy0 = fyl + static_cast<int64_t>(first) * iay;
+    const int64_t loX = fixed(x0), hiX = fixed(x1), loY = fixed(inkY0), hiY = fixed(inkY1);
+    const auto inside = [&](int k) {
+      const int64_t sx = fx0 + static_cast<int64_t>(k - first) * iax;
+      const int64_t sy = fy0 + static_cast<int64_t>(k - first) * iay;
+      return sx >= loX && sx < hiX && sy >= loY && sy < hiY;
+    };
+    int from = first, to = last;
+    while (from <= to && !inside(from)) ++from;
+    while (to >= from && !inside(to)) --to;
+    if (from > to) continue;
+    const int sx = static_cast<int>(fx0 + static_cast<int64_t>(from - first) * iax);
+    const int sy = static_cast<int>(fy0 + static_cast<int64_t>(from - first) * iay);
+    for (int k = 0; k <= to - from; k += kChunk) {
+      const int count = std::min(kChunk, to - from + 1 - k);
+      sample(src, samples, count, sx + k * iax, sy + k * iay, iax, iay);
+      emit(y, left + from + k, samples, count);
+    }
+  }
+}
+
+}  // namespace
+
+void DrawPlaced(const TargetPixels& target, const CpuPicture& picture, const Placement& at, Modulation m,
+                bool vector) {
+  if (m.a == 0) return;
+#if defined(__x86_64__)
+  const blend::RowFunction row = vector ? blend::Row() : blend::RowScalar;
+#else
+  const blend::RowFunction row = blend::RowScalar;
+#endif
+  Walk(target.clip, picture, at, vector, [&](int y, int x, const uint32_t* samples, int n) {
+    uint32_t* out = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(target.pixels) +
+                                                static_cast<std::ptrdiff_t>(y) * target.pitch) +
+                    x;
+    row(out, samples, n, m);
+  });
+}
+
+PlacedPicture PlacePicture(const CpuPicture& picture, const Placement& at) {
+  PlacedPicture out;
+  if (!(at.width > 0) || !(at.height > 0)) return out;
+  const double rad = at.angle * (std::numbers::pi / 180.0), cosine = std::abs(std::cos(rad)),
+               sine = std::abs(std::sin(rad));
+  const double ex = cosine * at.width * 0.5 + sine * at.height * 0.5;
+  const double ey = sine * at.width * 0.5 + cosine * at.height * 0.5;
+  out.x = static_cast<int>(std::floor(at.centreX - ex));
+  out.y = static_cast<int>(std::floor(at.centreY - ey));
+  CpuPicture& p = out.pixels;
+  p.width = static_cast<int>(std::ceil(at.centreX + ex)) + 1 - out.x;
+  p.height = static_cast<int>(std::ceil(at.centreY + ey)) + 1 - out.y;
+  if (p.width > 1 << 13 || p.height > 1 << 13) return {};
+  p.pixels.assign(static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height), 0);
+  p.rowBegin.assign(static_cast<std::size_t>(p.height), 0);
+  p.rowEnd.assign(static_cast<std::size_t>(p.height), 0);
+  Walk({out.x, out.y, p.width, p.height}, picture, at, true,
+       [&](int y, int x, const uint32_t* samples, int n) {
+         const auto row = static_cast<std::size_t>(y - out.y);
+         const int begin = x - out.x;
+         std::copy(
+             samples, samples + n,
+             p.pixels.data() + row * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(begin));
+         // A row's runs come in order, so its first and last give its covered run.
+         if (p.rowBegin[row] == p.rowEnd[row]) p.rowBegin[row] = static_cast<uint16_t>(begin);
+         p.rowEnd[row] = static_cast<uint16_t>(begin + n);
+       });
+  return out;
+}
+
+bool DrawPlacedIntoTarget(SDL_Renderer* renderer, const CpuPicture& picture, const Placement& at,
+                          Modulation m) {
+  SDL_Surface* surface = Target(renderer);
+  if (!surface) return false;
+  TargetPixels target{nullptr, surface->pitch, {0, 0, surface->w, surface->h}};
+  if (SDL_RenderIsClipEnabled(renderer)) {
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer, &clip);
+    if (!SDL_IntersectRect(&target.clip, &clip, &target.clip)) return true;
+  }
+  // Whatever SDL has queued lands first, so the pixels are blended over what it drew before.
+  SDL_RenderFlush(renderer);
+  const bool lock = SDL_MUSTLOCK(surface);
+  if (lock && SDL_LockSurface(surface) != 0) return false;
+  target.pixels = static_cast<uint32_t*>(surface->pixels);
+  DrawPlaced(target, picture, at, m);
+  if (lock) SDL_UnlockSurface(surface);
+  return true;
+}
 
 bool CanBlendIntoTarget(SDL_Renderer* renderer) {
   return Target(renderer) != nullptr;

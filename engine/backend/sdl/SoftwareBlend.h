@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 struct SDL_Renderer;
@@ -26,25 +25,11 @@ struct CpuPicture {
   void FindRuns();  // rowBegin and rowEnd from the pixels, as tight as they go
 };
 
-// `picture` scaled to `width` x `height` as the software renderer scales a picture before turning
-// it (SDL's own linear stretch); nullopt when SDL cannot.
-std::optional<CpuPicture> ScalePicture(const CpuPicture& picture, int width, int height);
-
-// A picture turned as the software renderer turns one for SDL_RenderCopyEx: `x`, `y` place the
-// turned pixels' corner against the corner of the whole-pixel box the picture was drawn in.
-struct TurnedPicture {
+// A picture placed on its own, its top left corner at (x, y) of the target's pixels.
+struct PlacedPicture {
   CpuPicture pixels;
   int x = 0, y = 0;
 };
-
-// `picture` turned by `angle` degrees clockwise about `centre` (in the box's pixels) with smooth
-// sampling, and flipped, with the renderer's own steps: its bounding box of the turned pixel
-// centres, its fixed-point walk over the source and its bilinear sampling of the straight (not
-// premultiplied) channels, which leaves its outermost source row and column unsampled. So a
-// turned copy blended with BlendIntoTarget is the picture the renderer draws itself. Nullopt for
-// a quarter turn, which the renderer copies by another path.
-std::optional<TurnedPicture> TurnPicture(const CpuPicture& picture, double angle, float centreX,
-                                         float centreY, bool flipX, bool flipY);
 
 // A draw's colour and alpha modulation, as SDL_SetTextureColorMod and SDL_SetTextureAlphaMod take it.
 struct Modulation {
@@ -69,6 +54,33 @@ bool HasAvx2();
 RowFunction Row();
 }  // namespace blend
 
+// Where a picture lands when it is not copied at its own size: a box of `width` x `height` target
+// pixels (fractions allowed) centred on (centreX, centreY), flipped inside the box, then turned
+// `angle` degrees clockwise about its centre.
+struct Placement {
+  float centreX = 0, centreY = 0, width = 0, height = 0;
+  double angle = 0;
+  bool flipX = false, flipY = false;
+};
+
+// Pixels to draw into: rows of `pitch` bytes, 32-bit RGB (the alpha byte, if any, is blended as the
+// renderer blends it), drawn only inside `clip`.
+struct TargetPixels {
+  uint32_t* pixels = nullptr;
+  int pitch = 0;
+  SDL_Rect clip{};
+};
+
+// `picture` drawn at `at` in one pass: every target pixel whose centre lands inside the placed box
+// is mapped back into the picture and sampled between its four nearest pixels (clamped at the
+// picture's edge, straight channels as the renderer samples them), then blended with the
+// modulation as BlendIntoTarget blends. Rows are walked only over the pixels the box covers and,
+// within them, where the picture's inked box can land (upright, where the inked runs of the two
+// picture rows sampled can). No picture is made and nothing is allocated. `vector` false keeps to
+// the scalar code (which gives the same bytes), for tests.
+void DrawPlaced(const TargetPixels& target, const CpuPicture& picture, const Placement& at, Modulation m,
+                bool vector = true);
+
 // Blends `part` of `picture` unscaled, its top left corner at (x, y), into the pixels `renderer`
 // is drawing into now, inside its clip rectangle. That works for the software renderer drawing into
 // its window with no viewport offset or scale, in a 32-bit RGB format: the queued drawing is flushed
@@ -76,6 +88,13 @@ RowFunction Row();
 // (a texture, another renderer, another format), which the caller then draws through SDL.
 bool BlendIntoTarget(SDL_Renderer* renderer, const CpuPicture& picture, const SDL_Rect& part, int x, int y,
                      Modulation m);
+// The pixels DrawPlaced would blend for `at`, over clear ones, in a picture of their own whose top
+// left corner lands at (x, y) of the target: for a placement drawn several times over.
+PlacedPicture PlacePicture(const CpuPicture& picture, const Placement& at);
+// DrawPlaced into what `renderer` draws into now, inside its clip rectangle; false, with nothing
+// drawn, where BlendIntoTarget cannot reach.
+bool DrawPlacedIntoTarget(SDL_Renderer* renderer, const CpuPicture& picture, const Placement& at,
+                          Modulation m);
 // Whether BlendIntoTarget reaches what `renderer` draws into now.
 bool CanBlendIntoTarget(SDL_Renderer* renderer);
 

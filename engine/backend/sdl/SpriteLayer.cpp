@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "engine/backend/sdl/SoftwareBlend.h"
 #include "engine/backend/sdl/TextureCache.h"
@@ -192,12 +191,13 @@ void SpriteLayer::Collect(FrameContext& frame) {
 void SpriteLayer::Draw(FrameContext& frame) {
   stats_ = {};
   ++frames_;
-  // Turns not drawn last frame are done with (a burst over leaves its last turns behind otherwise).
-  std::erase_if(cpuTurns_, [&](const CpuTurn& t) { return t.lastUse + 1 < frames_; });
   sprites_.clear();
   masks_.clear();
+  // Copies not drawn last frame are done with (a burst over leaves its last turns behind otherwise).
+  std::erase_if(copies_, [&](const PlacedCopy& c) { return c.lastUse + 1 < frames_; });
   if (!frame.camera || !frame.world) return;
   Collect(frame);
+  CountSameTurns();
   stats_.masks = static_cast<int>(masks_.size());
   std::sort(sprites_.begin(), sprites_.end(), [](const Placed& a, const Placed& b) {
     if (a.layer != b.layer) return a.layer < b.layer;
@@ -292,9 +292,18 @@ void SpriteLayer::DrawSprite(FrameContext& frame, const Placed& s) {
     if (!e) return;
     FitToRaster(dst, *e);
     const bool untinted = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    // A raster of another size (a sprite changing size draws from the nearest one it has, a
+    // picture drawn at another aspect than its own is squeezed) is mapped over the sprite's own
+    // box; but for a narrow one, whose rows are too short to pay for setting each one up, which
+    // SDL scales as cheaply.
+    constexpr int kNarrow = 16;
+    const bool exact = dst.w == e->width && dst.h == e->height;
     const bool ours =
-        frame.blendOnCpu && e->cpu && dst.w == e->width && dst.h == e->height &&
-        BlendIntoTarget(frame.renderer, *e->cpu, {0, 0, e->width, e->height}, dst.x, dst.y, tint);
+        frame.blendOnCpu && e->cpu &&
+        (exact
+             ? BlendIntoTarget(frame.renderer, *e->cpu, {0, 0, e->width, e->height}, dst.x, dst.y, tint)
+             : dst.w >= kNarrow && DrawPlacedIntoTarget(frame.renderer, *e->cpu,
+                                                        {s.centre.x, s.centre.y, s.size.x, s.size.y}, tint));
     if (!ours &&
         (e->opaque || !untinted || !CopyWithOpaqueCore(frame.renderer, *e, dst, frame.view == nullptr))) {
       prepare(e);
@@ -308,14 +317,15 @@ void SpriteLayer::DrawSprite(FrameContext& frame, const Placed& s) {
   } else {
     const TextureCache::Entry* e = frame.textures->Get(std::string(s.sprite), s.size.x, s.size.y);
     if (!e) return;
-    prepare(e);
-    const SDL_FRect dst{s.centre.x - s.size.x * 0.5f, s.centre.y - s.size.y * 0.5f, s.size.x, s.size.y};
-    const bool blended = !(e->opaque && s.color.a >= 1);
-    if (!(frame.blendOnCpu && blended && DrawTurnedOnCpu(frame, *e, dst, s.angle, flip, tint)) &&
-        !(frame.software && blended &&
-          DrawTurnedFromCopy(frame, s.sprite, e->texture, dst, s.angle, flip, tint)))
-      SDL_RenderCopyExF(frame.renderer, e->texture, nullptr, &dst, s.angle, nullptr,
-                        static_cast<SDL_RendererFlip>(flip));
+    if (!(frame.blendOnCpu && e->cpu && DrawPlacedOnCpu(frame, s, *e, tint))) {
+      prepare(e);
+      const SDL_FRect dst{s.centre.x - s.size.x * 0.5f, s.centre.y - s.size.y * 0.5f, s.size.x, s.size.y};
+      const bool blended = !(e->opaque && s.color.a >= 1);
+      if (!(frame.software && blended &&
+            DrawTurnedFromCopy(frame, s.sprite, e->texture, dst, s.angle, flip, tint)))
+        SDL_RenderCopyExF(frame.renderer, e->texture, nullptr, &dst, s.angle, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+    }
   }
   ++stats_.sprites;
 }
@@ -435,45 +445,56 @@ bool SpriteLayer::DrawTurnedFromCopy(FrameContext& frame, std::string_view sprit
   return true;
 }
 
-// Our own blending turns the picture itself, with the renderer's own steps (TurnPicture), and
-// keeps the turn for further draws of it this frame and the next: a rainbow's burst draws each of
-// a dozen or so turns several times over, and a picture standing turned is turned once.
-bool SpriteLayer::DrawTurnedOnCpu(FrameContext& frame, const TextureCache::Entry& e, const SDL_FRect& dst,
-                                  float angle, int flip, Modulation tint) {
-  // The whole-pixel box the renderer itself takes from the float one.
-  const SDL_Rect box{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
-                     static_cast<int>(dst.h)};
-  if (!e.cpu || box.w <= 0 || box.h <= 0 || !CanBlendIntoTarget(frame.renderer)) return false;
-  const double turn = static_cast<double>(angle);
-  const float cx = dst.w * 0.5f, cy = dst.h * 0.5f;
-  const CpuTurn* use = nullptr;
-  for (auto& t : cpuTurns_)
-    if (t.source == e.cpu && t.width == box.w && t.height == box.h && t.angle == turn && t.centreX == cx &&
-        t.centreY == cy && t.flip == flip) {
-      t.lastUse = frames_;
-      use = &t;
-      break;
-    }
-  std::optional<TurnedPicture> once;
-  if (!use) {
-    // A raster of another size than the box is scaled to it first, as the renderer does.
-    std::optional<CpuPicture> scaled;
-    if (box.w != e.width || box.h != e.height) {
-      scaled = ScalePicture(*e.cpu, box.w, box.h);
-      if (!scaled) return false;
-    }
-    once = TurnPicture(scaled ? *scaled : *e.cpu, turn, cx, cy, (flip & SDL_FLIP_HORIZONTAL) != 0,
-                       (flip & SDL_FLIP_VERTICAL) != 0);
-    if (!once) return false;
-    if (cpuTurns_.size() < kCpuTurnsKept) {
-      cpuTurns_.push_back({e.cpu, box.w, box.h, turn, cx, cy, flip, std::move(*once), frames_});
-      use = &cpuTurns_.back();
-    }
+bool SpriteLayer::DrawPlacedOnCpu(FrameContext& frame, const Placed& s, const TextureCache::Entry& e,
+                                  Modulation tint) {
+  const Placement at{s.centre.x, s.centre.y, s.size.x, s.size.y, s.angle, s.flipX, s.flipY};
+  PlacedCopy* copy = nullptr;
+  for (auto& c : copies_)
+    if (c.source == e.cpu && c.width == at.width && c.height == at.height && c.angle == at.angle &&
+        c.flipX == at.flipX && c.flipY == at.flipY)
+      copy = &c;
+  // A copy is kept only of a picture of some hundreds of pixels a side at the most (a megabyte).
+  constexpr float kMostCopied = 360.0f * 360.0f;
+  if (at.width * at.height > kMostCopied) return DrawPlacedIntoTarget(frame.renderer, *e.cpu, at, tint);
+  const bool again = s.sameTurn > 1 || (copy && copy->lastUse + 1 == frames_);
+  if (!copy && copies_.size() < kCopiesKept) {
+    copies_.push_back({e.cpu, at.width, at.height, at.angle, at.flipX, at.flipY, {}, frames_});
+    copy = &copies_.back();
   }
-  const TurnedPicture& turned = use ? use->turned : *once;
-  const CpuPicture& p = turned.pixels;
-  return BlendIntoTarget(frame.renderer, p, {0, 0, p.width, p.height}, box.x + turned.x, box.y + turned.y,
-                         tint);
+  if (!copy || !again) {
+    if (copy) copy->lastUse = frames_;
+    return DrawPlacedIntoTarget(frame.renderer, *e.cpu, at, tint);
+  }
+  copy->lastUse = frames_;
+  // Placed about the centre's nearest whole pixel, and blended about each draw's own: a draw
+  // lands within a pixel of where it would straight from the raster.
+  const float x = std::round(at.centreX), y = std::round(at.centreY);
+  if (copy->pixels.pixels.width == 0) {
+    Placement local = at;
+    local.centreX -= x;
+    local.centreY -= y;
+    copy->pixels = PlacePicture(*e.cpu, local);
+    if (copy->pixels.pixels.width == 0) return DrawPlacedIntoTarget(frame.renderer, *e.cpu, at, tint);
+  }
+  const CpuPicture& p = copy->pixels.pixels;
+  return BlendIntoTarget(frame.renderer, p, {0, 0, p.width, p.height}, static_cast<int>(x) + copy->pixels.x,
+                         static_cast<int>(y) + copy->pixels.y, tint);
+}
+
+// How many of the frame's turned or flipped sprites share each one's turn, size and picture.
+void SpriteLayer::CountSameTurns() {
+  const auto same = [](const Placed& a, const Placed& b) {
+    return a.sprite == b.sprite && a.size.x == b.size.x && a.size.y == b.size.y && a.angle == b.angle &&
+           a.flipX == b.flipX && a.flipY == b.flipY;
+  };
+  for (std::size_t i = 0; i < sprites_.size(); ++i) {
+    const Placed& a = sprites_[i];
+    if ((Upright(a.angle) && !a.flipX && !a.flipY) || a.sameTurn > 0) continue;
+    int count = 0;
+    for (std::size_t k = i; k < sprites_.size(); ++k) count += same(a, sprites_[k]);
+    for (std::size_t k = i; k < sprites_.size(); ++k)
+      if (same(a, sprites_[k])) sprites_[k].sameTurn = count;
+  }
 }
 
 bool SpriteLayer::EnsureScratch(FrameContext& frame) {

@@ -59,6 +59,7 @@ class SpriteLayer : public RenderLayer {
     float angle = 0;    // degrees, clockwise on screen
     bool flipX = false, flipY = false;
     float left = 0, top = 0, right = 0, bottom = 0;  // bounds in view pixels
+    int sameTurn = 0;  // turned or flipped: how many of the frame's sprites are drawn with its very turn
   };
   struct Rect {
     int x = 0, y = 0, w = 0, h = 0;
@@ -86,9 +87,9 @@ class SpriteLayer : public RenderLayer {
   const TextureCache::Entry* UprightRaster(FrameContext& frame, const Placed& s, const SDL_Rect& dst);
   bool DrawTurnedFromCopy(FrameContext& frame, std::string_view sprite, SDL_Texture* texture,
                           const SDL_FRect& dst, float angle, int flip, Modulation tint);
-  bool DrawTurnedOnCpu(FrameContext& frame, const TextureCache::Entry& e, const SDL_FRect& dst, float angle,
-                       int flip, Modulation tint);
   void DrawSprite(FrameContext& frame, const Placed& s);
+  bool DrawPlacedOnCpu(FrameContext& frame, const Placed& s, const TextureCache::Entry& e, Modulation tint);
+  void CountSameTurns();
   void DrawMaskedRun(FrameContext& frame, std::size_t begin, std::size_t end, const std::vector<int>& masks);
   void DrawClippedRun(FrameContext& frame, std::size_t begin, std::size_t end, const std::vector<int>& masks);
   MaskTextures* Masks(FrameContext& frame, const std::vector<int>& masks);
@@ -114,20 +115,21 @@ class SpriteLayer : public RenderLayer {
     uint64_t lastUse = 0;
   };
   std::vector<TurnedCopy> turned_;
-  // Turns made by our own blending, kept while drawn again (from one frame to the next).
-  struct CpuTurn {
+  // Our own blending draws a turned sprite straight from its raster; a turn drawn several times in
+  // a frame (a burst's dozen rings at once), or from one frame to the next (a picture standing
+  // turned), is placed once into a picture of its own and blended from there.
+  struct PlacedCopy {
     std::shared_ptr<const CpuPicture> source;  // held, so no other picture can come at its address
-    int width = 0, height = 0;                 // the box
+    float width = 0, height = 0;
     double angle = 0;
-    float centreX = 0, centreY = 0;
-    int flip = 0;
-    TurnedPicture turned;
+    bool flipX = false, flipY = false;
+    PlacedPicture pixels;  // placed about the whole pixel nearest the centre; empty: drawn once so far
     uint64_t lastUse = 0;
   };
-  // At most this many kept (a few hundred kilobytes each at the most): past them a turn is made
-  // for its draw and dropped.
-  static constexpr std::size_t kCpuTurnsKept = 64;
-  std::vector<CpuTurn> cpuTurns_;
+  // At most this many kept (a megabyte each at the most): past them a turn is drawn straight from
+  // its raster.
+  static constexpr std::size_t kCopiesKept = 64;
+  std::vector<PlacedCopy> copies_;
   std::vector<Rect> pieces_, fragments_, scratchRects_;
   SDL_Texture* scratch_ = nullptr;
   std::vector<uint32_t> readBack_;  // the window's pixels under a masked run, when drawn into the window

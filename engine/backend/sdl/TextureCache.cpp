@@ -164,6 +164,7 @@ void TextureCache::Clear() {
     if (slot.entry.solid) SDL_DestroyTexture(slot.entry.solid);
   }
   textures_.clear();
+  wanted_.clear();
   lru_.clear();
   bytes_ = 0;
   for (auto& [name, src] : sources_)
@@ -224,18 +225,24 @@ SDL_Surface* TextureCache::Rasterise(const std::string& sprite, Source& src, int
 }
 
 // The sprite's pixels at exactly width x height (a PNG at its own size), ARGB: read back from the
-// disk cache when an earlier run left them there, else rasterised (and left there for the next).
-SDL_Surface* TextureCache::Raster(const std::string& sprite, Source& src, int width, int height) {
+// disk cache when an earlier run left them there, else rasterised (and left there for the next)
+// when `rasterise` allows.
+SDL_Surface* TextureCache::Raster(const std::string& sprite, Source& src, int width, int height,
+                                  bool rasterise, bool& fromDisk) {
   RasterCache::Key diskKey;
+  fromDisk = false;
   if (src.svg && disk_) {
     diskKey = RasterCache::KeyOf(src.bytes, width, height);
     if (disk_->Load(diskKey, diskPixels_)) {
       ++diskLoads_;
+      fromDisk = true;
       return SDL_CreateRGBSurfaceWithFormatFrom(diskPixels_.data(), width, height, 32, width * 4,
                                                 SDL_PIXELFORMAT_ARGB8888);
     }
   }
+  if (!rasterise) return nullptr;
   SDL_Surface* surface = Rasterise(sprite, src, width, height);
+
   if (!surface) return nullptr;
   SDL_Surface* argb = nullptr;
   if (src.svg && (surface->w != width || surface->h != height)) {
@@ -285,6 +292,31 @@ const TextureCache::Entry* TextureCache::Nearest(const std::string& sprite, Sour
   return Use(Key{sprite, best->first, best->second, variant});
 }
 
+const TextureCache::Entry* TextureCache::StandIn(const std::string& sprite, Source& src, const Key& key) {
+  if (key.variant != Variant::Normal) return nullptr;
+  Wanted& w = wanted_[key];
+  if (w.last + 1 != frame_ && w.last != frame_) w.since = frame_;
+  w.last = frame_;
+  if (frame_ - w.since + 1 >= static_cast<uint64_t>(kSettleFrames)) return nullptr;
+  const Entry* e = Nearest(sprite, src, key.variant, key.width, key.height);
+  if (!e) return nullptr;
+  const double grown =
+      std::max(static_cast<double>(key.width) / e->width, static_cast<double>(key.height) / e->height);
+  const double shrunk =
+      std::max(static_cast<double>(e->width) / key.width, static_cast<double>(e->height) / key.height);
+  // Shrunk to a few pixels, a picture shows nothing a raster of its own would add.
+  const bool tiny = key.width <= kTiny && key.height <= kTiny;
+  return grown <= kMostGrown && (shrunk <= kMostShrunk || tiny) ? e : nullptr;
+}
+
+void TextureCache::BeginFrame() {
+  ++frame_;
+  rasterSpent_ = diskSpent_ = 0;
+  newRastered_ = false;
+  // Sizes no longer asked for are forgotten now and then.
+  if (frame_ % 64 == 0) std::erase_if(wanted_, [&](const auto& w) { return w.second.last + 1 < frame_; });
+}
+
 float TextureCache::UprightSide(int rounded, float exact) {
   const float whole = std::round(exact);
   if (std::abs(exact - whole) < 0.01f) return static_cast<float>(rounded);
@@ -304,18 +336,34 @@ const TextureCache::Entry* TextureCache::Get(const std::string& sprite, float wi
     key.height = std::clamp(static_cast<int>(std::lround(src.height * scale)), 1, kMaxRaster);
   }
   if (const Entry* e = Use(key)) return e;
-  if (src.svg && rasterSpent_ >= rasterBudget_)
-    if (const Entry* e = Nearest(sprite, src, variant, key.width, key.height)) return e;
   const bool first = variant == Variant::Normal && src.sizes[0].empty();
-  if (first && newRastered_ && rasterSpent_ >= newSpriteBudget_) {
-    ++deferred_;
-    return nullptr;
+  // What stands in while there is no time for a raster of its own; null: the sprite waits.
+  const Entry* standIn = nullptr;
+  bool rasterise = true;
+  if (src.svg && !src.sizes[static_cast<int>(variant)].empty()) {
+    if (const Entry* e = StandIn(sprite, src, key)) return e;
+    standIn = Nearest(sprite, src, variant, key.width, key.height);
+    rasterise = rasterSpent_ < rasterBudget_;
+  } else if (first) {
+    rasterise = !newRastered_ || rasterSpent_ < newSpriteBudget_;
   }
-  if (first) newRastered_ = true;
+  // A raster kept on disk is read back (a fraction of rasterising) while the frame's time for
+  // reading lasts.
+  if (!rasterise && (!src.svg || !disk_ || diskSpent_ >= kDiskSecondsPerFrame)) {
+    if (!standIn) ++deferred_;
+    return standIn;
+  }
 
   const uint64_t started = SDL_GetPerformanceCounter();
-  SDL_Surface* argb = Raster(sprite, src, key.width, key.height);
+  bool fromDisk = false;
+  SDL_Surface* argb = Raster(sprite, src, key.width, key.height, rasterise, fromDisk);
+  if (!argb && !rasterise) {
+    if (!standIn) ++deferred_;
+    return standIn;
+  }
   if (!argb) return nullptr;
+  if (first && !fromDisk) newRastered_ = true;
+  wanted_.erase(key);
   bool opaque = true;
   SDL_LockSurface(argb);
   for (int y = 0; y < argb->h; ++y) {
@@ -359,8 +407,8 @@ const TextureCache::Entry* TextureCache::Get(const std::string& sprite, float wi
   }
   const int tw = argb->w, th = argb->h;
   SDL_FreeSurface(argb);
-  rasterSpent_ += static_cast<double>(SDL_GetPerformanceCounter() - started) /
-                  static_cast<double>(SDL_GetPerformanceFrequency());
+  (fromDisk ? diskSpent_ : rasterSpent_) += static_cast<double>(SDL_GetPerformanceCounter() - started) /
+                                            static_cast<double>(SDL_GetPerformanceFrequency());
   if (!tex) {
     Log::Warning("sprite '" + sprite + "': no texture: " + SDL_GetError());
     return nullptr;

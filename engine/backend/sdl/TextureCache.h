@@ -24,15 +24,24 @@ struct CpuPicture;
 // folder). SVG sprites are rasterised at the whole-pixel size they are drawn at, so they stay
 // sharp at any window size and on high-density screens, and a sprite drawn at its raster's size is
 // a plain copy (scaling is what costs most on the software renderer). Rasterising takes about a
-// millisecond a sprite, so each frame has a time budget for it: a sprite that changes size every
-// frame (a scale tween) gets new rasters while the budget lasts and is otherwise drawn scaled from
-// its nearest raster. A sprite seen for the first time is always rasterised, up to a second, larger
-// budget a frame (an explosion's dozen new sprites); past it, new sprites wait for the next frame,
-// so a burst of first appearances spreads over a few frames instead of stalling one. Mask
-// silhouettes never wait. PNG sprites load once at their own size and are scaled when drawn.
+// millisecond or two a sprite (reading its file, most of it), so it is kept out of the frames where
+// a sprite changes size: a sprite asked for at a size it has no raster of is drawn scaled from the
+// nearest raster it has (the smallest at least as large, else the largest) while that one is near
+// enough (grown by at most kMostGrown, shrunk to no less than 1 / kMostShrunk, or shrunk to
+// kTiny pixels or less), and gets a raster of its own once the size has stayed the same for
+// kSettleFrames frames. A scale tween thus makes one only now and then until it ends. A raster
+// that is too far off, or settled, is made while the frame's time budget for them lasts (so one
+// at most in a frame that has rasterised nothing else); the nearest one stands in meanwhile. A
+// sprite seen for the first time is always rasterised, up to a second budget a frame (an
+// explosion's dozen new sprites); past it, new sprites wait for the next frame, so a burst of
+// first appearances spreads over a few frames instead of stalling one. Mask silhouettes never
+// wait, and are rasterised at their size while the frame's budget lasts. PNG sprites load once at
+// their own size and are scaled when drawn.
 //
 // With a raster cache on disk (SetDiskCache), an SVG raster made by an earlier run is read back
-// instead of rasterised again, and every new one is written there for the next run.
+// instead of rasterised again, and every new one is written there for the next run. Reading one
+// back takes a fraction of rasterising it, so it has a budget of its own a frame
+// (kDiskSecondsPerFrame): a scene opened again shows whole in its first frame.
 //
 // Textures not used for a while are dropped once the cache holds more than its budget. A path
 // that does not load logs one warning and draws nothing.
@@ -54,8 +63,13 @@ class TextureCache {
     std::shared_ptr<const CpuPicture> cpu;
   };
 
+  static constexpr int kSettleFrames = 3;
+  static constexpr double kMostGrown = 1.2, kMostShrunk = 2.0;
+  static constexpr int kTiny = 16;  // pixels a side
+  static constexpr double kDiskSecondsPerFrame = 0.004;
+
   explicit TextureCache(SDL_Renderer* renderer, std::size_t budgetBytes = 96u << 20,
-                        double rasterSecondsPerFrame = 0.004, double newSpriteSecondsPerFrame = 0.006);
+                        double rasterSecondsPerFrame = 0.0005, double newSpriteSecondsPerFrame = 0.001);
   ~TextureCache();
   // Rasters kept on disk in `folder` from run to run; an empty path turns that off.
   void SetDiskCache(const std::filesystem::path& folder);
@@ -84,11 +98,7 @@ class TextureCache {
   float Aspect(const std::string& sprite);
 
   // Marks the start of a frame: textures used in the current frame are never evicted.
-  void BeginFrame() {
-    ++frame_;
-    rasterSpent_ = 0;
-    newRastered_ = false;
-  }
+  void BeginFrame();
   void Clear();
   std::size_t Bytes() const { return bytes_; }
   std::size_t Count() const { return textures_.size(); }
@@ -115,6 +125,10 @@ class TextureCache {
   struct KeyHash {
     std::size_t operator()(const Key& k) const;
   };
+  // A size asked for without a raster of its own: since which frame, without a break.
+  struct Wanted {
+    uint64_t since = 0, last = 0;
+  };
   struct Slot {
     Entry entry;
     uint64_t lastFrame = 0;
@@ -124,7 +138,10 @@ class TextureCache {
   static std::size_t EntryBytes(const Entry& e);
   Source& LoadSource(const std::string& sprite);
   SDL_Surface* Rasterise(const std::string& sprite, Source& src, int width, int height);
-  SDL_Surface* Raster(const std::string& sprite, Source& src, int width, int height);
+  SDL_Surface* Raster(const std::string& sprite, Source& src, int width, int height, bool rasterise,
+                      bool& fromDisk);
+  // The raster to draw `key` from for now when it has none of its own, or null to make one now.
+  const Entry* StandIn(const std::string& sprite, Source& src, const Key& key);
   const Entry* Nearest(const std::string& sprite, Source& src, Variant variant, int width, int height);
   const Entry* Use(const Key& key);
   void Evict();
@@ -141,13 +158,15 @@ class TextureCache {
   uint64_t diskLoads_ = 0;
   std::unique_ptr<RasterCache> disk_;
   std::vector<uint32_t> diskPixels_;  // the last raster read back; a surface borrows it
-  double rasterSpent_ = 0;            // this frame
+  double rasterSpent_ = 0;            // this frame, rasterising
+  double diskSpent_ = 0;              // this frame, reading rasters back from disk
   // A first raster was made this frame. One always is, however much of the frame's time the
   // sprites that change size took: a screen of new pictures over a pulsing button would otherwise
   // wait for ever on a slow or busy machine.
   bool newRastered_ = false;
   std::unordered_map<std::string, Source> sources_;
   std::unordered_map<Key, Slot, KeyHash> textures_;
+  std::unordered_map<Key, Wanted, KeyHash> wanted_;
   std::list<Key> lru_;  // most recently used first
 };
 

@@ -287,9 +287,9 @@ TEST_F(SpriteDrawing, NothingOfTheLastFrameShowsWhetherOrNotTheViewIsCleared) {
 }
 
 // A turn drawn again in a frame blends one turned copy instead of turning the picture again: the
-// pixels are those of each picture drawn alone. Three copies of one turn side by side, compared
-// with each drawn alone in a window of its own; one near the top left corner and one partly off
-// the right edge, which the renderer draws by itself.
+// pixels are those of each picture drawn alone (the places are whole pixels apart). Four copies
+// of one turn, compared with each drawn alone in a window of its own; one partly off the top left
+// corner and one partly off the right edge.
 TEST_F(SpriteDrawing, ATurnDrawnAgainLooksAsEachDrawnAlone) {
   struct Case {
     const char* name;
@@ -353,11 +353,17 @@ TEST_F(SpriteDrawing, SvgIsRasterisedAtTheDrawnSizeWithinAFrameBudget) {
   EXPECT_EQ(cache.Get("Sprites/halves", 30, 30)->width, 30) << "exactly, though the rasteriser rounds up";
   EXPECT_TRUE(e->opaque);
   EXPECT_FALSE(cache.Get("Sprites/disc", 10, 10)->opaque);
-  // A sprite drawn at another aspect is rasterised to fill the box and squeezed, never stretched.
-  EXPECT_EQ(cache.Get("Sprites/halves", 90, 20)->width, 90);
+  // A sprite drawn at another aspect is rasterised to fill the box and squeezed, never stretched
+  // (once it is asked for at that size for a few frames: until then a near raster stands in).
+  for (int k = 0; k < engine::sdl::TextureCache::kSettleFrames; ++k) {
+    cache.BeginFrame();
+    e = cache.Get("Sprites/halves", 90, 20);
+  }
+  EXPECT_EQ(e->width, 90);
+  EXPECT_EQ(e->height, 90);
   r->Object().SetLocalScale({1.5f, 1.5f, 1});
   Shot();
-  EXPECT_EQ(cache.Rasterisations(), first + 4) << "a new size, a new raster";
+  EXPECT_EQ(cache.Rasterisations(), first + 4) << "a size far from any raster, a new raster at once";
 
   // With no time left in the frame, a new size is drawn from the nearest raster instead.
   engine::sdl::TextureCache tight(rt_->Renderer(), 64u << 20, 0.0);
@@ -370,6 +376,41 @@ TEST_F(SpriteDrawing, SvgIsRasterisedAtTheDrawnSizeWithinAFrameBudget) {
   EXPECT_EQ(tight.Get("Sprites/nowhere", 20, 20), nullptr);
 }
 
+TEST_F(SpriteDrawing, ASpriteChangingSizeIsRasterisedOnlyOnceItsSizeSettles) {
+  // Growing a little every frame, turned and upright, as a burst's effects and a shrinking piece:
+  // a disc, and halves in a clear margin (so both are blended, and drawn by our own code).
+  dir_.Write("Sprites/framed.svg",
+             R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)"
+             R"(<rect x="10" y="10" width="40" height="80" fill="#ff0000"/>)"
+             R"(<rect x="50" y="10" width="40" height="80" fill="#0000ff"/></svg>)");
+  auto* turned = Sprite("disc", {-1.5f, 0, 0}, {1, 1});
+  auto* upright = Sprite("framed", {1.5f, 0, 0}, {1, 1});
+  Shot();
+  auto& cache = rt_->Textures();
+  const uint64_t first = cache.Rasterisations();
+  for (int k = 1; k <= 30; ++k) {
+    const float scale = 1 + 0.01f * static_cast<float>(k);
+    turned->Object().SetLocalScale({scale, scale, 1});
+    turned->Object().SetLocalRotation(3.0f * static_cast<float>(k));
+    upright->Object().SetLocalScale({2 - scale, 2 - scale, 1});
+    const engine::sdl::Image img = Shot();
+    // Drawn all the same, from the nearest raster: the disc's middle and both halves.
+    EXPECT_TRUE(sdltest::Near(At(img, -1.5f, 0), {255, 255, 255}, 10)) << "frame " << k;
+    EXPECT_TRUE(sdltest::Near(At(img, 1.5f - 0.15f, 0), {255, 0, 0}, 10)) << "frame " << k;
+    EXPECT_TRUE(sdltest::Near(At(img, 1.5f + 0.15f, 0), {0, 0, 255}, 10)) << "frame " << k;
+  }
+  // 80 to 104 pixels and 80 down to 56: beyond the nearest raster's reach now and then, never a
+  // raster a frame.
+  const uint64_t during = cache.Rasterisations() - first;
+  EXPECT_LE(during, 6u) << "rasters while the sizes changed every frame";
+  // (Two settling in one frame may take a frame each, by the frame's budget.)
+  for (int k = 0; k < engine::sdl::TextureCache::kSettleFrames + 2; ++k) Shot();
+  EXPECT_EQ(cache.Rasterisations() - first, during + 2) << "each sprite rasterised once its size stayed";
+  const uint64_t settled = cache.Rasterisations();
+  for (int k = 0; k < 5; ++k) Shot();
+  EXPECT_EQ(cache.Rasterisations(), settled);
+}
+
 TEST_F(SpriteDrawing, APictureSlidingBetweenPixelsKeepsOneRaster) {
   // 76.4 pixels wide: where it lands it covers 76 or 77 pixels, one picture all the same.
   auto* r = Sprite("disc", {0, 0, 0}, {76.4f / 80, 76.4f / 80});
@@ -380,9 +421,9 @@ TEST_F(SpriteDrawing, APictureSlidingBetweenPixelsKeepsOneRaster) {
     Shot();
   }
   EXPECT_EQ(rt_->Textures().Rasterisations(), first);
-  // A real change of size is a raster of its own.
+  // A real change of size is a raster of its own, once the size stays.
   r->size = {90.0f / 80, 90.0f / 80};
-  Shot();
+  for (int k = 0; k < engine::sdl::TextureCache::kSettleFrames; ++k) Shot();
   EXPECT_EQ(rt_->Textures().Rasterisations(), first + 1);
 }
 
