@@ -313,6 +313,7 @@ void TextureCache::BeginFrame() {
   ++frame_;
   rasterSpent_ = diskSpent_ = 0;
   newRastered_ = false;
+  unfinished_ = 0;
   // Sizes no longer asked for are forgotten now and then.
   if (frame_ % 64 == 0) std::erase_if(wanted_, [&](const auto& w) { return w.second.last + 1 < frame_; });
 }
@@ -341,7 +342,10 @@ const TextureCache::Entry* TextureCache::Get(const std::string& sprite, float wi
   const Entry* standIn = nullptr;
   bool rasterise = true;
   if (src.svg && !src.sizes[static_cast<int>(variant)].empty()) {
-    if (const Entry* e = StandIn(sprite, src, key)) return e;
+    if (const Entry* e = StandIn(sprite, src, key)) {
+      ++unfinished_;
+      return e;
+    }
     standIn = Nearest(sprite, src, variant, key.width, key.height);
     rasterise = rasterSpent_ < rasterBudget_;
   } else if (first) {
@@ -351,6 +355,7 @@ const TextureCache::Entry* TextureCache::Get(const std::string& sprite, float wi
   // reading lasts.
   if (!rasterise && (!src.svg || !disk_ || diskSpent_ >= kDiskSecondsPerFrame)) {
     if (!standIn) ++deferred_;
+    ++unfinished_;
     return standIn;
   }
 
@@ -359,6 +364,7 @@ const TextureCache::Entry* TextureCache::Get(const std::string& sprite, float wi
   SDL_Surface* argb = Raster(sprite, src, key.width, key.height, rasterise, fromDisk);
   if (!argb && !rasterise) {
     if (!standIn) ++deferred_;
+    ++unfinished_;
     return standIn;
   }
   if (!argb) return nullptr;

@@ -108,6 +108,9 @@ class TextureCache {
   uint64_t DiskLoads() const { return diskLoads_; }
   // New sprites put off to a later frame so far.
   uint64_t Deferred() const { return deferred_; }
+  // Pictures of the current frame drawn from another size's raster, or not drawn, while their own
+  // waits for a later frame's time: the screen is not finished until this stays at nought.
+  int Unfinished() const { return unfinished_; }
 
  private:
   struct Source {
@@ -155,6 +158,7 @@ class TextureCache {
   uint64_t rasterisations_ = 0;
   double rasterBudget_, newSpriteBudget_;
   uint64_t deferred_ = 0;
+  int unfinished_ = 0;
   uint64_t diskLoads_ = 0;
   std::unique_ptr<RasterCache> disk_;
   std::vector<uint32_t> diskPixels_;  // the last raster read back; a surface borrows it
