@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/World.h"
+#include "engine/render/Graphic.h"
 #include "engine/render/SpriteRenderer.h"
 #include "ui/HelpBoard.h"
 
@@ -362,7 +363,15 @@ bool NewHelpController::ShowStep(const std::string& panel, engine::GameObject* p
     }
     if (engine::GameObject* hand = objUIHandGuide.Get()) {
       hand->SetParent(ui, false);
+      // Over the button's picture but under its count: the hand rests on a booster's corner,
+      // where the count's badge is, and the count ("here's a free hammer") must stay readable.
       hand->SetAsLastSibling();
+      for (engine::GameObject* child : ui->Children())
+        if (child != hand &&
+            (child->Name() == "Badge" || child->GetComponentInChildren<engine::Text>(true))) {
+          hand->SetSiblingIndex(child->SiblingIndex());
+          break;
+        }
       hand->SetActive(true);
       uiHandStart_ = w.GetTime().time;
     }

@@ -230,7 +230,10 @@ TEST_F(TutorialWindow, TheHammersTutorialGivesOneAndHasItUsedOnTheCage) {
   auto amount = s_.Ui("CanvasUITop/Booster/Single Booster/Amount", 20);
   ASSERT_TRUE(hammer && amount) << s_.Log();
   std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-  EXPECT_EQ(s_.ReadUntil(*amount, "1", 10, true), "1") << "a free hammer is on the button";
+  // The pointing hand lies under the count's round badge: its corners, outside the badge, are read
+  // off.
+  const e2e::UiRect digit{amount->x + 5, amount->y + 4, amount->w - 10, amount->h - 8};
+  EXPECT_EQ(s_.ReadUntil(digit, "1", 10, true), "1") << "a free hammer is on the button";
   auto given = apptest::StoredProfile(s_.DataDir());
   ASSERT_TRUE(given);
   EXPECT_EQ(given->singleBreaker, 1);
