@@ -32,9 +32,11 @@ struct CpuPicture;
 // kSettleFrames frames. A scale tween thus makes one only now and then until it ends. A raster
 // that is too far off, or settled, is made while the frame's time budget for them lasts (so one
 // at most in a frame that has rasterised nothing else); the nearest one stands in meanwhile. A
-// sprite seen for the first time is always rasterised, up to a second budget a frame (an
-// explosion's dozen new sprites); past it, new sprites wait for the next frame, so a burst of
-// first appearances spreads over a few frames instead of stalling one. Mask silhouettes never
+// sprite seen for the first time is always rasterised, up to a second, larger budget a frame (a
+// new screen's pictures on a first start, with nothing on disk yet, show within a few frames);
+// past it, new sprites wait for the next frame, so a burst of first appearances spreads over a few
+// frames instead of stalling one. Effects appear in the middle of play: their pictures are made
+// ahead, in quiet frames (PictureWarmUp). Mask silhouettes never
 // wait, and are rasterised at their size while the frame's budget lasts. PNG sprites load once at
 // their own size and are scaled when drawn.
 //
@@ -69,7 +71,7 @@ class TextureCache {
   static constexpr double kDiskSecondsPerFrame = 0.004;
 
   explicit TextureCache(SDL_Renderer* renderer, std::size_t budgetBytes = 96u << 20,
-                        double rasterSecondsPerFrame = 0.0005, double newSpriteSecondsPerFrame = 0.001);
+                        double rasterSecondsPerFrame = 0.0005, double newSpriteSecondsPerFrame = 0.006);
   ~TextureCache();
   // Rasters kept on disk in `folder` from run to run; an empty path turns that off.
   void SetDiskCache(const std::filesystem::path& folder);
