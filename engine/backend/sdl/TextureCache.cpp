@@ -292,21 +292,30 @@ const TextureCache::Entry* TextureCache::Nearest(const std::string& sprite, Sour
   return Use(Key{sprite, best->first, best->second, variant});
 }
 
-const TextureCache::Entry* TextureCache::StandIn(const std::string& sprite, Source& src, const Key& key) {
+const TextureCache::Entry* TextureCache::StandIn(const std::string& sprite, Source& src, const Key& key,
+                                                 bool& final) {
+  final = false;
   if (key.variant != Variant::Normal) return nullptr;
   Wanted& w = wanted_[key];
   if (w.last + 1 != frame_ && w.last != frame_) w.since = frame_;
   w.last = frame_;
-  if (frame_ - w.since + 1 >= static_cast<uint64_t>(kSettleFrames)) return nullptr;
   const Entry* e = Nearest(sprite, src, key.variant, key.width, key.height);
   if (!e) return nullptr;
   const double grown =
       std::max(static_cast<double>(key.width) / e->width, static_cast<double>(key.height) / e->height);
   const double shrunk =
       std::max(static_cast<double>(e->width) / key.width, static_cast<double>(e->height) / key.height);
-  // Shrunk to a few pixels, a picture shows nothing a raster of its own would add.
+  // Shrunk to a few pixels, a picture shows nothing a raster of its own would add; nor does one a
+  // little smaller than its raster (an effect coming to rest near the size its pictures were made
+  // at ahead), whose own raster, a big ring's, could take several milliseconds in the middle of
+  // the burst.
   const bool tiny = key.width <= kTiny && key.height <= kTiny;
-  return grown <= kMostGrown && (shrunk <= kMostShrunk || tiny) ? e : nullptr;
+  if (tiny || (grown <= kCloseGrown && shrunk <= kCloseShrunk)) {
+    final = true;
+    return e;
+  }
+  if (frame_ - w.since + 1 >= static_cast<uint64_t>(kSettleFrames)) return nullptr;
+  return grown <= kMostGrown && shrunk <= kMostShrunk ? e : nullptr;
 }
 
 void TextureCache::BeginFrame() {
@@ -342,8 +351,9 @@ const TextureCache::Entry* TextureCache::Get(const std::string& sprite, float wi
   const Entry* standIn = nullptr;
   bool rasterise = true;
   if (src.svg && !src.sizes[static_cast<int>(variant)].empty()) {
-    if (const Entry* e = StandIn(sprite, src, key)) {
-      ++unfinished_;
+    bool final = false;
+    if (const Entry* e = StandIn(sprite, src, key, final)) {
+      if (!final) ++unfinished_;
       return e;
     }
     standIn = Nearest(sprite, src, variant, key.width, key.height);

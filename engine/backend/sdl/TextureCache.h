@@ -27,9 +27,10 @@ struct CpuPicture;
 // millisecond or two a sprite (reading its file, most of it), so it is kept out of the frames where
 // a sprite changes size: a sprite asked for at a size it has no raster of is drawn scaled from the
 // nearest raster it has (the smallest at least as large, else the largest) while that one is near
-// enough (grown by at most kMostGrown, shrunk to no less than 1 / kMostShrunk, or shrunk to
-// kTiny pixels or less), and gets a raster of its own once the size has stayed the same for
-// kSettleFrames frames. A scale tween thus makes one only now and then until it ends. A raster
+// enough (grown by at most kMostGrown, shrunk to no less than 1 / kMostShrunk), and gets a raster
+// of its own once the size has stayed the same for kSettleFrames frames, unless the nearest one is
+// so close (kCloseGrown, kCloseShrunk) or the size so small (kTiny pixels or less) that its own
+// would show nothing more. A scale tween thus makes one only now and then until it ends. A raster
 // that is too far off, or settled, is made while the frame's time budget for them lasts (so one
 // at most in a frame that has rasterised nothing else); the nearest one stands in meanwhile. A
 // sprite seen for the first time is always rasterised, up to a second, larger budget a frame (a
@@ -67,6 +68,8 @@ class TextureCache {
 
   static constexpr int kSettleFrames = 3;
   static constexpr double kMostGrown = 1.2, kMostShrunk = 2.0;
+  // Near enough to stand in for good: no raster of its own is made.
+  static constexpr double kCloseGrown = 1.02, kCloseShrunk = 1.25;
   static constexpr int kTiny = 16;  // pixels a side
   static constexpr double kDiskSecondsPerFrame = 0.004;
 
@@ -146,7 +149,7 @@ class TextureCache {
   SDL_Surface* Raster(const std::string& sprite, Source& src, int width, int height, bool rasterise,
                       bool& fromDisk);
   // The raster to draw `key` from for now when it has none of its own, or null to make one now.
-  const Entry* StandIn(const std::string& sprite, Source& src, const Key& key);
+  const Entry* StandIn(const std::string& sprite, Source& src, const Key& key, bool& final);
   const Entry* Nearest(const std::string& sprite, Source& src, Variant variant, int width, int height);
   const Entry* Use(const Key& key);
   void Evict();

@@ -411,6 +411,26 @@ TEST_F(SpriteDrawing, ASpriteChangingSizeIsRasterisedOnlyOnceItsSizeSettles) {
   EXPECT_EQ(cache.Rasterisations(), settled);
 }
 
+// An effect grows to about the size its pictures were made at ahead: coming to rest a little short
+// of its raster makes no new one (a big ring's takes milliseconds), and the screen counts as done.
+TEST_F(SpriteDrawing, ASpriteSettlingJustShortOfItsRasterKeepsDrawingFromIt) {
+  auto* ring = Sprite("disc", {0, 0, 0}, {1, 1});
+  Shot();
+  auto& cache = rt_->Textures();
+  const uint64_t first = cache.Rasterisations();
+  ring->Object().SetLocalScale({0.9f, 0.9f, 1});  // 72 pixels from an 80-pixel raster
+  for (int k = 0; k < engine::sdl::TextureCache::kSettleFrames + 3; ++k) Shot();
+  EXPECT_EQ(cache.Rasterisations(), first);
+  EXPECT_EQ(cache.Unfinished(), 0) << "nothing left to redraw for";
+  const engine::sdl::Image img = Shot();
+  EXPECT_TRUE(sdltest::Near(At(img, 0.4f, 0), {255, 255, 255}, 10)) << "inside the 72-pixel disc";
+  EXPECT_TRUE(sdltest::Near(At(img, 0.5f, 0), kBackground, 10)) << "past its edge";
+  // Well short of it, the sprite gets its own once the size has stayed.
+  ring->Object().SetLocalScale({0.6f, 0.6f, 1});
+  for (int k = 0; k < engine::sdl::TextureCache::kSettleFrames + 3; ++k) Shot();
+  EXPECT_EQ(cache.Rasterisations(), first + 1);
+}
+
 TEST_F(SpriteDrawing, APictureSlidingBetweenPixelsKeepsOneRaster) {
   // 76.4 pixels wide: where it lands it covers 76 or 77 pixels, one picture all the same.
   auto* r = Sprite("disc", {0, 0, 0}, {76.4f / 80, 76.4f / 80});
