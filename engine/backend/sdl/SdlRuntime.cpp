@@ -384,8 +384,6 @@ void SdlRuntime::Draw() {
   if (!frame.viewCleared) frame.ClearView();
   if (debugOverlay_) DrawDebugOverlay(frame);
   WarmPictures(frame);
-  const PictureWarmUp* warm = world_.FindService<PictureWarmUp>();
-  unfinished_ = textures_->Unfinished() > 0 || (warm && !warm->Empty());
 
   if (!direct_) {
     SDL_SetRenderTarget(renderer_, nullptr);
@@ -471,8 +469,8 @@ void SdlRuntime::Run() {
     // world still steps, by the whole time elapsed (nothing falls due in it), but the picture would
     // be the one already on the screen, so it is not drawn again.
     const double now = world_.GetTime().time;
-    const bool rest = drawn && !unfinished_ && !eventsSinceFrame_ &&
-                      !world_.Service<PointerInput>().HasPending() && world_.NextActivityTime() > now + real;
+    const bool rest = drawn && !eventsSinceFrame_ && !world_.Service<PointerInput>().HasPending() &&
+                      world_.NextActivityTime() > now + real;
     eventsSinceFrame_ = false;
     if (rest) {
       for (auto& l : frameListeners_) l();
@@ -488,7 +486,7 @@ void SdlRuntime::Run() {
     // Nothing to do until the next scheduled moment: sleep until then or until an event comes
     // (at most half a second, so frame listeners still run now and then).
     const double idle = world_.NextActivityTime() - world_.GetTime().time;
-    if (idle > budget && !unfinished_ && !world_.Service<PointerInput>().HasPending())
+    if (idle > budget && !world_.Service<PointerInput>().HasPending())
       SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(idle, 0.5) * 1000));
   }
   Shutdown();

@@ -164,9 +164,6 @@ class SdlRuntime {
   std::vector<std::function<void()>> frameListeners_;
   bool quit_ = false;
   bool eventsSinceFrame_ = false;
-  // The last frame drew some picture from a stand-in or not at all, or has pictures to make ready
-  // ahead: the next frames are drawn even with nothing moving, until the screen is finished.
-  bool unfinished_ = false;
   bool debugOverlay_ = false;
   int64_t touchFinger_ = -1;  // the finger acting as the pointer, -1 when none is down
   FrameTimes times_;

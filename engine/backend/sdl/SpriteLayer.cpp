@@ -271,7 +271,7 @@ bool SpriteLayer::CoversView(FrameContext& frame) {
 const TextureCache::Entry* SpriteLayer::UprightRaster(FrameContext& frame, const Placed& s,
                                                       const SDL_Rect& dst) {
   return frame.textures->Get(std::string(s.sprite), TextureCache::UprightSide(dst.w, s.size.x),
-                             TextureCache::UprightSide(dst.h, s.size.y));
+                             TextureCache::UprightSide(dst.h, s.size.y), TextureCache::Variant::Normal, true);
 }
 
 void SpriteLayer::DrawSprite(FrameContext& frame, const Placed& s) {
@@ -315,7 +315,8 @@ void SpriteLayer::DrawSprite(FrameContext& frame, const Placed& s) {
       SDL_RenderCopy(frame.renderer, texture, nullptr, &dst);
     }
   } else {
-    const TextureCache::Entry* e = frame.textures->Get(std::string(s.sprite), s.size.x, s.size.y);
+    const TextureCache::Entry* e =
+        frame.textures->Get(std::string(s.sprite), s.size.x, s.size.y, TextureCache::Variant::Normal, true);
     if (!e) return;
     if (!(frame.blendOnCpu && e->cpu && DrawPlacedOnCpu(frame, s, *e, tint))) {
       prepare(e);

@@ -292,9 +292,7 @@ const TextureCache::Entry* TextureCache::Nearest(const std::string& sprite, Sour
   return Use(Key{sprite, best->first, best->second, variant});
 }
 
-const TextureCache::Entry* TextureCache::StandIn(const std::string& sprite, Source& src, const Key& key,
-                                                 bool& final) {
-  final = false;
+const TextureCache::Entry* TextureCache::StandIn(const std::string& sprite, Source& src, const Key& key) {
   if (key.variant != Variant::Normal) return nullptr;
   Wanted& w = wanted_[key];
   if (w.last + 1 != frame_ && w.last != frame_) w.since = frame_;
@@ -310,19 +308,15 @@ const TextureCache::Entry* TextureCache::StandIn(const std::string& sprite, Sour
   // at ahead), whose own raster, a big ring's, could take several milliseconds in the middle of
   // the burst.
   const bool tiny = key.width <= kTiny && key.height <= kTiny;
-  if (tiny || (grown <= kCloseGrown && shrunk <= kCloseShrunk)) {
-    final = true;
-    return e;
-  }
+  if (tiny || (grown <= kCloseGrown && shrunk <= kCloseShrunk)) return e;
   if (frame_ - w.since + 1 >= static_cast<uint64_t>(kSettleFrames)) return nullptr;
-  return grown <= kMostGrown && shrunk <= kMostShrunk ? e : nullptr;
+  return grown <= kMostGrown && (shrunk <= kMostShrunk || tiny) ? e : nullptr;
 }
 
 void TextureCache::BeginFrame() {
   ++frame_;
   rasterSpent_ = diskSpent_ = 0;
   newRastered_ = false;
-  unfinished_ = 0;
   // Sizes no longer asked for are forgotten now and then.
   if (frame_ % 64 == 0) std::erase_if(wanted_, [&](const auto& w) { return w.second.last + 1 < frame_; });
 }
@@ -334,7 +328,7 @@ float TextureCache::UprightSide(int rounded, float exact) {
 }
 
 const TextureCache::Entry* TextureCache::Get(const std::string& sprite, float width, float height,
-                                             Variant variant) {
+                                             Variant variant, bool sampled) {
   Source& src = LoadSource(sprite);
   if (src.missing) return nullptr;
   Key key{sprite, 0, 0, variant};
@@ -351,11 +345,11 @@ const TextureCache::Entry* TextureCache::Get(const std::string& sprite, float wi
   const Entry* standIn = nullptr;
   bool rasterise = true;
   if (src.svg && !src.sizes[static_cast<int>(variant)].empty()) {
-    bool final = false;
-    if (const Entry* e = StandIn(sprite, src, key, final)) {
-      if (!final) ++unfinished_;
-      return e;
-    }
+    // Only a sampled draw waits for the size to settle: a copy scaled from a stand-in blurs, and
+    // an interface picture that stops changing size (a button popping in) is not drawn again at
+    // rest, so it gets its own raster as soon as the frame's time allows.
+    if (sampled)
+      if (const Entry* e = StandIn(sprite, src, key)) return e;
     standIn = Nearest(sprite, src, variant, key.width, key.height);
     rasterise = rasterSpent_ < rasterBudget_;
   } else if (first) {
@@ -365,7 +359,6 @@ const TextureCache::Entry* TextureCache::Get(const std::string& sprite, float wi
   // reading lasts.
   if (!rasterise && (!src.svg || !disk_ || diskSpent_ >= kDiskSecondsPerFrame)) {
     if (!standIn) ++deferred_;
-    ++unfinished_;
     return standIn;
   }
 
@@ -374,7 +367,6 @@ const TextureCache::Entry* TextureCache::Get(const std::string& sprite, float wi
   SDL_Surface* argb = Raster(sprite, src, key.width, key.height, rasterise, fromDisk);
   if (!argb && !rasterise) {
     if (!standIn) ++deferred_;
-    ++unfinished_;
     return standIn;
   }
   if (!argb) return nullptr;

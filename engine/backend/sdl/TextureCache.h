@@ -74,7 +74,7 @@ class TextureCache {
   static constexpr double kDiskSecondsPerFrame = 0.004;
 
   explicit TextureCache(SDL_Renderer* renderer, std::size_t budgetBytes = 96u << 20,
-                        double rasterSecondsPerFrame = 0.0005, double newSpriteSecondsPerFrame = 0.006);
+                        double rasterSecondsPerFrame = 0.004, double newSpriteSecondsPerFrame = 0.006);
   ~TextureCache();
   // Rasters kept on disk in `folder` from run to run; an empty path turns that off.
   void SetDiskCache(const std::filesystem::path& folder);
@@ -92,7 +92,11 @@ class TextureCache {
 
   // A texture for drawing `sprite` over `width` x `height` pixels, ideally of exactly that size
   // (rounded); null when the sprite is missing, or new and this frame's time for it is spent.
-  const Entry* Get(const std::string& sprite, float width, float height, Variant variant = Variant::Normal);
+  // `sampled`: the caller draws a raster of another size by sampling it (the sprite layer), so a
+  // near one stands in while the size changes and a close one (kCloseGrown, kCloseShrunk) serves
+  // for good; other callers copy it scaled, blurred, and get a raster of each size they ask for.
+  const Entry* Get(const std::string& sprite, float width, float height, Variant variant = Variant::Normal,
+                   bool sampled = false);
   // The raster side for an upright box side of `exact` pixels that came out `rounded` where it
   // lands. A side of no whole number of pixels comes out a pixel longer or shorter depending on
   // where it lands between pixels, so a picture scrolling by would ask for two rasters (a few
@@ -113,9 +117,6 @@ class TextureCache {
   uint64_t DiskLoads() const { return diskLoads_; }
   // New sprites put off to a later frame so far.
   uint64_t Deferred() const { return deferred_; }
-  // Pictures of the current frame drawn from another size's raster, or not drawn, while their own
-  // waits for a later frame's time: the screen is not finished until this stays at nought.
-  int Unfinished() const { return unfinished_; }
 
  private:
   struct Source {
@@ -149,7 +150,7 @@ class TextureCache {
   SDL_Surface* Raster(const std::string& sprite, Source& src, int width, int height, bool rasterise,
                       bool& fromDisk);
   // The raster to draw `key` from for now when it has none of its own, or null to make one now.
-  const Entry* StandIn(const std::string& sprite, Source& src, const Key& key, bool& final);
+  const Entry* StandIn(const std::string& sprite, Source& src, const Key& key);
   const Entry* Nearest(const std::string& sprite, Source& src, Variant variant, int width, int height);
   const Entry* Use(const Key& key);
   void Evict();
@@ -163,7 +164,6 @@ class TextureCache {
   uint64_t rasterisations_ = 0;
   double rasterBudget_, newSpriteBudget_;
   uint64_t deferred_ = 0;
-  int unfinished_ = 0;
   uint64_t diskLoads_ = 0;
   std::unique_ptr<RasterCache> disk_;
   std::vector<uint32_t> diskPixels_;  // the last raster read back; a surface borrows it

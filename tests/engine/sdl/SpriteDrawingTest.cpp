@@ -412,7 +412,7 @@ TEST_F(SpriteDrawing, ASpriteChangingSizeIsRasterisedOnlyOnceItsSizeSettles) {
 }
 
 // An effect grows to about the size its pictures were made at ahead: coming to rest a little short
-// of its raster makes no new one (a big ring's takes milliseconds), and the screen counts as done.
+// of its raster makes no new one (a big ring's takes milliseconds).
 TEST_F(SpriteDrawing, ASpriteSettlingJustShortOfItsRasterKeepsDrawingFromIt) {
   auto* ring = Sprite("disc", {0, 0, 0}, {1, 1});
   Shot();
@@ -421,7 +421,6 @@ TEST_F(SpriteDrawing, ASpriteSettlingJustShortOfItsRasterKeepsDrawingFromIt) {
   ring->Object().SetLocalScale({0.9f, 0.9f, 1});  // 72 pixels from an 80-pixel raster
   for (int k = 0; k < engine::sdl::TextureCache::kSettleFrames + 3; ++k) Shot();
   EXPECT_EQ(cache.Rasterisations(), first);
-  EXPECT_EQ(cache.Unfinished(), 0) << "nothing left to redraw for";
   const engine::sdl::Image img = Shot();
   EXPECT_TRUE(sdltest::Near(At(img, 0.4f, 0), {255, 255, 255}, 10)) << "inside the 72-pixel disc";
   EXPECT_TRUE(sdltest::Near(At(img, 0.5f, 0), kBackground, 10)) << "past its edge";
