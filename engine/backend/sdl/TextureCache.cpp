@@ -242,7 +242,6 @@ SDL_Surface* TextureCache::Raster(const std::string& sprite, Source& src, int wi
   }
   if (!rasterise) return nullptr;
   SDL_Surface* surface = Rasterise(sprite, src, width, height);
-
   if (!surface) return nullptr;
   SDL_Surface* argb = nullptr;
   if (src.svg && (surface->w != width || surface->h != height)) {
@@ -310,7 +309,7 @@ const TextureCache::Entry* TextureCache::StandIn(const std::string& sprite, Sour
   const bool tiny = key.width <= kTiny && key.height <= kTiny;
   if (tiny || (grown <= kCloseGrown && shrunk <= kCloseShrunk)) return e;
   if (frame_ - w.since + 1 >= static_cast<uint64_t>(kSettleFrames)) return nullptr;
-  return grown <= kMostGrown && (shrunk <= kMostShrunk || tiny) ? e : nullptr;
+  return grown <= kMostGrown && shrunk <= kMostShrunk ? e : nullptr;
 }
 
 void TextureCache::BeginFrame() {
